@@ -1,0 +1,24 @@
+// The assertion log: programmer misuse is reported with its source and
+// function. Debug builds stop unless told otherwise; release builds log and
+// carry on so the caller can return a safe value.
+#pragma once
+
+namespace engine {
+
+/// Logs "assert SOURCE FUNCTION: MESSAGE" (and traces `assert SOURCE FUNCTION`).
+/// Stops the program when assertions are fatal. Always returns false, so
+/// `if (!cond && !assertFailed(...))` reads naturally in guards.
+bool assertFailed(const char* source, const char* function, const char* message);
+
+/// Fatal by default in debug builds; tests that exercise misuse turn it off.
+void setAssertFatal(bool fatal);
+bool isAssertFatal();
+
+/// Number of assertions reported so far (for tests).
+int assertCount();
+
+}  // namespace engine
+
+/// Checks `cond`; on failure reports it and evaluates to false.
+#define ENGINE_CHECK(cond, msg) ((cond) ? true : ::engine::assertFailed(__FILE__, __func__, (msg)))
+#define ENGINE_ASSERT(cond, msg) ((void)ENGINE_CHECK(cond, msg))

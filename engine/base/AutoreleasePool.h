@@ -1,0 +1,36 @@
+// The pool that releases autoreleased objects once per frame.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace engine {
+
+class Ref;
+
+/// Pools form a stack; autorelease() goes to the top one. The Director drains
+/// the bottom pool at the end of every frame. Tests may push a pool of their
+/// own and drain it by hand.
+class AutoreleasePool {
+public:
+    AutoreleasePool();
+    ~AutoreleasePool();
+    AutoreleasePool(const AutoreleasePool&) = delete;
+    AutoreleasePool& operator=(const AutoreleasePool&) = delete;
+
+    void addObject(Ref* object);
+    /// Releases every object added so far; objects autoreleased while
+    /// draining land in the pool again and wait for the next drain.
+    void drain();
+    bool contains(const Ref* object) const;
+    size_t size() const { return objects_.size(); }
+
+    /// The pool on top of the stack (a process-wide one exists always).
+    static AutoreleasePool& current();
+
+private:
+    std::vector<Ref*> objects_;
+    std::vector<Ref*> draining_;
+};
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#include "engine/base/Trace.h"
+
+#include <cstdarg>
+
+namespace engine {
+
+namespace {
+Trace::Sink& sink() {
+    static Trace::Sink s;
+    return s;
+}
+double gTime = 0;
+}  // namespace
+
+void Trace::setSink(Sink s) { sink() = std::move(s); }
+
+void Trace::setFile(FILE* file) {
+    if (!file) {
+        sink() = nullptr;
+        return;
+    }
+    sink() = [file](const std::string& line) {
+        std::fputs(line.c_str(), file);
+        std::fputc('\n', file);
+        std::fflush(file);
+    };
+}
+
+bool Trace::enabled() { return static_cast<bool>(sink()); }
+
+void Trace::setTime(double seconds) { gTime = seconds; }
+double Trace::time() { return gTime; }
+
+void Trace::event(const char* kind, const char* format, ...) {
+    if (!sink()) return;
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    int n = std::vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    char head[64];
+    std::snprintf(head, sizeof head, "%.3f ", gTime);
+    std::string line = head;
+    line += kind;
+    if (n > 0) {
+        size_t at = line.size() + 1;
+        line.resize(at + static_cast<size_t>(n) + 1, ' ');
+        std::vsnprintf(line.data() + at, static_cast<size_t>(n) + 1, format, copy);
+        line.resize(at + static_cast<size_t>(n));
+    }
+    va_end(copy);
+    sink()(line);
+}
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Sets everything up, builds and runs every test: a debug build with warnings
+# as errors, then the same tests under AddressSanitizer and UBSan.
+# Usage: scripts/test.sh [debug|sanitize|all]   (default all)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/install-deps.sh
+./scripts/check-format.sh
+which=${1:-all}
+run() {
+  ./scripts/build.sh "$1"
+  ctest --test-dir "build/$1" --output-on-failure -j "$(nproc)" --timeout 300
+}
+case "$which" in
+  debug | sanitize) run "$which" ;;
+  all) run debug; run sanitize ;;
+  *) echo "unknown test kind: $which (debug, sanitize or all)" >&2; exit 2 ;;
+esac
