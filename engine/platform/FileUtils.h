@@ -1,0 +1,73 @@
+// Finding and reading asset files, and writing into the writable folder.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+/// The one place that turns asset names into paths. Relative names are looked
+/// up in each search path in order (first hit wins); a search path that is
+/// itself relative is taken inside the resource root. Main thread only.
+class FileUtils {
+public:
+    static FileUtils* getInstance();
+    /// Drops the instance (tests); the next getInstance() starts fresh.
+    static void destroyInstance();
+
+    /// The asset folder; relative search paths live inside it. Stored with a
+    /// trailing slash. The root itself is always searched last.
+    void setDefaultResourceRootPath(const std::string& path);
+    const std::string& getDefaultResourceRootPath() const { return resourceRoot_; }
+
+    /// Appends a search path (or puts it first when `front`); duplicates are ignored.
+    void addSearchPath(const std::string& path, bool front = false);
+    void setSearchPaths(const std::vector<std::string>& paths);
+    /// The search paths as given (each with a trailing slash).
+    const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
+
+    /// The full path of an existing file: an absolute name is returned as is
+    /// when it exists, a relative one is resolved through the search paths.
+    /// "" when no such file exists.
+    std::string fullPathForFilename(const std::string& filename) const;
+    /// True when `filename` resolves to an existing regular file.
+    bool isFileExist(const std::string& filename) const;
+
+    /// Whole file as text; "" for a missing or unreadable file (logged).
+    std::string getStringFromFile(const std::string& filename) const;
+    /// Whole file as bytes; empty for a missing or unreadable file (logged).
+    std::vector<uint8_t> getDataFromFile(const std::string& filename) const;
+
+    /// The folder the program may write (settings, saved pictures), with a
+    /// trailing slash. Created on first use; defaults to "./data/" when unset.
+    std::string getWritablePath();
+    /// Points the writable folder elsewhere; the folder is created if missing.
+    void setWritablePath(const std::string& path);
+
+    /// Writes a whole file atomically: a temporary file next to it is written,
+    /// synced and renamed over `fullPath`, so readers see the old or the new
+    /// content, never a torn one. False (logged) on any failure.
+    bool writeStringToFile(std::string_view content, const std::string& fullPath);
+    bool writeDataToFile(const std::vector<uint8_t>& data, const std::string& fullPath);
+
+    /// True for a plain relative name safe to join under a root: not empty,
+    /// not absolute, no "..", no backslash, no NUL. Use it on every name that
+    /// comes from outside the program (the Java host, a script).
+    static bool isSafeRelativeName(const std::string& name);
+
+    FileUtils(const FileUtils&) = delete;
+    FileUtils& operator=(const FileUtils&) = delete;
+
+private:
+    FileUtils() = default;
+    ~FileUtils() = default;
+    std::string resolve(const std::string& filename) const;
+
+    std::string resourceRoot_;
+    std::vector<std::string> searchPaths_;
+    std::string writablePath_;
+};
+
+}  // namespace engine
