@@ -1,0 +1,24 @@
+// All tools, by identifier.
+#pragma once
+
+#include <rapidjson/document.h>
+
+#include "Classes/Entity/Item.h"
+#include "Classes/Entity/RecordMap.h"
+#include "engine/base/Ref.h"
+
+class ItemList : public engine::Ref {
+public:
+    /// Builds from "Config/Item.json"'s root (null: an empty list).
+    explicit ItemList(const rapidjson::Value* document);
+    ~ItemList() override;
+
+    void initItemList(const rapidjson::Value* document);
+    /// Null when there is no such tool (not owned by the caller).
+    Item* getItemByID(int id) const { return items_.find(id); }
+    void releaseItemList() { items_.clear(); }
+    const RecordMap<Item>& records() const { return items_; }
+
+private:
+    RecordMap<Item> items_;
+};

@@ -1,0 +1,88 @@
+#include "Classes/Entity/MonsterList.h"
+
+#include <algorithm>
+
+#include "Classes/ConfigDataCenter.h"
+#include "Classes/Entity/EntityMgr.h"
+#include "Classes/GUI/Form.h"
+#include "Classes/UIManager.h"
+#include "engine/base/Log.h"
+
+MonsterList::~MonsterList() { releaseMonsterList(); }
+
+void MonsterList::initMonsterList() {
+    Player* player = EntityMgr::getInstance()->getPlayer();
+    int role = player ? player->currentRole : 0;
+    if (Role* r = player ? player->getCurrRole() : nullptr) role = r->ID;
+    initMonsterList(ConfigDataCenter::getInstance()->monster(role), ConfigDataCenter::monsterPath(role));
+}
+
+void MonsterList::initMonsterList(const rapidjson::Value* document, const std::string& file) {
+    for (int scene = 0; scene < MONSTER_SCENE_COUNT; ++scene) scenes_.try_emplace(scene);
+    waterDrops_.clear();
+    if (!document || !document->IsArray()) return;
+    int index = 0;
+    for (const auto& element : document->GetArray()) {
+        RecordContext where{file, index++};
+        int scene = Utils::readInt(element, "SceneID", where);
+        if (scene < 0 || scene >= MONSTER_SCENE_COUNT) {
+            engine::log("%s: record %d: \"SceneID\" %d is not a view (0..3); monster skipped", file.c_str(),
+                        where.index, scene);
+            continue;
+        }
+        auto view = scenes_.find(scene);
+        if (view == scenes_.end()) continue;  // cleared earlier in this game
+        auto monster = std::make_unique<Monster>(element, where);
+        if (monster->Type == MONSTER_WATER) waterDrops_.push_back(*monster);
+        view->second[monster->Type].push_back(std::move(monster));
+    }
+}
+
+MonsterList::TypeMap* MonsterList::getMonsterType(EGameMonsterScene scene) {
+    auto it = scenes_.find(scene);
+    return it == scenes_.end() ? nullptr : &it->second;
+}
+
+MonsterList::MonsterVec* MonsterList::getMonsters(EGameMonsterScene scene, EGameMonsterType type) {
+    TypeMap* types = getMonsterType(scene);
+    if (!types) return nullptr;
+    auto it = types->find(type);
+    return it == types->end() ? nullptr : &it->second;
+}
+
+Monster* MonsterList::getMonster(EGameMonsterScene scene, EGameMonsterType type, int id) {
+    MonsterVec* monsters = getMonsters(scene, type);
+    if (!monsters) return nullptr;
+    for (auto& m : *monsters)
+        if (m->ID == id) return m.get();
+    return nullptr;
+}
+
+void MonsterList::removeMonster(EGameMonsterScene scene, EGameMonsterType type, int id) {
+    auto view = scenes_.find(scene);
+    if (view == scenes_.end()) return;
+    TypeMap& types = view->second;
+    if (auto list = types.find(type); list != types.end()) {
+        std::erase_if(list->second, [id](const std::unique_ptr<Monster>& m) { return m->ID == id; });
+        if (list->second.empty()) types.erase(list);
+    }
+    if (!types.empty()) return;
+
+    // Drop the view before telling the form, so that a form which asks the
+    // list again sees it cleared.
+    scenes_.erase(view);
+    UIManager* windows = UIManager::getInstance();
+    Form* form = windows->findForm(WND_ZOOM);
+    if (!form) form = windows->findForm(WND_GAME);
+    if (form) form->playCompleteAction();
+}
+
+void MonsterList::removeMonster(Monster* monster) {
+    if (!monster) return;
+    // Copy the keys first: removing deletes the record.
+    auto scene = static_cast<EGameMonsterScene>(monster->SceneID);
+    auto type = static_cast<EGameMonsterType>(monster->Type);
+    removeMonster(scene, type, monster->ID);
+}
+
+void MonsterList::releaseMonsterList() { scenes_.clear(); }

@@ -1,0 +1,57 @@
+// The live monsters of the current game, by view and type.
+#pragma once
+
+#include <rapidjson/document.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "Classes/Entity/GameEnums.h"
+#include "Classes/Entity/Monster.h"
+#include "engine/base/Ref.h"
+
+class MonsterList : public engine::Ref {
+public:
+    using MonsterVec = std::vector<std::unique_ptr<Monster>>;
+    using TypeMap = std::map<int, MonsterVec>;
+
+    MonsterList() = default;
+    ~MonsterList() override;
+
+    virtual std::vector<Monster> getVecMonsters() const { return waterDrops_; }
+    virtual void setVecMonsters(const std::vector<Monster>& drops) { waterDrops_ = drops; }
+    virtual bool gethasNewMonsterShui() const { return hasNewMonsterShui_; }
+    virtual void sethasNewMonsterShui(bool value) { hasNewMonsterShui_ = value; }
+    virtual bool getusedItemHuaSa() const { return usedItemHuaSa_; }
+    virtual void setusedItemHuaSa(bool value) { usedItemHuaSa_ = value; }
+
+    /// Rebuilds from the monster file of the player's current role.
+    void initMonsterList();
+    /// Rebuilds from a document; views 0..3 always exist afterwards. A record
+    /// whose "SceneID" is outside 0..3 is logged and skipped.
+    void initMonsterList(const rapidjson::Value* document, const std::string& file = "monster file");
+
+    /// The view's type map, or null once the view has been cleared.
+    TypeMap* getMonsterType(EGameMonsterScene scene);
+    /// Monsters of a view and type, in file order, or null.
+    MonsterVec* getMonsters(EGameMonsterScene scene, EGameMonsterType type);
+    /// The first monster with that "ID", or null (not owned by the caller).
+    Monster* getMonster(EGameMonsterScene scene, EGameMonsterType type, int id);
+
+    /// Deletes the monsters with that id; when the view has no type left it
+    /// is cleared: the open zoom form (or else the treatment form) is told
+    /// with playCompleteAction() and the view is dropped.
+    void removeMonster(EGameMonsterScene scene, EGameMonsterType type, int id);
+    /// The same for the monster's own view, type and id; `monster` is deleted.
+    void removeMonster(Monster* monster);
+
+    /// Empties the monster map; the water-drop list stays.
+    void releaseMonsterList();
+
+private:
+    std::vector<Monster> waterDrops_;
+    bool hasNewMonsterShui_ = false;
+    bool usedItemHuaSa_ = false;
+    std::map<int, TypeMap> scenes_;
+};

@@ -1,0 +1,120 @@
+#include "Classes/Entity/Player.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Classes/ConfigDataCenter.h"
+#include "Classes/Entity/GameTables.h"
+#include "Classes/GUI/Form.h"
+#include "Classes/UIManager.h"
+#include "engine/armature/Armature.h"
+#include "engine/armature/ArmatureDataManager.h"
+#include "engine/base/Assert.h"
+#include "engine/events/EventAcceleration.h"
+#include "engine/platform/UserDefault.h"
+
+Player::Player() = default;
+
+Player::~Player() = default;
+
+bool Player::init() {
+    auto* config = ConfigDataCenter::getInstance();
+    itemList = engine::RefPtr<ItemList>::adopt(new ItemList(config->item()));
+    aniList = engine::RefPtr<AniList>::adopt(new AniList(config->animation()));
+    roleList = engine::RefPtr<RoleList>::adopt(new RoleList(config->role()));
+    monsterList = engine::RefPtr<MonsterList>::adopt(new MonsterList());
+    videoAdorn_ = videoBand_ = videoBrush_ = videoPicture_ = videoShabu_ = initialVideoGroup();
+    return true;
+}
+
+Role* Player::getCurrRole() const { return roleList ? roleList->getRoleByID(currentRole) : nullptr; }
+
+void Player::releaseMonsterList() {
+    if (monsterList) monsterList->releaseMonsterList();
+}
+
+engine::armature::Armature* Player::getAnimationArmature(int aniId) const {
+    Ani* ani = aniList ? aniList->getAniByID(aniId) : nullptr;
+    if (!ani) return nullptr;
+    engine::armature::ArmatureDataManager::getInstance()->addArmatureFileInfo(ani->FilePath);
+    engine::armature::Armature* armature = engine::armature::Armature::create(ani->FileName);
+    if (!armature) {
+        engine::assertFailed("Classes/Entity/Player", "getAnimationArmature", ani->FileName.c_str());
+        return nullptr;
+    }
+    return armature;
+}
+
+std::string Player::getAnimationName(int aniId) const {
+    Ani* ani = aniList ? aniList->getAniByID(aniId) : nullptr;
+    return ani ? ani->AniName : std::string();
+}
+
+void Player::setItemUse(int item, EItemUseType state) {
+    if (item < 0 || item >= ITEM_TYPE_COUNT) return;
+    itemUse_[static_cast<size_t>(item)] = state;
+    if (state != ITEM_USE_DONE || item == ITEM_MAGNIFIER || !getAllItemUse()) return;
+    UIManager* windows = UIManager::getInstance();
+    Form* form = windows->findForm(WND_ZOOM);
+    if (!form) form = windows->findForm(WND_GAME);
+    if (form) form->playCompleteAction();
+}
+
+EItemUseType Player::getItemUse(int item) const {
+    if (item < 0 || item >= ITEM_TYPE_COUNT) return ITEM_USE_NONE;
+    return itemUse_[static_cast<size_t>(item)];
+}
+
+bool Player::getAllItemUse() const {
+    auto done = std::count(itemUse_.begin(), itemUse_.end(), ITEM_USE_DONE);
+    return done >= useTarget;
+}
+
+void Player::initUseArr(EItemUseType state) {
+    itemUse_.fill(state);
+    Role* role = getCurrRole();
+    useTarget = role ? role->ItemNum : 0;
+}
+
+void Player::initUseArr() { itemUse_.fill(ITEM_USE_NONE); }
+
+void Player::openLockNextRole() {
+    if (currentRole >= ROLE_WOMAN || currentRole < 0) return;
+    int next = currentRole + 1;
+    if (Role* role = roleList ? roleList->getRoleByID(next) : nullptr) role->Lock = false;
+    auto* settings = engine::UserDefault::getInstance();
+    settings->setBoolForKey(g_strRoleOpenKey[next], true);
+    settings->flush();
+}
+
+const std::string& Player::getBandAidImg() const {
+    return g_strBandAid[static_cast<size_t>(std::clamp(bandAidIndex, 0, 8))];
+}
+
+const std::string& Player::getShaBuImg() const {
+    return g_strShaBu[static_cast<size_t>(std::clamp(shaBuIndex, 0, 8))];
+}
+
+std::string Player::getAdornImg() {
+    if (adornIndex < 0 || adornIndex > 8) adornIndex = 0;
+    return strAdronImg[static_cast<size_t>(adornIndex)];
+}
+
+engine::Vec2 Player::getAdornPos() {
+    if (adornIndex < 0 || adornIndex > 8) adornIndex = 0;
+    return g_adornPos[static_cast<size_t>(adornIndex)];
+}
+
+void Player::useAcc(const engine::Acceleration* sample) {
+    if (!sample || referenceTime_ != -1) return;
+    referenceX_ = sample->x;
+    referenceY_ = sample->y;
+    referenceZ_ = sample->z;
+    referenceStamp_ = sample->timestamp;
+    referenceTime_ = sample->timestamp;
+}
+
+bool Player::isShake(const engine::Acceleration* sample) const {
+    if (!sample || referenceTime_ == -1) return false;
+    return std::fabs(referenceY_ - sample->y) > 0.9;
+}
