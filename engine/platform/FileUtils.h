@@ -41,7 +41,8 @@ public:
     std::vector<uint8_t> getDataFromFile(const std::string& filename) const;
 
     /// The folder the program may write (settings, saved pictures), with a
-    /// trailing slash. Created on first use; defaults to "./data/" when unset.
+    /// trailing slash, created on first use. Unless set, it is
+    /// $XDG_DATA_HOME/mendora/ (or ~/.local/share/mendora/, or ./data/).
     std::string getWritablePath();
     /// Points the writable folder elsewhere; the folder is created if missing.
     void setWritablePath(const std::string& path);
@@ -52,8 +53,9 @@ public:
     bool writeStringToFile(std::string_view content, const std::string& fullPath);
     bool writeDataToFile(const std::vector<uint8_t>& data, const std::string& fullPath);
 
-    /// True for a plain relative name safe to join under a root: not empty,
-    /// not absolute, no "..", no backslash, no NUL. Use it on every name that
+    /// True for a plain relative file name safe to join under a root: not
+    /// empty, not absolute, no ".." component, no backslash, no NUL, not
+    /// naming a folder ("." or a trailing slash). Use it on every name that
     /// comes from outside the program (the Java host, a script).
     static bool isSafeRelativeName(const std::string& name);
 

@@ -34,7 +34,8 @@ public:
     static bool loadJvm(const std::string& classPath);
 
     /// Looks up a static method. False when there is no JVM, no such class
-    /// or no such method; a pending Java exception is cleared and logged.
+    /// or no such method; the Java exception of a failed lookup is cleared.
+    /// Nothing is logged: a host without a method is a normal case.
     static bool getStaticMethodInfo(JniMethodInfo& info, const char* className, const char* methodName,
                                     const char* signature);
 
@@ -50,7 +51,7 @@ public:
     /// Registers native methods on a Java class; false (logged) on failure.
     static bool registerNatives(const char* className, const std::vector<JNINativeMethod>& methods);
 
-    /// True (and clears it, logging the exception) when a Java exception is pending.
+    /// True (and clears it) when a Java exception is pending on `env`.
     static bool clearException(JNIEnv* env);
 };
 

@@ -11,8 +11,9 @@ namespace engine {
 /// Settings kept in "UserDefault.sqlite" in the writable folder, one row per
 /// key. Every setter is its own committed transaction, so a kill at any
 /// moment leaves either the old or the new value. The store opens on first
-/// use; a database that cannot be opened or is corrupt is logged, moved aside
-/// (".corrupt" suffix) and replaced by an empty one. Getters return the
+/// use; a corrupt database is logged, moved aside (".corrupt" suffix) and
+/// replaced by an empty one; when no file can be opened the settings live in
+/// memory for the run (logged). Getters return the
 /// default when the key is missing or its stored text does not parse as the
 /// asked type. Main thread only.
 class UserDefault {
@@ -20,8 +21,8 @@ public:
     static UserDefault* getInstance();
     /// Closes the store and forgets the instance; the next use reopens it.
     static void destroyInstance();
-    /// Closes the store and reopens it lazily from `dir` (a folder; the file
-    /// name stays the same). Also sets nothing else: FileUtils is untouched.
+    /// Closes the store; the next use opens kFileName inside `dir` ("" = the
+    /// writable folder again). For tests and the runner's --data option.
     static void resetForPath(const std::string& dir);
 
     static constexpr const char* kFileName = "UserDefault.sqlite";
@@ -36,8 +37,8 @@ public:
     void setFloatForKey(const char* key, float value);
     void setStringForKey(const char* key, const std::string& value);
 
-    /// Every write is already committed; flush() forces a WAL checkpoint so
-    /// the main database file holds everything.
+    /// Every write is already committed and synced; flush() also folds the
+    /// write-ahead log into the main file.
     void flush();
     /// Full path of the database file (opening nothing).
     std::string getFilePath() const;
@@ -52,7 +53,7 @@ private:
     ~UserDefault();
 
     bool open();
-    bool openAt(const std::string& path);
+    int openAt(const std::string& path);  // an SQLite result code
     void moveAside(const std::string& path);
     bool readText(const char* key, std::string& out);
     void writeText(const char* key, const std::string& value);
@@ -61,7 +62,6 @@ private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* select_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
-    bool openFailed_ = false;
 };
 
 }  // namespace engine

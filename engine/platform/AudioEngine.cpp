@@ -1,0 +1,351 @@
+// SDL2_mixer behind a small static API, with a silent stand-in device.
+#include "engine/platform/AudioEngine.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/base/Trace.h"
+#include "engine/platform/FileUtils.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kInitialChannels = 16;
+constexpr int kMixVolumeMax = MIX_MAX_VOLUME;
+
+struct Effect {
+    std::string path;  // full path, the key of its chunk
+    bool loop = false;
+    int channel = -1;  // -1 on the silent device
+    float gain = 1.0f;
+};
+
+struct AudioState {
+    bool opened = false;
+    bool silent = false;
+    bool silentRequested = false;
+
+    float musicVolume = 1.0f;
+    float effectsVolume = 1.0f;
+
+    std::unordered_map<std::string, Mix_Music*> music;  // full path -> data (null on the silent device)
+    std::string musicPath;
+    bool silentMusicPlaying = false;
+
+    std::unordered_map<std::string, Mix_Chunk*> chunks;  // full path -> data (null on the silent device)
+    std::unordered_map<unsigned int, Effect> effects;    // handles that may still sound
+    std::vector<unsigned int> channelHandle;             // channel -> handle last started there
+    unsigned int nextHandle = 1;
+};
+
+AudioState& state() {
+    static AudioState s;
+    return s;
+}
+
+float clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 1.0f; }
+
+int mixVolume(float v) { return static_cast<int>(std::lround(clamp01(v) * kMixVolumeMax)); }
+
+// Traces name sounds relative to the asset folder, so a trace reads the same
+// on every machine.
+std::string shownName(const std::string& fullPath) {
+    const std::string& root = FileUtils::getInstance()->getDefaultResourceRootPath();
+    if (!root.empty() && fullPath.compare(0, root.size(), root) == 0) return fullPath.substr(root.size());
+    return fullPath;
+}
+
+std::string resolveSound(const std::string& path) {
+    std::string full = FileUtils::getInstance()->fullPathForFilename(path);
+    if (full.empty()) log("AudioEngine: sound '%s' not found in the search paths", path.c_str());
+    return full;
+}
+
+bool wantsSilence() {
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    return state().silentRequested || (driver && std::strcmp(driver, "dummy") == 0);
+}
+
+void ensureOpen() {
+    AudioState& s = state();
+    if (s.opened) return;
+    s.opened = true;
+    s.silent = true;
+    if (wantsSilence()) return;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        log("AudioEngine: no audio device (%s); playing silently", SDL_GetError());
+        return;
+    }
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        log("AudioEngine: cannot open the audio device (%s); playing silently", Mix_GetError());
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    s.silent = false;
+    Mix_AllocateChannels(kInitialChannels);
+    s.channelHandle.assign(kInitialChannels, 0);
+    Mix_VolumeMusic(mixVolume(s.musicVolume));
+}
+
+// Loads (or finds) the music data; false when the file cannot be used.
+bool loadMusic(const std::string& full) {
+    AudioState& s = state();
+    if (s.music.count(full)) return true;
+    Mix_Music* m = nullptr;
+    if (!s.silent) {
+        m = Mix_LoadMUS(full.c_str());
+        if (!m) {
+            log("AudioEngine: cannot decode music '%s': %s", full.c_str(), Mix_GetError());
+            return false;
+        }
+    }
+    s.music.emplace(full, m);
+    return true;
+}
+
+bool loadChunk(const std::string& full) {
+    AudioState& s = state();
+    if (s.chunks.count(full)) return true;
+    Mix_Chunk* c = nullptr;
+    if (!s.silent) {
+        c = Mix_LoadWAV(full.c_str());
+        if (!c) {
+            log("AudioEngine: cannot decode effect '%s': %s", full.c_str(), Mix_GetError());
+            return false;
+        }
+    }
+    s.chunks.emplace(full, c);
+    return true;
+}
+
+bool effectSounding(unsigned int handle, const Effect& e) {
+    const AudioState& s = state();
+    if (s.silent) return e.loop;
+    return e.channel >= 0 && static_cast<size_t>(e.channel) < s.channelHandle.size() &&
+           s.channelHandle[static_cast<size_t>(e.channel)] == handle && Mix_Playing(e.channel) != 0;
+}
+
+int freeChannel() {
+    AudioState& s = state();
+    int count = static_cast<int>(s.channelHandle.size());
+    for (int c = 0; c < count; ++c)
+        if (Mix_Playing(c) == 0) return c;
+    int grown = Mix_AllocateChannels(count * 2);
+    s.channelHandle.resize(static_cast<size_t>(grown), 0);
+    return grown > count ? count : -1;
+}
+
+void applyEffectVolume(const Effect& e) {
+    if (e.channel >= 0) Mix_Volume(e.channel, mixVolume(state().effectsVolume * clamp01(e.gain)));
+}
+
+void stopHandle(unsigned int handle) {
+    AudioState& s = state();
+    auto it = s.effects.find(handle);
+    if (it == s.effects.end()) return;
+    if (!s.silent && effectSounding(handle, it->second)) Mix_HaltChannel(it->second.channel);
+    s.effects.erase(it);
+}
+
+}  // namespace
+
+void AudioEngine::init() { ensureOpen(); }
+
+void AudioEngine::end() {
+    AudioState& s = state();
+    if (!s.opened) return;
+    if (!s.silent) {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+    }
+    for (auto& [path, m] : s.music)
+        if (m) Mix_FreeMusic(m);
+    for (auto& [path, c] : s.chunks)
+        if (c) Mix_FreeChunk(c);
+    if (!s.silent) {
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    bool silentRequested = s.silentRequested;
+    float musicVolume = s.musicVolume;
+    float effectsVolume = s.effectsVolume;
+    s = AudioState();
+    s.silentRequested = silentRequested;
+    s.musicVolume = musicVolume;
+    s.effectsVolume = effectsVolume;
+}
+
+void AudioEngine::useSilentDevice() {
+    if (state().opened && !state().silent) end();
+    state().silentRequested = true;
+}
+
+bool AudioEngine::isRealDevice() {
+    ensureOpen();
+    return !state().silent;
+}
+
+void AudioEngine::preloadMusic(const std::string& path) {
+    ensureOpen();
+    std::string full = resolveSound(path);
+    if (!full.empty()) loadMusic(full);
+}
+
+void AudioEngine::playMusic(const std::string& path, bool loop) {
+    ensureOpen();
+    AudioState& s = state();
+    std::string full = resolveSound(path);
+    if (full.empty() || !loadMusic(full)) return;
+    if (s.silent) {
+        s.silentMusicPlaying = true;
+    } else {
+        Mix_HaltMusic();
+        Mix_VolumeMusic(mixVolume(s.musicVolume));
+        if (Mix_PlayMusic(s.music[full], loop ? -1 : 1) != 0) {
+            log("AudioEngine: cannot play music '%s': %s", full.c_str(), Mix_GetError());
+            return;
+        }
+    }
+    s.musicPath = full;
+    Trace::event("music-play", "%s loop=%d", shownName(full).c_str(), loop ? 1 : 0);
+}
+
+void AudioEngine::stopMusic(bool releaseData) {
+    ensureOpen();
+    AudioState& s = state();
+    if (!s.silent) Mix_HaltMusic();
+    s.silentMusicPlaying = false;
+    if (releaseData && !s.musicPath.empty()) {
+        auto it = s.music.find(s.musicPath);
+        if (it != s.music.end()) {
+            if (it->second) Mix_FreeMusic(it->second);
+            s.music.erase(it);
+        }
+        s.musicPath.clear();
+    }
+    Trace::event("music-stop", "%s", "");
+}
+
+bool AudioEngine::isMusicPlaying() {
+    ensureOpen();
+    return state().silent ? state().silentMusicPlaying : Mix_PlayingMusic() != 0;
+}
+
+void AudioEngine::setMusicVolume(float volume) {
+    ensureOpen();
+    state().musicVolume = clamp01(volume);
+    if (!state().silent) Mix_VolumeMusic(mixVolume(state().musicVolume));
+}
+
+float AudioEngine::getMusicVolume() { return state().musicVolume; }
+
+void AudioEngine::preloadEffect(const std::string& path) {
+    ensureOpen();
+    std::string full = resolveSound(path);
+    if (!full.empty()) loadChunk(full);
+}
+
+unsigned int AudioEngine::playEffect(const std::string& path, bool loop, float /*pitch*/, float pan,
+                                     float gain) {
+    ensureOpen();
+    AudioState& s = state();
+    std::string full = resolveSound(path);
+    if (full.empty() || !loadChunk(full)) return 0;
+
+    Effect e{full, loop, -1, gain};
+    unsigned int handle = s.nextHandle++;
+    if (s.nextHandle == 0) s.nextHandle = 1;  // 0 always means "nothing"
+
+    if (!s.silent) {
+        e.channel = freeChannel();
+        if (e.channel < 0) {
+            log("AudioEngine: no free channel for '%s'", full.c_str());
+            return 0;
+        }
+        applyEffectVolume(e);
+        float p = std::isfinite(pan) ? std::clamp(pan, -1.0f, 1.0f) : 0.0f;
+        auto left = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f - p)));
+        auto right = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f + p)));
+        Mix_SetPanning(e.channel, left, right);
+        if (Mix_PlayChannel(e.channel, s.chunks[full], loop ? -1 : 0) < 0) {
+            log("AudioEngine: cannot play effect '%s': %s", full.c_str(), Mix_GetError());
+            return 0;
+        }
+        auto& previous = s.channelHandle[static_cast<size_t>(e.channel)];
+        s.effects.erase(previous);  // that effect has finished; its channel is reused
+        previous = handle;
+    }
+    // On the silent device a one-shot effect is over at once; only loops are remembered.
+    if (!s.silent || loop) s.effects.emplace(handle, std::move(e));
+    Trace::event("effect-play", "%s handle=%u loop=%d", shownName(full).c_str(), handle, loop ? 1 : 0);
+    return handle;
+}
+
+void AudioEngine::stopEffect(unsigned int handle) {
+    ensureOpen();
+    stopHandle(handle);
+    Trace::event("effect-stop", "%u", handle);
+}
+
+void AudioEngine::stopAllEffects() {
+    ensureOpen();
+    AudioState& s = state();
+    std::vector<unsigned int> handles;
+    for (const auto& [h, e] : s.effects)
+        if (effectSounding(h, e)) handles.push_back(h);
+    std::sort(handles.begin(), handles.end());
+    if (!s.silent) Mix_HaltChannel(-1);
+    s.effects.clear();
+    for (unsigned int h : handles) Trace::event("effect-stop", "%u", h);
+}
+
+bool AudioEngine::isEffectPlaying(unsigned int handle) {
+    ensureOpen();
+    auto it = state().effects.find(handle);
+    return it != state().effects.end() && effectSounding(handle, it->second);
+}
+
+void AudioEngine::setEffectsVolume(float volume) {
+    ensureOpen();
+    AudioState& s = state();
+    s.effectsVolume = clamp01(volume);
+    for (const auto& [h, e] : s.effects)
+        if (effectSounding(h, e)) applyEffectVolume(e);
+}
+
+float AudioEngine::getEffectsVolume() { return state().effectsVolume; }
+
+void AudioEngine::unloadEffect(const std::string& path) {
+    ensureOpen();
+    AudioState& s = state();
+    std::string full = FileUtils::getInstance()->fullPathForFilename(path);
+    if (full.empty()) return;
+    std::vector<unsigned int> handles;
+    for (const auto& [h, e] : s.effects)
+        if (e.path == full) handles.push_back(h);
+    std::sort(handles.begin(), handles.end());
+    for (unsigned int h : handles) {
+        bool sounding = effectSounding(h, s.effects[h]);
+        stopHandle(h);
+        if (sounding) Trace::event("effect-stop", "%u", h);
+    }
+    auto it = s.chunks.find(full);
+    if (it != s.chunks.end()) {
+        if (it->second) Mix_FreeChunk(it->second);
+        s.chunks.erase(it);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,227 @@
+// Name resolution through the search paths, whole-file reads, atomic writes.
+#include "engine/platform/FileUtils.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+namespace {
+
+FileUtils* gInstance = nullptr;
+
+std::string withSlash(std::string path) {
+    if (!path.empty() && path.back() != '/') path.push_back('/');
+    return path;
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string defaultWritablePath() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
+        return withSlash(xdg) + "mendora/";
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+        return withSlash(home) + ".local/share/mendora/";
+    return "./data/";
+}
+
+bool makeFolder(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    if (ec) {
+        log("FileUtils: cannot create folder '%s': %s", path.c_str(), ec.message().c_str());
+        return false;
+    }
+    return true;
+}
+
+// Reads a whole file; false (and errno kept for the message) on failure.
+template <class Buffer>
+bool readWhole(const std::string& path, Buffer& out) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EISDIR;
+        return false;
+    }
+    out.resize(static_cast<size_t>(st.st_size));
+    size_t done = 0;
+    for (;;) {
+        if (done == out.size()) out.resize(out.size() + 4096);  // the file grew since fstat
+        ssize_t n = ::read(fd, reinterpret_cast<char*>(out.data()) + done, out.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            int saved = errno;
+            ::close(fd);
+            out.clear();
+            errno = saved;
+            return false;
+        }
+        if (n == 0) break;
+        done += static_cast<size_t>(n);
+    }
+    out.resize(done);
+    ::close(fd);
+    return true;
+}
+
+bool writeAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool writeAtomically(const char* data, size_t size, const std::string& fullPath) {
+    if (fullPath.empty() || fullPath.back() == '/') {
+        log("FileUtils: cannot write '%s': not a file name", fullPath.c_str());
+        return false;
+    }
+    std::filesystem::path target(fullPath);
+    std::string folder = target.has_parent_path() ? target.parent_path().string() : std::string(".");
+    if (!makeFolder(folder)) return false;
+
+    std::string temp = fullPath + ".tmp-XXXXXX";
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0) {
+        log("FileUtils: cannot write '%s': %s", fullPath.c_str(), std::strerror(errno));
+        return false;
+    }
+    ::fchmod(fd, 0644);
+    bool ok = writeAll(fd, data, size) && ::fsync(fd) == 0;
+    int saved = errno;
+    ok = (::close(fd) == 0) && ok;
+    if (ok && ::rename(temp.c_str(), fullPath.c_str()) != 0) {
+        saved = errno;
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        log("FileUtils: cannot write '%s': %s", fullPath.c_str(), std::strerror(saved));
+        return false;
+    }
+    // The rename is only durable once the folder itself is synced.
+    int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
+}
+
+}  // namespace
+
+FileUtils* FileUtils::getInstance() {
+    if (!gInstance) gInstance = new FileUtils();
+    return gInstance;
+}
+
+void FileUtils::destroyInstance() {
+    delete gInstance;
+    gInstance = nullptr;
+}
+
+void FileUtils::setDefaultResourceRootPath(const std::string& path) { resourceRoot_ = withSlash(path); }
+
+void FileUtils::addSearchPath(const std::string& path, bool front) {
+    std::string p = withSlash(path);
+    if (p.empty() || std::find(searchPaths_.begin(), searchPaths_.end(), p) != searchPaths_.end()) return;
+    if (front)
+        searchPaths_.insert(searchPaths_.begin(), std::move(p));
+    else
+        searchPaths_.push_back(std::move(p));
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    searchPaths_.clear();
+    for (const auto& p : paths) addSearchPath(p);
+}
+
+std::string FileUtils::resolve(const std::string& filename) const {
+    if (filename.empty()) return {};
+    if (filename.front() == '/') return isRegularFile(filename) ? filename : std::string();
+    for (const auto& sp : searchPaths_) {
+        std::string candidate = (sp.front() == '/' ? sp : resourceRoot_ + sp) + filename;
+        if (isRegularFile(candidate)) return candidate;
+    }
+    std::string candidate = resourceRoot_ + filename;
+    return isRegularFile(candidate) ? candidate : std::string();
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& filename) const { return resolve(filename); }
+
+bool FileUtils::isFileExist(const std::string& filename) const { return !resolve(filename).empty(); }
+
+std::string FileUtils::getStringFromFile(const std::string& filename) const {
+    std::string path = resolve(filename);
+    std::string text;
+    if (path.empty()) {
+        log("FileUtils: '%s' not found in the search paths", filename.c_str());
+    } else if (!readWhole(path, text)) {
+        log("FileUtils: cannot read '%s': %s", path.c_str(), std::strerror(errno));
+    }
+    return text;
+}
+
+std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& filename) const {
+    std::string path = resolve(filename);
+    std::vector<uint8_t> data;
+    if (path.empty()) {
+        log("FileUtils: '%s' not found in the search paths", filename.c_str());
+    } else if (!readWhole(path, data)) {
+        log("FileUtils: cannot read '%s': %s", path.c_str(), std::strerror(errno));
+    }
+    return data;
+}
+
+std::string FileUtils::getWritablePath() {
+    if (writablePath_.empty()) setWritablePath(defaultWritablePath());
+    return writablePath_;
+}
+
+void FileUtils::setWritablePath(const std::string& path) {
+    writablePath_ = withSlash(path.empty() ? defaultWritablePath() : path);
+    makeFolder(writablePath_);
+}
+
+bool FileUtils::writeStringToFile(std::string_view content, const std::string& fullPath) {
+    return writeAtomically(content.data(), content.size(), fullPath);
+}
+
+bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data, const std::string& fullPath) {
+    return writeAtomically(reinterpret_cast<const char*>(data.data()), data.size(), fullPath);
+}
+
+bool FileUtils::isSafeRelativeName(const std::string& name) {
+    if (name.empty() || name == "." || name.front() == '/' || name.back() == '/') return false;
+    if (name.find('\\') != std::string::npos || name.find('\0') != std::string::npos) return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos) end = name.size();
+        if (name.compare(start, end - start, "..") == 0) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+}  // namespace engine
