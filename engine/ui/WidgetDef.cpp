@@ -1,0 +1,238 @@
+// Layout files into WidgetDef trees: every key checked for its type once, so
+// building the widgets later cannot meet a surprise.
+#include "engine/ui/WidgetDef.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+#include <cmath>
+
+#include "engine/base/Log.h"
+
+namespace engine::ui {
+
+namespace {
+
+using Json = rapidjson::Value;
+
+// Walks one document; the first problem found is kept in `error`.
+class LayoutParser {
+public:
+    explicit LayoutParser(const std::string& fileName) : fileName_(fileName) {}
+
+    bool parseDocument(const Json& doc, LayoutDef& out) {
+        if (!doc.IsObject()) return fail("the document", "must be an object with \"size\" and \"root\"");
+        auto root = doc.FindMember("root");
+        if (root == doc.MemberEnd()) return fail("the document", "has no \"root\" widget");
+        if (auto size = doc.FindMember("size"); size != doc.MemberEnd()) {
+            Vec2 v;
+            if (!readPair(size->value, v)) return fail("the document", "\"size\" must be [width, height]");
+            out.designSize = Size(v.x, v.y);
+        }
+        if (!root->value.IsObject() || !root->value.HasMember("type"))
+            return fail("the document", "\"root\" must be a widget object with a \"type\"");
+        bool known = true;
+        if (!parseWidget(root->value, "root", out.root, known)) return false;
+        if (!out.root.size && out.designSize.width > 0) out.root.size = out.designSize;
+        if (out.designSize == Size::ZERO && out.root.size) out.designSize = *out.root.size;
+        return true;
+    }
+
+    const std::string& error() const { return error_; }
+
+private:
+    // `known` comes back false for a widget of an unknown type: the caller
+    // leaves it out, which is not an error of the document.
+    bool parseWidget(const Json& v, const std::string& path, WidgetDef& w, bool& known) {
+        if (!v.IsObject()) return fail(path, "must be a widget object");
+        std::string where = path;
+        if (auto name = v.FindMember("name"); name != v.MemberEnd()) {
+            if (!name->value.IsString()) return fail(path, "\"name\" must be a string");
+            w.name = name->value.GetString();
+            where = "widget \"" + w.name + "\" (" + path + ")";
+        }
+        auto type = v.FindMember("type");
+        if (type == v.MemberEnd()) return fail(where, "has no \"type\"");
+        if (!type->value.IsString()) return fail(where, "\"type\" must be a string");
+        std::string_view typeName = type->value.GetString();
+        if (typeName == "Layout") {
+            w.type = WidgetType::Layout;
+        } else if (typeName == "Button") {
+            w.type = WidgetType::Button;
+        } else if (typeName == "ImageView") {
+            w.type = WidgetType::ImageView;
+        } else if (typeName == "Text") {
+            w.type = WidgetType::Text;
+        } else if (path == "root") {
+            return fail(where, "has unknown type \"" + std::string(typeName) + "\"");
+        } else {
+            log("layout %s: %s has unknown type \"%s\"; it is left out with its children", fileName_.c_str(),
+                where.c_str(), type->value.GetString());
+            known = false;
+            return true;
+        }
+        w.anchor = w.type == WidgetType::Layout ? Vec2(0, 0) : Vec2(0.5f, 0.5f);
+        w.touchEnabled = w.type == WidgetType::Button;
+
+        for (auto m = v.MemberBegin(); m != v.MemberEnd(); ++m) {
+            std::string_view key = m->name.GetString();
+            const Json& x = m->value;
+            bool ok = true;
+            if (key == "type" || key == "name") continue;
+            if (key == "tag") {
+                ok = x.IsInt();
+                if (ok) w.tag = x.GetInt();
+            } else if (key == "position") {
+                ok = readPair(x, w.position);
+            } else if (key == "anchor") {
+                ok = readPair(x, w.anchor);
+            } else if (key == "size") {
+                Vec2 s;
+                ok = readPair(x, s) && s.x >= 0 && s.y >= 0;
+                if (ok) w.size = Size(s.x, s.y);
+            } else if (key == "scale") {
+                if (x.IsNumber()) {
+                    w.scale = Vec2(x.GetFloat(), x.GetFloat());
+                } else {
+                    ok = readPair(x, w.scale);
+                }
+            } else if (key == "rotation") {
+                ok = readNumber(x, w.rotation);
+            } else if (key == "opacity") {
+                int o = 0;
+                ok = readByte(x, o);
+                if (ok) w.opacity = static_cast<uint8_t>(o);
+            } else if (key == "color") {
+                Color4B c;
+                ok = readColor(x, 3, c);
+                if (ok) w.color = Color3B(c.r, c.g, c.b);
+            } else if (key == "textColor") {
+                Color4B c;
+                ok = readColor(x, 3, c);
+                if (ok) w.textColor = Color3B(c.r, c.g, c.b);
+            } else if (key == "backgroundColor") {
+                Color4B c;
+                ok = readColor(x, 4, c);
+                if (ok) w.backgroundColor = c;
+            } else if (key == "visible") {
+                ok = readBool(x, w.visible);
+            } else if (key == "touchEnabled") {
+                ok = readBool(x, w.touchEnabled);
+            } else if (key == "clipping") {
+                ok = readBool(x, w.clipping);
+            } else if (key == "zOrder") {
+                ok = x.IsInt();
+                if (ok) w.zOrder = x.GetInt();
+            } else if (key == "image") {
+                ok = readString(x, w.image);
+            } else if (key == "normal") {
+                ok = readString(x, w.normal);
+            } else if (key == "pressed") {
+                ok = readString(x, w.pressed);
+            } else if (key == "disabled") {
+                ok = readString(x, w.disabled);
+            } else if (key == "text") {
+                ok = readString(x, w.text);
+            } else if (key == "fontSize") {
+                ok = readNumber(x, w.fontSize) && w.fontSize > 0;
+            } else if (key == "resType") {
+                std::string r;
+                ok = readString(x, r) && (r == "plist" || r == "file");
+                if (ok) w.resType = r == "plist" ? TextureResType::PLIST : TextureResType::LOCAL;
+            } else if (key == "children") {
+                if (!x.IsArray()) return fail(where, "\"children\" must be an array of widgets");
+                w.children.reserve(x.Size());
+                for (rapidjson::SizeType i = 0; i < x.Size(); ++i) {
+                    WidgetDef child;
+                    bool childKnown = true;
+                    if (!parseWidget(x[i], path + "/children[" + std::to_string(i) + "]", child, childKnown))
+                        return false;
+                    if (childKnown) w.children.push_back(std::move(child));
+                }
+            }
+            // Keys this engine does not know are ignored, so a newer editor's
+            // extras do not break an older build.
+            if (!ok) return fail(where, "\"" + std::string(key) + "\" " + expected(key));
+        }
+        return true;
+    }
+
+    static const char* expected(std::string_view key) {
+        if (key == "tag" || key == "zOrder") return "must be an integer";
+        if (key == "position" || key == "anchor") return "must be [x, y] numbers";
+        if (key == "size") return "must be [width, height] numbers, not negative";
+        if (key == "scale") return "must be a number or [sx, sy]";
+        if (key == "rotation") return "must be a number";
+        if (key == "fontSize") return "must be a positive number";
+        if (key == "opacity") return "must be an integer 0-255";
+        if (key == "color" || key == "textColor") return "must be [r, g, b] integers 0-255";
+        if (key == "backgroundColor") return "must be [r, g, b, a] integers 0-255";
+        if (key == "resType") return "must be \"plist\" or \"file\"";
+        if (key == "visible" || key == "touchEnabled" || key == "clipping") return "must be true or false";
+        return "must be a string";
+    }
+
+    static bool readNumber(const Json& x, float& out) {
+        if (!x.IsNumber() || !std::isfinite(x.GetDouble())) return false;
+        out = x.GetFloat();
+        return true;
+    }
+    static bool readPair(const Json& x, Vec2& out) {
+        if (!x.IsArray() || x.Size() != 2) return false;
+        return readNumber(x[0], out.x) && readNumber(x[1], out.y);
+    }
+    static bool readByte(const Json& x, int& out) {
+        if (!x.IsInt() || x.GetInt() < 0 || x.GetInt() > 255) return false;
+        out = x.GetInt();
+        return true;
+    }
+    static bool readColor(const Json& x, rapidjson::SizeType n, Color4B& out) {
+        if (!x.IsArray() || x.Size() != n) return false;
+        int c[4] = {255, 255, 255, 255};
+        for (rapidjson::SizeType i = 0; i < n; ++i)
+            if (!readByte(x[i], c[i])) return false;
+        out = Color4B(static_cast<uint8_t>(c[0]), static_cast<uint8_t>(c[1]), static_cast<uint8_t>(c[2]),
+                      static_cast<uint8_t>(c[3]));
+        return true;
+    }
+    static bool readBool(const Json& x, bool& out) {
+        if (!x.IsBool()) return false;
+        out = x.GetBool();
+        return true;
+    }
+    static bool readString(const Json& x, std::string& out) {
+        if (!x.IsString()) return false;
+        out.assign(x.GetString(), x.GetStringLength());
+        return true;
+    }
+
+    bool fail(const std::string& where, const std::string& what) {
+        error_ = where + " " + what;
+        return false;
+    }
+
+    const std::string& fileName_;
+    std::string error_;
+};
+
+}  // namespace
+
+bool LayoutDef::parse(std::string_view text, const std::string& fileName, LayoutDef& out) {
+    rapidjson::Document doc;
+    doc.Parse(text.data(), text.size());
+    if (doc.HasParseError()) {
+        log("layout %s: not valid JSON at offset %zu: %s", fileName.c_str(), doc.GetErrorOffset(),
+            rapidjson::GetParseError_En(doc.GetParseError()));
+        return false;
+    }
+    LayoutParser parser(fileName);
+    LayoutDef def;
+    if (!parser.parseDocument(doc, def)) {
+        log("layout %s: %s", fileName.c_str(), parser.error().c_str());
+        return false;
+    }
+    out = std::move(def);
+    return true;
+}
+
+}  // namespace engine::ui
