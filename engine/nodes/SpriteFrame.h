@@ -1,0 +1,44 @@
+// A picture inside a texture: the rectangle a sprite shows, with what a
+// sheet's packer did to it (trimmed, turned).
+#pragma once
+
+#include "engine/base/Rect.h"
+#include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
+
+namespace engine {
+
+class Texture2D;
+
+/// Sizes and rectangles are in texels (one texel is one design unit).
+/// Holds a reference to its texture.
+class SpriteFrame : public Ref {
+public:
+    /// `rect`: top-left corner in the texture (y down) and the upright size;
+    /// a rotated frame covers rect.height x rect.width texels, stored turned
+    /// 90 degrees clockwise. `offset`: centre of the trimmed picture minus the
+    /// centre of the untrimmed one (y up). `originalSize` zero means "as rect".
+    /// Autoreleased; null (asserted) without a texture.
+    static SpriteFrame* create(Texture2D* texture, const Rect& rect, bool rotated = false, Vec2 offset = {},
+                               Size originalSize = {});
+    /// The whole texture as one frame.
+    static SpriteFrame* createWithTexture(Texture2D* texture);
+
+    Texture2D* getTexture() const { return texture_.get(); }
+    const Rect& getRect() const { return rect_; }
+    bool isRotated() const { return rotated_; }
+    Vec2 getOffset() const { return offset_; }
+    /// The untrimmed size: the content size of a sprite showing this frame.
+    Size getOriginalSize() const { return originalSize_; }
+
+private:
+    SpriteFrame(Texture2D* texture, const Rect& rect, bool rotated, Vec2 offset, Size originalSize);
+
+    RefPtr<Texture2D> texture_;
+    Rect rect_;
+    bool rotated_;
+    Vec2 offset_;
+    Size originalSize_;
+};
+
+}  // namespace engine

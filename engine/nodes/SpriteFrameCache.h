@@ -1,0 +1,63 @@
+// Every sprite frame the game has loaded from sheets, by name.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/base/RefPtr.h"
+#include "engine/nodes/SpriteFrame.h"
+
+namespace engine {
+
+class Texture2D;
+
+/// A frame name is unique across sheets: a second sheet bringing a name that
+/// is already there is logged and the first frame stays. Main thread only.
+class SpriteFrameCache {
+public:
+    static SpriteFrameCache* getInstance();
+    /// Drops the cache and every frame it holds (tests, shutdown).
+    static void destroyInstance();
+
+    /// Loads a sheet's property list (any name FileUtils resolves) and the
+    /// picture its metadata names, next to it. True when the frames are in
+    /// the cache now (loading the same sheet again does nothing and is
+    /// true). A missing or broken sheet or picture is logged with its name
+    /// and gives false; frames with bad values are logged and left out.
+    bool addSpriteFramesWithFile(const std::string& plist);
+    /// As above, but the frames cut `texture` instead of the named picture.
+    bool addSpriteFramesWithFile(const std::string& plist, Texture2D* texture);
+    /// Adds one frame under `name` (retained); an existing name is replaced.
+    void addSpriteFrame(SpriteFrame* frame, const std::string& name);
+
+    /// The frame, or null when there is none (nothing logged: callers fall back).
+    /// Owned by the cache; retain it to keep it past a removal.
+    SpriteFrame* getSpriteFrameByName(const std::string& name) const;
+    bool isSpriteFramesWithFileLoaded(const std::string& plist) const;
+
+    /// Drops the frames a sheet brought (those still named after it).
+    void removeSpriteFramesFromFile(const std::string& plist);
+    void removeSpriteFrameByName(const std::string& name);
+    /// Drops every frame and forgets every sheet.
+    void removeSpriteFrames();
+    /// Drops the frames nothing but the cache holds.
+    void removeUnusedSpriteFrames();
+
+    SpriteFrameCache(const SpriteFrameCache&) = delete;
+    SpriteFrameCache& operator=(const SpriteFrameCache&) = delete;
+
+private:
+    SpriteFrameCache() = default;
+    ~SpriteFrameCache() = default;
+    bool addSheet(const std::string& plist, Texture2D* texture);
+
+    struct Entry {
+        RefPtr<SpriteFrame> frame;
+        std::string sheet;  // "" for frames added one by one
+    };
+    std::unordered_map<std::string, Entry> frames_;
+    std::unordered_set<std::string> loadedSheets_;
+};
+
+}  // namespace engine

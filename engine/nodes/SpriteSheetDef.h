@@ -1,0 +1,45 @@
+// The plain description of one sprite sheet, read from its property list
+// before any texture is touched.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/Rect.h"
+
+namespace engine {
+
+/// One frame of a sheet; all values in texels of the sheet's picture.
+struct SpriteFrameDef {
+    std::string name;
+    /// Top-left corner in the picture (y down) and the trimmed size upright;
+    /// a rotated frame covers height x width texels of the picture.
+    Rect rect;
+    /// Stored turned 90 degrees clockwise.
+    bool rotated = false;
+    /// Centre of the trimmed rectangle minus the centre of the untrimmed one, y up.
+    Vec2 offset;
+    /// The size of the picture before it was trimmed.
+    Size originalSize;
+};
+
+struct SpriteSheetDef {
+    /// The picture, as written in the sheet (relative to the sheet's folder).
+    std::string textureFileName;
+    /// The picture's size as the sheet states it; zero when it does not.
+    Size textureSize;
+    std::vector<SpriteFrameDef> frames;
+
+    /// Reads a property-list sheet. Frames with bad values are logged with
+    /// `sheetName` and the frame's name and left out; a document that is not
+    /// a sheet at all is logged and gives false.
+    static bool parse(std::string_view text, const std::string& sheetName, SpriteSheetDef& out);
+
+    /// "{{x,y},{w,h}}" into `out`; false when the text is not four numbers in that shape.
+    static bool parseRect(std::string_view text, Rect& out);
+    /// "{x,y}" into `out`; false when the text is not two numbers in that shape.
+    static bool parsePoint(std::string_view text, Vec2& out);
+};
+
+}  // namespace engine

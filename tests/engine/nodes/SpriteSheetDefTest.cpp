@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include "NodesTestSupport.h"
+#include "engine/nodes/SpriteSheetDef.h"
+
+namespace engine {
+namespace {
+
+using testing::LogCapture;
+
+const SpriteFrameDef* findFrame(const SpriteSheetDef& def, const std::string& name) {
+    for (const SpriteFrameDef& f : def.frames)
+        if (f.name == name) return &f;
+    return nullptr;
+}
+
+std::string sheetWith(const std::string& frameBody, const std::string& size = "{32,16}") {
+    return R"(<plist version="1.0"><dict><key>frames</key><dict><key>good.png</key><dict>
+        <key>frame</key><string>{{0,0},{4,4}}</string><key>offset</key><string>{0,0}</string>
+        <key>rotated</key><false/><key>sourceSize</key><string>{4,4}</string></dict>
+        <key>bad.png</key><dict>)" +
+           frameBody + R"(</dict></dict><key>metadata</key><dict><key>format</key><integer>2</integer>
+        <key>size</key><string>)" +
+           size + R"(</string><key>textureFileName</key><string>s.png</string></dict></dict></plist>)";
+}
+
+TEST(SpriteSheetDef, ReadsTrimmedAndRotatedFrames) {
+    SpriteSheetDef def;
+    ASSERT_TRUE(SpriteSheetDef::parse(testing::readFixture("sheet.plist"), "sheet.plist", def));
+    EXPECT_EQ(def.textureFileName, "sheet.png");
+    EXPECT_EQ(def.textureSize, Size(32, 16));
+    ASSERT_EQ(def.frames.size(), 2u);
+
+    const SpriteFrameDef* trimmed = findFrame(def, "trimmed.png");
+    ASSERT_NE(trimmed, nullptr);
+    EXPECT_EQ(trimmed->rect, Rect(0, 0, 8, 6));
+    EXPECT_FALSE(trimmed->rotated);
+    EXPECT_EQ(trimmed->offset, Vec2(-2, 2));
+    EXPECT_EQ(trimmed->originalSize, Size(16, 16));
+
+    const SpriteFrameDef* rotated = findFrame(def, "rotated.png");
+    ASSERT_NE(rotated, nullptr);
+    EXPECT_EQ(rotated->rect, Rect(10, 0, 6, 10));
+    EXPECT_TRUE(rotated->rotated);
+    EXPECT_EQ(rotated->originalSize, Size(6, 10));
+}
+
+TEST(SpriteSheetDef, LeavesOutBadFramesAndSaysWhichAndWhy) {
+    struct Case {
+        const char* name;
+        std::string frame;
+        const char* why;
+    };
+    const std::string tail = "<key>sourceSize</key><string>{4,4}</string>";
+    const Case cases[] = {
+        {"no frame", tail, "no valid \"frame\""},
+        {"frame not a rect", "<key>frame</key><string>{1,2}</string>" + tail, "no valid \"frame\""},
+        {"frame with junk", "<key>frame</key><string>{{0,0},{4,four}}</string>" + tail, "no valid \"frame\""},
+        {"empty frame", "<key>frame</key><string>{{0,0},{0,4}}</string>" + tail, "empty or negative"},
+        {"negative origin", "<key>frame</key><string>{{-1,0},{4,4}}</string>" + tail, "empty or negative"},
+        {"outside the picture", "<key>frame</key><string>{{30,0},{4,4}}</string>" + tail, "outside"},
+        // 4 wide upright, 10 tall: stored turned it needs 10 columns from x = 24.
+        {"rotated outside",
+         "<key>frame</key><string>{{24,0},{4,10}}</string><key>rotated</key><true/>"
+         "<key>sourceSize</key><string>{4,10}</string>",
+         "outside"},
+        {"no source size", "<key>frame</key><string>{{0,0},{4,4}}</string>", "sourceSize"},
+        {"source smaller than frame",
+         "<key>frame</key><string>{{0,0},{4,4}}</string><key>sourceSize</key><string>{2,4}</string>",
+         "smaller"},
+        {"bad offset",
+         "<key>frame</key><string>{{0,0},{4,4}}</string><key>offset</key><string>left</string>" + tail,
+         "offset"},
+    };
+    for (const Case& c : cases) {
+        LogCapture logs;
+        SpriteSheetDef def;
+        ASSERT_TRUE(SpriteSheetDef::parse(sheetWith(c.frame), "ui.plist", def)) << c.name;
+        ASSERT_EQ(def.frames.size(), 1u) << c.name;
+        EXPECT_EQ(def.frames[0].name, "good.png") << c.name;
+        EXPECT_TRUE(logs.has({"ui.plist", "\"bad.png\"", c.why}))
+            << c.name << ": " << (logs.lines().empty() ? "" : logs.lines()[0]);
+    }
+}
+
+TEST(SpriteSheetDef, RefusesDocumentsThatAreNoSheet) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"not xml", "{ \"frames\": {} }", "not a property list"},
+        {"no frames", "<plist><dict><key>metadata</key><dict/></dict></plist>", "no \"frames\""},
+        {"frames not a dict", "<plist><dict><key>frames</key><array/></dict></plist>", "no \"frames\""},
+        {"no picture named", "<plist><dict><key>frames</key><dict/><key>metadata</key><dict/></dict></plist>",
+         "textureFileName"},
+    };
+    for (const Case& c : cases) {
+        LogCapture logs;
+        SpriteSheetDef def;
+        EXPECT_FALSE(SpriteSheetDef::parse(c.text, "Picture/broken.plist", def)) << c.name;
+        EXPECT_TRUE(logs.has({"Picture/broken.plist", c.why})) << c.name;
+    }
+}
+
+TEST(SpriteSheetDef, BraceExpressions) {
+    struct Case {
+        const char* text;
+        bool ok;
+        Rect rect;
+    };
+    const Case cases[] = {
+        {"{{1,2},{3,4}}", true, {1, 2, 3, 4}},
+        {"{ {1.5, 2} , {3 ,4} }", true, {1.5f, 2, 3, 4}},
+        {"{{-1,-2},{3e1,4}}", true, {-1, -2, 30, 4}},
+        {"{{1,2},{3}}", false, {}},
+        {"{{1,2},{3,4},{5,6}}", false, {}},
+        {"{{1,2},{3,4}", false, {}},
+        {"{{1,2},{3,4}}}", false, {}},
+        {"1,2,3,4", false, {}},
+        {"{{1,2},{3,nan}}", false, {}},
+        {"", false, {}},
+    };
+    for (const Case& c : cases) {
+        Rect r;
+        EXPECT_EQ(SpriteSheetDef::parseRect(c.text, r), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(r, c.rect) << c.text;
+        }
+    }
+    Vec2 p;
+    EXPECT_TRUE(SpriteSheetDef::parsePoint("{-2,2}", p));
+    EXPECT_EQ(p, Vec2(-2, 2));
+    EXPECT_FALSE(SpriteSheetDef::parsePoint("{{1,2}}x", p));
+}
+
+}  // namespace
+}  // namespace engine
