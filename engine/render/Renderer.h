@@ -1,0 +1,183 @@
+// Draws the scene graph through GL ES 2, batching what it can.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/base/Color.h"
+#include "engine/base/Mat4.h"
+#include "engine/base/Rect.h"
+#include "engine/base/Size.h"
+#include "engine/render/RenderTypes.h"
+
+namespace engine {
+
+class ShaderProgram;
+
+/// Nodes draw while the scene is visited, in scene-graph order: each call
+/// transforms its vertices to world space at once and appends them to the
+/// open batch; a batch is sent as one draw call when the next draw needs
+/// another texture, program, program state, blend or stencil state, when a
+/// render target changes, or at flush(). Vertex storage is kept between
+/// frames, so an idle frame allocates nothing.
+///
+/// World space is the design space of the Director: the main target's
+/// projection is an orthographic one over the design size, origin at the
+/// bottom left, shown in the letterboxed viewport. A render texture's
+/// projection covers its own pixels, origin at its bottom left.
+///
+/// One renderer per GL context; main thread only.
+class Renderer {
+public:
+    /// Needs a current GL context; builds the default programs.
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// The renderer made last and still alive (not owned); null when none.
+    static Renderer* current();
+
+    // -- the frame ----------------------------------------------------------
+
+    /// Design size the main projection spans, in design units.
+    void setDesignSize(Size designSize);
+    Size getDesignSize() const { return designSize_; }
+    /// The part of the window (pixels, origin bottom left) the design area is
+    /// shown in: the show-all letterbox.
+    void setViewport(const Rect& pixels);
+    const Rect& getViewport() const { return viewport_; }
+    /// The whole drawable, in pixels; the letterbox bars are cleared too.
+    void setFrameSize(int width, int height);
+
+    void setClearColor(const Color4F& color) { clearColor_ = color; }
+    const Color4F& getClearColor() const { return clearColor_; }
+
+    /// Starts a frame on the window: binds it, clears colour, depth and
+    /// stencil over the whole frame, resets the counters and the matrix stack.
+    void beginFrame();
+    /// Sends what is queued. The caller swaps buffers.
+    void endFrame();
+    /// Sends the open batch now.
+    void flush();
+
+    // -- drawing ------------------------------------------------------------
+
+    /// Appends quads whose corners are in the space `transform` maps to world
+    /// space. Colours must be premultiplied.
+    void drawQuads(const Quad* quads, size_t count, const Mat4& transform, const DrawState& state);
+    void drawQuad(const Quad& quad, const Mat4& transform, const DrawState& state) {
+        drawQuads(&quad, 1, transform, state);
+    }
+    /// Appends indexed triangles (three indices each, into `vertices`).
+    void drawTriangles(const Vertex* vertices, size_t vertexCount, const uint16_t* indices, size_t indexCount,
+                       const Mat4& transform, const DrawState& state);
+
+    // -- the model-view stack -----------------------------------------------
+    // The Director visits the scene with getMatrix() as the root transform;
+    // code that draws a node into a render texture "with the current matrix"
+    // passes getMatrix() to the node's visit. Identity at each frame start.
+
+    void pushMatrix();
+    /// Pops one level; popping the last one is misuse (reported, ignored).
+    void popMatrix();
+    void loadMatrix(const Mat4& matrix);
+    void multiplyMatrix(const Mat4& matrix);
+    const Mat4& getMatrix() const { return matrixStack_.back(); }
+
+    // -- render targets (used by RenderTexture) -----------------------------
+
+    /// Redirects drawing to a framebuffer of `width` x `height` pixels until
+    /// the matching popRenderTarget(). Flushes first; stencil levels of the
+    /// outer target are set aside and restored on pop.
+    void pushRenderTarget(uint32_t framebuffer, int width, int height);
+    void popRenderTarget();
+    /// Framebuffer drawing goes to now (0 for the window).
+    uint32_t getCurrentFramebuffer() const;
+    /// The projection of the current target.
+    const Mat4& getProjection() const;
+
+    // -- stencil clipping (used by ClippingNode) ----------------------------
+    // A clipping node calls beginStencilMask(), draws its stencil shape,
+    // calls beginStencilContent(), draws its children, then endStencil().
+    // Levels nest up to kMaxStencilLevels, each on its own stencil bit.
+
+    static constexpr int kMaxStencilLevels = 8;
+
+    /// Starts a new level: what is drawn until beginStencilContent() only
+    /// marks the stencil (nothing reaches colour). Fragments of textured
+    /// draws whose alpha is not above `alphaThreshold` do not mark (the
+    /// alpha-test program stands in for the draw's own); 1 or more marks
+    /// whole shapes. Inverted: content shows everywhere except the marks.
+    /// Past the last level the content is drawn unclipped (logged once).
+    void beginStencilMask(bool inverted, float alphaThreshold = 1.0f);
+    /// What is drawn until endStencil() shows only where the levels allow.
+    void beginStencilContent();
+    void endStencil();
+    int getStencilDepth() const;
+
+    // -- read-back and figures ----------------------------------------------
+
+    /// Flushes and reads a rectangle of the current target (pixels, origin
+    /// bottom left) as RGBA8 with row 0 at the top, premultiplied as stored.
+    std::vector<uint8_t> readPixels(int x, int y, int width, int height);
+
+    /// Counters since beginFrame() (or resetStats()).
+    const RenderStats& getStats() const { return stats_; }
+    void resetStats() { stats_ = {}; }
+
+    /// Called by ProgramState when a value changes: draws queued with that
+    /// state go out first, with the values they were issued with.
+    void programStateChanging(const ProgramState* state);
+
+private:
+    struct Target {
+        uint32_t framebuffer = 0;
+        Rect viewport;
+        Mat4 projection;
+        uint64_t projectionStamp = 0;
+        int stencilDepth = 0;
+        bool stencilWriting = false;
+        bool stencilOverflow = false;
+        uint32_t stencilInverted = 0;
+        float alphaThreshold = 1.0f;
+    };
+
+    void appendVertices(size_t vertexCount, size_t indexCount, const DrawState& state);
+    ShaderProgram* programFor(const DrawState& state) const;
+    void bindTarget(const Target& target);
+    void applyStencil(const Target& target);
+    void applyBlend(const BlendFunc& blend);
+    Target& target() { return targets_.back(); }
+    const Target& target() const { return targets_.back(); }
+
+    Size designSize_{640, 960};
+    Rect viewport_{0, 0, 640, 960};
+    int frameWidth_ = 640;
+    int frameHeight_ = 960;
+    Color4F clearColor_{0, 0, 0, 1};
+
+    std::vector<Mat4> matrixStack_;
+    std::vector<Target> targets_;
+    uint64_t nextProjectionStamp_ = 1;
+
+    // The open batch.
+    std::vector<Vertex> vertices_;
+    std::vector<uint16_t> indices_;
+    DrawState batchState_;
+    ShaderProgram* batchProgram_ = nullptr;  // not owned
+    bool batchOpen_ = false;
+
+    // GL state as last set, to skip redundant calls.
+    uint32_t vertexBuffer_ = 0;
+    uint32_t indexBuffer_ = 0;
+    uint32_t boundProgram_ = 0;
+    uint32_t boundTexture_ = 0;
+    BlendFunc boundBlend_{0xffffffffu, 0xffffffffu};
+    bool blendEnabled_ = false;
+    bool overflowLogged_ = false;
+
+    RenderStats stats_;
+};
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+// The engine's built-in programs, compiled once per GL context.
+#pragma once
+
+#include "engine/base/RefPtr.h"
+#include "engine/render/ShaderProgram.h"
+
+namespace engine {
+
+enum class DefaultProgram {
+    /// Texture times vertex colour: sprites, labels, particles.
+    TextureColor,
+    /// Vertex colour only: colour layers, draw nodes.
+    Color,
+    /// Texture times colour, discarding fragments whose alpha is not above
+    /// the uniform u_alphaThreshold: stencil shapes of clipping nodes.
+    AlphaTest,
+};
+
+class ShaderCache {
+public:
+    static ShaderCache* getInstance();
+    /// Drops the programs (tests, context loss); they are rebuilt on demand.
+    static void destroyInstance();
+
+    /// Owned by the cache; valid until destroyInstance(). Null without GL.
+    ShaderProgram* get(DefaultProgram which);
+
+    ShaderCache(const ShaderCache&) = delete;
+    ShaderCache& operator=(const ShaderCache&) = delete;
+
+private:
+    ShaderCache() = default;
+    ~ShaderCache() = default;
+
+    RefPtr<ShaderProgram> programs_[3];
+};
+
+}  // namespace engine

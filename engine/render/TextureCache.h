@@ -1,0 +1,50 @@
+// One GL texture per image file, shared by everything that shows it.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+
+#include "engine/base/RefPtr.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+class Image;
+
+/// Keys are resolved full paths, so two names of one file share a texture.
+/// The cache holds one reference to each texture; callers that keep a
+/// texture past the current frame retain it. Main thread, GL context needed.
+class TextureCache {
+public:
+    static TextureCache* getInstance();
+    /// Drops the cache and its references (tests, context loss).
+    static void destroyInstance();
+
+    /// The texture of an image file (asset name or absolute path), loaded on
+    /// first use. Null, with a log line naming the file, when it is missing
+    /// or broken; a failed name is tried again on the next call.
+    Texture2D* addImage(const std::string& path);
+    /// Makes (or replaces) the texture registered under `key` from a picture.
+    Texture2D* addImage(const Image& image, const std::string& key);
+    /// The texture already loaded for a file or key; null when there is none.
+    Texture2D* getTextureForKey(const std::string& key) const;
+
+    void removeTexture(Texture2D* texture);
+    void removeTextureForKey(const std::string& key);
+    /// Drops every texture nobody but the cache holds.
+    void removeUnusedTextures();
+    void removeAllTextures();
+    size_t getTextureCount() const { return textures_.size(); }
+
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+private:
+    TextureCache() = default;
+    ~TextureCache() = default;
+    std::string keyFor(const std::string& path) const;
+
+    std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
+};
+
+}  // namespace engine
