@@ -187,9 +187,9 @@ void AudioEngine::end() {
     s.effectsVolume = effectsVolume;
 }
 
-void AudioEngine::useSilentDevice() {
-    if (state().opened && !state().silent) end();
-    state().silentRequested = true;
+void AudioEngine::useSilentDevice(bool silent) {
+    if (state().opened && state().silent != silent) end();
+    state().silentRequested = silent;
 }
 
 bool AudioEngine::isRealDevice() {

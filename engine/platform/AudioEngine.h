@@ -19,8 +19,9 @@ public:
     static void init();
     /// Stops everything, frees all sound data and closes the device.
     static void end();
-    /// Chooses the silent device from now on (closes a real one if open).
-    static void useSilentDevice();
+    /// Chooses the silent device from now on (closing a real one and its
+    /// sounds), or with false lets the next use try a real device again.
+    static void useSilentDevice(bool silent = true);
     /// True when sounds would reach a real device.
     static bool isRealDevice();
 

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+
+using engine::FileUtils;
+
+namespace {
+
+std::string readBack(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+class FileUtilsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FileUtils::destroyInstance();
+        fu = FileUtils::getInstance();
+        oldSink = engine::setLogSink([this](const std::string& l) { logged.push_back(l); });
+    }
+    void TearDown() override {
+        engine::setLogSink(oldSink);
+        FileUtils::destroyInstance();
+    }
+
+    TempDir dir;
+    FileUtils* fu = nullptr;
+    std::vector<std::string> logged;
+    engine::LogSink oldSink;
+};
+
+}  // namespace
+
+TEST_F(FileUtilsTest, SearchPathsAreTriedInOrderAndTheRootLast) {
+    TempDir outside;
+    dir.write("assets/shared.txt", "root");
+    dir.write("assets/UI/shared.txt", "ui");
+    dir.write("assets/Config/shared.txt", "config");
+    dir.write("assets/Config/Item.json", "item");
+    dir.write("assets/UI/UI_Home.json", "home");
+    dir.write("assets/Config/sub/deep.json", "deep");
+    dir.write("assets/UI/folder/keep", "");
+    outside.write("shared.txt", "outside");
+
+    struct Case {
+        std::vector<std::string> paths;  // added in order; a leading '^' means front
+        std::string name;
+        std::string expected;  // text of the file found, or "-" for none
+    };
+    const std::string abs = outside.path();
+    const std::vector<Case> cases = {
+        {{}, "shared.txt", "root"},
+        {{"UI", "Config"}, "shared.txt", "ui"},
+        {{"UI", "Config"}, "UI_Home.json", "home"},
+        {{"UI", "Config"}, "Config/Item.json", "item"},
+        {{"UI", "Config"}, "Item.json", "item"},
+        {{"UI", "Config"}, "sub/deep.json", "deep"},
+        {{"UI", "^Config"}, "shared.txt", "config"},
+        {{"UI/", "Config/", "UI"}, "shared.txt", "ui"},
+        {{"Config", abs}, "shared.txt", "config"},
+        {{"^" + abs, "Config"}, "shared.txt", "outside"},
+        {{"UI", "Config"}, "missing.txt", "-"},
+        {{"UI", "Config"}, "folder", "-"},
+        {{"UI", "Config"}, "", "-"},
+        {{}, outside / "shared.txt", "outside"},
+        {{}, outside / "nothing.txt", "-"},
+    };
+    for (const auto& c : cases) {
+        FileUtils::destroyInstance();
+        fu = FileUtils::getInstance();
+        fu->setDefaultResourceRootPath(dir / "assets");
+        for (const auto& p : c.paths) {
+            if (!p.empty() && p[0] == '^')
+                fu->addSearchPath(p.substr(1), true);
+            else
+                fu->addSearchPath(p);
+        }
+        std::string found = fu->fullPathForFilename(c.name);
+        SCOPED_TRACE("name '" + c.name + "' found at '" + found + "'");
+        if (c.expected == "-") {
+            EXPECT_EQ(found, "");
+            EXPECT_FALSE(fu->isFileExist(c.name));
+        } else {
+            ASSERT_FALSE(found.empty());
+            EXPECT_EQ(readBack(found), c.expected);
+            EXPECT_EQ(fu->getStringFromFile(c.name), c.expected);
+            EXPECT_TRUE(fu->isFileExist(c.name));
+        }
+    }
+}
+
+TEST_F(FileUtilsTest, SearchPathsKeepTheirSpellingWithATrailingSlashAndNoDuplicates) {
+    fu->addSearchPath("UI");
+    fu->addSearchPath("Config");
+    fu->addSearchPath("UI/");
+    fu->addSearchPath("Front", true);
+    EXPECT_EQ(fu->getSearchPaths(), (std::vector<std::string>{"Front/", "UI/", "Config/"}));
+    fu->setSearchPaths({"a", "b/", "a"});
+    EXPECT_EQ(fu->getSearchPaths(), (std::vector<std::string>{"a/", "b/"}));
+}
+
+TEST_F(FileUtilsTest, WholeFilesReadByteForByteAndMissingOnesReadEmptyWithALogLine) {
+    std::string binary("a\0b\xff\n", 5);
+    dir.write("bin.dat", binary);
+    dir.write("empty.txt", "");
+    fu->setDefaultResourceRootPath(dir.path());
+
+    EXPECT_EQ(fu->getStringFromFile("bin.dat"), binary);
+    std::vector<uint8_t> data = fu->getDataFromFile("bin.dat");
+    EXPECT_EQ(std::string(data.begin(), data.end()), binary);
+    EXPECT_EQ(fu->getStringFromFile("empty.txt"), "");
+    EXPECT_TRUE(logged.empty());
+
+    EXPECT_EQ(fu->getStringFromFile("Config/text.json"), "");
+    EXPECT_TRUE(fu->getDataFromFile("nope.png").empty());
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_NE(logged[0].find("Config/text.json"), std::string::npos);
+    EXPECT_NE(logged[1].find("nope.png"), std::string::npos);
+}
+
+TEST_F(FileUtilsTest, WritablePathIsCreatedWithATrailingSlash) {
+    fu->setWritablePath(dir / "data/nested");
+    EXPECT_EQ(fu->getWritablePath(), dir / "data/nested/");
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "data/nested"));
+}
+
+TEST_F(FileUtilsTest, WritesReplaceWholeFilesAndLeaveNoTemporaryBehind) {
+    fu->setWritablePath(dir / "data");
+    std::string target = fu->getWritablePath() + "photos/shot.png";
+
+    ASSERT_TRUE(fu->writeStringToFile("first version, longer", target));
+    ASSERT_TRUE(fu->writeDataToFile({'2', 'n', 'd'}, target));
+    EXPECT_EQ(readBack(target), "2nd");
+
+    // A failing write (the target is a folder) reports false and cleans up.
+    std::filesystem::create_directories(fu->getWritablePath() + "taken");
+    EXPECT_FALSE(fu->writeStringToFile("x", fu->getWritablePath() + "taken"));
+    EXPECT_FALSE(logged.empty());
+
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir / "data"))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"photos", "shot.png", "taken"}));
+}
+
+TEST(FileUtilsSafeName, OnlyPlainRelativeNamesPass) {
+    struct Case {
+        std::string name;
+        bool safe;
+    };
+    const std::vector<Case> cases = {
+        {"photo.png", true},
+        {"photos/2024/photo.png", true},
+        {"./photo.png", true},
+        {"a..b.png", true},
+        {"..png", true},
+        {".hidden", true},
+        {"", false},
+        {".", false},
+        {"..", false},
+        {"../photo.png", false},
+        {"photos/../../etc/passwd", false},
+        {"photos/..", false},
+        {"/etc/passwd", false},
+        {"//server/share", false},
+        {"photos/", false},
+        {"photos\\..\\x.png", false},
+        {"win\\name.png", false},
+        {std::string("photo.png\0.txt", 14), false},
+        {std::string("\0", 1), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FileUtils::isSafeRelativeName(c.name), c.safe) << "'" << c.name << "'";
+}

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/platform/JniHelper.h"
+
+using engine::JniHelper;
+using engine::JniMethodInfo;
+
+namespace {
+
+constexpr const char* kProbe = "mendora/test/JniProbe";
+
+// Hides any JVM from the helper for one test and puts it back afterwards.
+class NoJvm {
+public:
+    NoJvm() : saved_(JniHelper::getJavaVM()) { JniHelper::setJavaVM(nullptr); }
+    ~NoJvm() { JniHelper::setJavaVM(saved_); }
+
+private:
+    JavaVM* saved_;
+};
+
+jint JNICALL nativeTwice(JNIEnv*, jclass, jint v) { return 2 * v; }
+
+class JniWithJvm : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(JniHelper::loadJvm(MENDORA_JAVA_PROBE_CLASSES)); }
+    void SetUp() override { env = JniHelper::getEnv(); }
+
+    jstring callStringMethod(const char* name, const char* sig, jstring arg = nullptr) {
+        JniMethodInfo mi;
+        if (!JniHelper::getStaticMethodInfo(mi, kProbe, name, sig)) return nullptr;
+        auto r = static_cast<jstring>(arg ? mi.env->CallStaticObjectMethod(mi.classID, mi.methodID, arg)
+                                          : mi.env->CallStaticObjectMethod(mi.classID, mi.methodID));
+        JniHelper::deleteLocalRef(mi.env, mi.classID);
+        return r;
+    }
+
+    JNIEnv* env = nullptr;
+};
+
+}  // namespace
+
+TEST(JniWithoutJvm, EveryLookupFailsCleanly) {
+    NoJvm hidden;
+    auto oldSink = engine::setLogSink([](const std::string&) {});
+    EXPECT_EQ(JniHelper::getEnv(), nullptr);
+    JniMethodInfo mi{reinterpret_cast<JNIEnv*>(1), reinterpret_cast<jclass>(1),
+                     reinterpret_cast<jmethodID>(1)};
+    EXPECT_FALSE(JniHelper::getStaticMethodInfo(mi, "org/example/AppActivity", "More", "()V"));
+    EXPECT_EQ(mi.env, nullptr);
+    EXPECT_EQ(mi.classID, nullptr);
+    EXPECT_EQ(mi.methodID, nullptr);
+    EXPECT_EQ(JniHelper::jstring2string(nullptr), "");
+    EXPECT_EQ(JniHelper::newStringUTF(nullptr, "x"), nullptr);
+    EXPECT_FALSE(JniHelper::registerNatives(kProbe, {}));
+    engine::setLogSink(oldSink);
+}
+
+TEST_F(JniWithJvm, CallsAStaticMethod) {
+    ASSERT_NE(env, nullptr);
+    JniMethodInfo mi;
+    ASSERT_TRUE(JniHelper::getStaticMethodInfo(mi, kProbe, "add", "(II)I"));
+    EXPECT_EQ(mi.env, env);
+    EXPECT_EQ(mi.env->CallStaticIntMethod(mi.classID, mi.methodID, 40, 2), 42);
+    JniHelper::deleteLocalRef(mi.env, mi.classID);
+    EXPECT_TRUE(JniHelper::loadJvm("ignored once a JVM runs"));
+}
+
+TEST_F(JniWithJvm, FailedLookupsLeaveNoPendingException) {
+    struct Case {
+        const char* cls;
+        const char* method;
+        const char* sig;
+    };
+    const std::vector<Case> cases = {
+        {"org/example/NoSuchActivity", "More", "()V"},
+        {kProbe, "More", "()V"},
+        {kProbe, "add", "(I)I"},
+        {kProbe, "add", "not a signature"},
+        {"bad..class..name", "x", "()V"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.cls) + "." + c.method + c.sig);
+        JniMethodInfo mi;
+        EXPECT_FALSE(JniHelper::getStaticMethodInfo(mi, c.cls, c.method, c.sig));
+        EXPECT_EQ(mi.classID, nullptr);
+        EXPECT_FALSE(env->ExceptionCheck());
+    }
+    JniMethodInfo mi;
+    EXPECT_TRUE(JniHelper::getStaticMethodInfo(mi, kProbe, "add", "(II)I"));
+    JniHelper::deleteLocalRef(mi.env, mi.classID);
+
+    ASSERT_TRUE(JniHelper::getStaticMethodInfo(mi, kProbe, "fail", "()V"));
+    mi.env->CallStaticVoidMethod(mi.classID, mi.methodID);
+    EXPECT_TRUE(JniHelper::clearException(env));
+    EXPECT_FALSE(JniHelper::clearException(env));
+    JniHelper::deleteLocalRef(mi.env, mi.classID);
+}
+
+TEST_F(JniWithJvm, StringsCrossAsRealUtf8) {
+    const std::vector<std::string> texts = {
+        "",
+        "photo_2024.png",
+        "Zoë ñ 日本",
+        "\xF0\x9F\x98\x80 beyond the basic plane",
+        std::string("nul\0inside", 10),
+    };
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text);
+        jstring j = JniHelper::newStringUTF(env, text);
+        ASSERT_NE(j, nullptr);
+        jstring back = callStringMethod("echo", "(Ljava/lang/String;)Ljava/lang/String;", j);
+        EXPECT_EQ(JniHelper::jstring2string(back), text);
+        JniHelper::deleteLocalRef(env, back);
+        JniHelper::deleteLocalRef(env, j);
+    }
+
+    // Java must see one code point for the emoji, not two broken halves.
+    jstring emoji = JniHelper::newStringUTF(env, "\xF0\x9F\x98\x80");
+    JniMethodInfo mi;
+    ASSERT_TRUE(JniHelper::getStaticMethodInfo(mi, kProbe, "codePoints", "(Ljava/lang/String;)[I"));
+    auto points = static_cast<jintArray>(mi.env->CallStaticObjectMethod(mi.classID, mi.methodID, emoji));
+    ASSERT_EQ(env->GetArrayLength(points), 1);
+    jint cp = 0;
+    env->GetIntArrayRegion(points, 0, 1, &cp);
+    EXPECT_EQ(cp, 0x1F600);
+    JniHelper::deleteLocalRef(env, points);
+    JniHelper::deleteLocalRef(env, emoji);
+    JniHelper::deleteLocalRef(env, mi.classID);
+
+    jstring made = callStringMethod("smile", "()Ljava/lang/String;");
+    EXPECT_EQ(JniHelper::jstring2string(made), std::string("ok \xF0\x9F\x98\x80\0!", 9));
+    JniHelper::deleteLocalRef(env, made);
+    EXPECT_EQ(JniHelper::jstring2string(callStringMethod("nothing", "()Ljava/lang/String;")), "");
+
+    // Bytes that are not UTF-8 become replacement characters, not a crash.
+    jstring bad = JniHelper::newStringUTF(env,
+                                          "a\xFF"
+                                          "b");
+    EXPECT_EQ(JniHelper::jstring2string(bad),
+              "a\xEF\xBF\xBD"
+              "b");
+    JniHelper::deleteLocalRef(env, bad);
+}
+
+TEST_F(JniWithJvm, RegisteredNativesAreCalledFromJava) {
+    std::vector<JNINativeMethod> methods = {
+        {const_cast<char*>("twice"), const_cast<char*>("(I)I"), reinterpret_cast<void*>(&nativeTwice)}};
+    ASSERT_TRUE(JniHelper::registerNatives(kProbe, methods));
+    JniMethodInfo mi;
+    ASSERT_TRUE(JniHelper::getStaticMethodInfo(mi, kProbe, "callTwice", "(I)I"));
+    EXPECT_EQ(mi.env->CallStaticIntMethod(mi.classID, mi.methodID, 20), 41);
+    JniHelper::deleteLocalRef(mi.env, mi.classID);
+
+    auto oldSink = engine::setLogSink([](const std::string&) {});
+    std::vector<JNINativeMethod> wrong = {
+        {const_cast<char*>("missing"), const_cast<char*>("()V"), reinterpret_cast<void*>(&nativeTwice)}};
+    EXPECT_FALSE(JniHelper::registerNatives(kProbe, wrong));
+    EXPECT_FALSE(env->ExceptionCheck());
+    EXPECT_FALSE(JniHelper::registerNatives("no/such/Class", methods));
+    engine::setLogSink(oldSink);
+}
