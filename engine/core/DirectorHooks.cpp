@@ -1,0 +1,7 @@
+#include "engine/core/DirectorHooks.h"
+
+namespace engine {
+
+DirectorHooks::~DirectorHooks() = default;
+
+}  // namespace engine
