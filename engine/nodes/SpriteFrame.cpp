@@ -1,0 +1,25 @@
+#include "engine/nodes/SpriteFrame.h"
+
+#include "engine/base/Assert.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+SpriteFrame* SpriteFrame::create(Texture2D* texture, const Rect& rect, bool rotated, Vec2 offset,
+                                 Size originalSize) {
+    if (!ENGINE_CHECK(texture != nullptr, "a sprite frame needs a texture")) return nullptr;
+    if (originalSize.width <= 0 || originalSize.height <= 0) originalSize = rect.size;
+    auto* frame = new SpriteFrame(texture, rect, rotated, offset, originalSize);
+    frame->autorelease();
+    return frame;
+}
+
+SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture) {
+    if (!ENGINE_CHECK(texture != nullptr, "a sprite frame needs a texture")) return nullptr;
+    return create(texture, Rect(Vec2::ZERO, texture->getContentSize()));
+}
+
+SpriteFrame::SpriteFrame(Texture2D* texture, const Rect& rect, bool rotated, Vec2 offset, Size originalSize)
+    : texture_(texture), rect_(rect), rotated_(rotated), offset_(offset), originalSize_(originalSize) {}
+
+}  // namespace engine

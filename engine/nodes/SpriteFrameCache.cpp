@@ -1,0 +1,129 @@
+#include "engine/nodes/SpriteFrameCache.h"
+
+#include "engine/base/Assert.h"
+#include "engine/base/Log.h"
+#include "engine/nodes/SpriteSheetDef.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+
+namespace engine {
+
+namespace {
+
+SpriteFrameCache* gInstance = nullptr;
+
+// The folder part of a path, with its trailing slash ("" for a bare name).
+std::string folderOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+SpriteFrameCache* SpriteFrameCache::getInstance() {
+    if (!gInstance) gInstance = new SpriteFrameCache();
+    return gInstance;
+}
+
+void SpriteFrameCache::destroyInstance() {
+    delete gInstance;
+    gInstance = nullptr;
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) { return addSheet(plist, nullptr); }
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture2D* texture) {
+    if (!ENGINE_CHECK(texture != nullptr, "sprite sheet given a null texture")) return false;
+    return addSheet(plist, texture);
+}
+
+bool SpriteFrameCache::addSheet(const std::string& plist, Texture2D* texture) {
+    if (loadedSheets_.count(plist)) return true;
+    FileUtils* files = FileUtils::getInstance();
+    std::string fullPath = files->fullPathForFilename(plist);
+    if (fullPath.empty()) {
+        log("sprite sheet %s: file not found", plist.c_str());
+        return false;
+    }
+    std::string text = files->getStringFromFile(fullPath);
+    SpriteSheetDef def;
+    if (!SpriteSheetDef::parse(text, plist, def)) return false;
+
+    if (!texture) {
+        // A name that climbs out of the sheet's folder is refused: sheets are content.
+        if (!FileUtils::isSafeRelativeName(def.textureFileName)) {
+            log("sprite sheet %s: textureFileName \"%s\" is not a plain relative name", plist.c_str(),
+                def.textureFileName.c_str());
+            return false;
+        }
+        texture = TextureCache::getInstance()->addImage(folderOf(fullPath) + def.textureFileName);
+        if (!texture) {
+            log("sprite sheet %s: its picture %s could not be loaded; no frames added", plist.c_str(),
+                def.textureFileName.c_str());
+            return false;
+        }
+    }
+    Size textureSize = texture->getContentSize();
+    if (def.textureSize.width > 0 && def.textureSize != textureSize)
+        log("sprite sheet %s: says its picture is %gx%g, %s is %gx%g", plist.c_str(), def.textureSize.width,
+            def.textureSize.height, def.textureFileName.c_str(), textureSize.width, textureSize.height);
+
+    for (const SpriteFrameDef& f : def.frames) {
+        float storedW = f.rotated ? f.rect.size.height : f.rect.size.width;
+        float storedH = f.rotated ? f.rect.size.width : f.rect.size.height;
+        if (f.rect.getMinX() + storedW > textureSize.width ||
+            f.rect.getMinY() + storedH > textureSize.height) {
+            log("sprite sheet %s: frame \"%s\" lies outside its %gx%g picture; skipped", plist.c_str(),
+                f.name.c_str(), textureSize.width, textureSize.height);
+            continue;
+        }
+        auto existing = frames_.find(f.name);
+        if (existing != frames_.end() && existing->second.sheet != plist) {
+            log("sprite sheet %s: frame \"%s\" is already loaded from %s; keeping that one", plist.c_str(),
+                f.name.c_str(), existing->second.sheet.empty() ? "code" : existing->second.sheet.c_str());
+            continue;
+        }
+        frames_[f.name] = {SpriteFrame::create(texture, f.rect, f.rotated, f.offset, f.originalSize), plist};
+    }
+    loadedSheets_.insert(plist);
+    return true;
+}
+
+void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
+    if (!ENGINE_CHECK(frame != nullptr, "adding a null sprite frame")) return;
+    frames_[name] = {frame, ""};
+}
+
+SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
+    auto it = frames_.find(name);
+    return it == frames_.end() ? nullptr : it->second.frame.get();
+}
+
+bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) const {
+    return loadedSheets_.count(plist) != 0;
+}
+
+void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
+    std::erase_if(frames_, [&](const auto& entry) { return entry.second.sheet == plist; });
+    loadedSheets_.erase(plist);
+}
+
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { frames_.erase(name); }
+
+void SpriteFrameCache::removeSpriteFrames() {
+    frames_.clear();
+    loadedSheets_.clear();
+}
+
+void SpriteFrameCache::removeUnusedSpriteFrames() {
+    std::erase_if(frames_, [](const auto& entry) { return entry.second.frame->getReferenceCount() == 1; });
+    // A sheet with none of its frames left may be loaded again.
+    std::erase_if(loadedSheets_, [&](const std::string& sheet) {
+        for (const auto& [name, entry] : frames_)
+            if (entry.sheet == sheet) return false;
+        return true;
+    });
+}
+
+}  // namespace engine
