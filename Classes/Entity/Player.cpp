@@ -10,7 +10,7 @@
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/base/Assert.h"
-#include "engine/events/EventAcceleration.h"
+#include "engine/events/Acceleration.h"
 #include "engine/platform/UserDefault.h"
 
 Player::Player() = default;

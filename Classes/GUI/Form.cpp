@@ -1,0 +1,298 @@
+#include "Classes/GUI/Form.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+#include "Classes/Entity/EntityMgr.h"
+#include "Classes/Mendora.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/base/Trace.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerKeyboard.h"
+#include "engine/nodes/ParticleSystemQuad.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/LayoutReader.h"
+#include "engine/ui/Widget.h"
+
+using namespace engine;
+
+namespace {
+
+std::string demangledName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                std::free);
+    return status == 0 && name ? name.get() : type.name();
+}
+
+// Runs `steps` as one sequence on `node`.
+void runSequence(Node* node, const std::vector<FiniteTimeAction*>& steps) {
+    if (steps.size() == 1)
+        node->runAction(steps.front());
+    else
+        node->runAction(Sequence::create(steps));
+}
+
+}  // namespace
+
+Form::Form(WINDOW_ID id) : windowId(id) {
+    UIManager::getInstance()->createForm(windowId, this);
+    setKeyboardEnabled(true);
+}
+
+Form::~Form() {
+    // The slot is emptied even when a newer form of the same kind holds it:
+    // with two dialogs open, closing the first frees the slot.
+    UIManager::getInstance()->releaseForm(windowId);
+    setKeyboardEnabled(false);
+    if (Trace::enabled()) Trace::event("form-close", "%d %s", static_cast<int>(windowId), className_.c_str());
+}
+
+bool Form::init() {
+    if (!Layer::init()) return false;
+    className_ = demangledName(typeid(*this));
+    if (Trace::enabled()) Trace::event("form-open", "%d %s", static_cast<int>(windowId), className_.c_str());
+    return true;
+}
+
+void Form::onEnter() { Layer::onEnter(); }
+
+void Form::onExit() { Layer::onExit(); }
+
+void Form::setKeyboardEnabled(bool enabled) {
+    auto* dispatcher = EventDispatcher::getInstance();
+    if (!enabled) {
+        if (keyListener_) dispatcher->removeEventListener(keyListener_.get());
+        keyListener_ = nullptr;
+        return;
+    }
+    if (keyListener_) return;
+    keyListener_ = EventListenerKeyboard::create();
+    keyListener_->onKeyPressed = [this](EventKeyboard::KeyCode key, Event* event) {
+        onKeyPressed(key, event);
+    };
+    keyListener_->onKeyReleased = [this](EventKeyboard::KeyCode key, Event* event) {
+        onKeyReleased(key, event);
+    };
+    dispatcher->addEventListenerWithSceneGraphPriority(keyListener_.get(), this);
+}
+
+void Form::onKeyPressed(EventKeyboard::KeyCode, Event*) {}
+
+void Form::onKeyReleased(EventKeyboard::KeyCode key, Event*) {
+    if (key != EventKeyboard::KeyCode::KEY_BACK) return;
+    switch (Mendora::getInstance()->currentSceneId) {
+        case SCENE_LOGO:
+        case SCENE_HOME:
+            break;
+        case SCENE_SELECT:
+            Mendora::getInstance()->onStatusChanged(SCENE_HOME);
+            break;
+        case SCENE_GAME:
+            break;
+        default:
+            break;
+    }
+}
+
+void Form::onHomeBtnCallBack(MBCLICK_TYPE type, void*) {
+    if (type == MBCLICK_YES) Mendora::getInstance()->onStatusChanged(SCENE_HOME);
+}
+
+RenderTexture* Form::getPictureRender() { return nullptr; }
+
+void Form::addMonsterCompletePart(const Vec2& position) {
+    ParticleSystemQuad* sparkle = ParticleSystemQuad::create("Particles/dange.plist");
+    if (!sparkle) return;
+    sparkle->setPosition(position);
+    addChild(sparkle, 10);
+}
+
+void Form::playCompleteAction() {}
+
+void Form::showPlayPopAD(float, bool) {}
+
+bool Form::loadRootLayout(const std::string& file) {
+    ui::Widget* widget = ui::LayoutReader::widgetFromJsonFile(file);
+    rootLayout = dynamic_cast<ui::Layout*>(widget);
+    if (!rootLayout) {
+        log("%s: layout missing or its root is not a panel; %s shows nothing", file.c_str(), className());
+        return false;
+    }
+    addChild(rootLayout);
+    return true;
+}
+
+void Form::appendCallback(std::vector<FiniteTimeAction*>& steps, FormCallback callback) {
+    if (callback) steps.push_back(CallFunc::create([this, callback] { (this->*callback)(); }));
+}
+
+void Form::BulgeNode(Node* node, const Vec2& from, const Vec2& to, FormCallback callback) {
+    if (!node) return;
+    node->stopAllActions();
+    node->setScale(from.x, from.y);
+    std::vector<FiniteTimeAction*> steps{EaseBackOut::create(ScaleTo::create(0.3f, to.x, to.y))};
+    appendCallback(steps, callback);
+    runSequence(node, steps);
+}
+
+void Form::BulgeNode(Node* node, float from, float to, FormCallback callback) {
+    BulgeNode(node, Vec2(from, from), Vec2(to, to), callback);
+}
+
+void Form::BulgeNodeReverse(Node* node, float target, float start, FormCallback callback) {
+    if (!node) return;
+    node->stopAllActions();
+    node->setScale(start);
+    std::vector<FiniteTimeAction*> steps{EaseBackIn::create(ScaleTo::create(0.4f, target))};
+    appendCallback(steps, callback);
+    runSequence(node, steps);
+}
+
+void Form::JeteNode3(Node* node, float distance, float duration, bool repeat, float delay) {
+    if (!node) return;
+    node->stopAllActions();
+    auto* jump = Sequence::create(DelayTime::create(delay),
+                                  EaseExponentialIn::create(MoveBy::create(duration, Vec2(0, distance))),
+                                  EaseBounceOut::create(MoveBy::create(duration, Vec2(0, -distance))));
+    node->runAction(repeat ? static_cast<Action*>(RepeatForever::create(jump)) : jump);
+}
+
+void Form::JeteNode3Scale(Node* node, float base, float peak, float duration, bool repeat, float delay) {
+    if (!node) return;
+    node->stopAllActions();
+    node->setScale(base);
+    auto* pulse =
+        Sequence::create(DelayTime::create(delay), EaseExponentialIn::create(ScaleTo::create(duration, peak)),
+                         EaseBounceOut::create(ScaleTo::create(duration, base)));
+    node->runAction(repeat ? static_cast<Action*>(RepeatForever::create(pulse)) : pulse);
+}
+
+void Form::FadeInNode(Node* node, bool fromZero, float duration) {
+    if (!node) return;
+    node->stopAllActions();
+    node->setVisible(true);
+    if (fromZero) node->setOpacity(0);
+    node->runAction(FadeIn::create(duration));
+}
+
+void Form::FadeOutNode(Node* node, float duration, FormCallback callback) {
+    if (!node) return;
+    node->stopAllActions();
+    std::vector<FiniteTimeAction*> steps{FadeOut::create(duration)};
+    appendCallback(steps, callback);
+    runSequence(node, steps);
+}
+
+void Form::MoveTo(Node* node, const Vec2& position, float delay) {
+    if (!node) return;
+    node->stopAllActions();
+    node->runAction(Sequence::create(DelayTime::create(delay),
+                                     EaseBackIn::create(engine::MoveTo::create(0.5f, position))));
+}
+
+void Form::MoveTo2(Node* node, const Vec2& position, float delay) {
+    if (!node) return;
+    node->stopAllActions();
+    node->runAction(Sequence::create(DelayTime::create(delay),
+                                     EaseExponentialOut::create(engine::MoveTo::create(0.5f, position))));
+}
+
+void Form::MoveTo3(Node* node, const Vec2& position, float delay) {
+    if (!node) return;
+    node->stopAllActions();
+    node->runAction(Sequence::create(DelayTime::create(delay),
+                                     EaseBackOut::create(engine::MoveTo::create(0.5f, position))));
+}
+
+void Form::NodeIn(Node* node, const Vec2& from, const Vec2& to, float delay) {
+    if (!node) return;
+    node->runAction(Sequence::create(DelayTime::create(delay), Place::create(from),
+                                     EaseExponentialOut::create(engine::MoveTo::create(0.5f, to))));
+}
+
+void Form::NodeOut(Node* node, const Vec2& to) {
+    if (!node) return;
+    node->stopAllActions();
+    node->runAction(EaseExponentialIn::create(engine::MoveTo::create(0.5f, to)));
+}
+
+void Form::ButtonAction(Node* node, FormCallback callback) {
+    if (!node) return;
+    node->stopAllActions();
+    std::vector<FiniteTimeAction*> steps{ScaleTo::create(0.1f, 1.3f, 0.7f), ScaleTo::create(0.1f, 0.7f, 1.3f),
+                                         ScaleTo::create(0.1f, 1.0f, 1.0f)};
+    appendCallback(steps, callback);
+    runSequence(node, steps);
+}
+
+void Form::RotateScaleIn(Node* node, std::function<void()> callback) {
+    if (!node) return;
+    node->stopAllActions();
+    node->setRotation(0);
+    node->setScale(0);
+    std::vector<FiniteTimeAction*> steps{
+        Spawn::create(RotateBy::create(0.5f, -360), ScaleTo::create(0.5f, 1))};
+    if (callback) steps.push_back(CallFunc::create(std::move(callback)));
+    runSequence(node, steps);
+}
+
+void Form::PulseNode(Node* node, float scaleA, float scaleB, float duration, bool repeat, bool stopFirst) {
+    if (!node) return;
+    if (stopFirst) node->stopAllActions();
+    auto* pulse = Sequence::create(EaseExponentialIn::create(ScaleTo::create(duration, scaleA)),
+                                   EaseExponentialOut::create(ScaleTo::create(duration, scaleB)));
+    node->runAction(repeat ? static_cast<Action*>(RepeatForever::create(pulse)) : pulse);
+}
+
+void Form::NodeElasticAppear(Node* node, std::function<void()> callback, float delay) {
+    if (!node) return;
+    node->stopAllActions();
+    node->setVisible(true);
+    node->setScale(0);
+    std::vector<FiniteTimeAction*> steps;
+    if (delay > 0) steps.push_back(DelayTime::create(delay));
+    steps.push_back(genBounceShowAction());
+    if (callback) steps.push_back(CallFunc::create(std::move(callback)));
+    runSequence(node, steps);
+}
+
+void Form::NodeElasticDisAppear(Node* node, std::function<void()> callback, float delay) {
+    if (!node) return;
+    node->stopAllActions();
+    node->setVisible(true);
+    node->setScale(1);
+    std::vector<FiniteTimeAction*> steps;
+    if (delay > 0) steps.push_back(DelayTime::create(delay));
+    steps.push_back(genBounceDisappearAction());
+    if (callback) steps.push_back(CallFunc::create(std::move(callback)));
+    runSequence(node, steps);
+}
+
+void Form::delayExecute(Node* node, float delay, std::function<void()> callback) {
+    if (!node) return;
+    auto* widget = dynamic_cast<ui::Widget*>(node);
+    if (widget) widget->setTouchEnabled(false);
+    std::vector<FiniteTimeAction*> steps{DelayTime::create(delay)};
+    if (widget) steps.push_back(CallFunc::create([widget] { widget->setTouchEnabled(true); }));
+    if (callback) steps.push_back(CallFunc::create(std::move(callback)));
+    runSequence(node, steps);
+}
+
+FiniteTimeAction* Form::genBounceShowAction() {
+    return Sequence::create(ScaleTo::create(0, 0),
+                            EaseInOut::create(ScaleTo::create(0.08f, 0.3f, 1.1f), 1.2f),
+                            EaseIn::create(ScaleTo::create(0.08f, 0.8f, 1.1f), 1.3f),
+                            EaseInOut::create(ScaleTo::create(0.14f, 1.1f, 0.6f), 1.3f),
+                            EaseElasticOut::create(ScaleTo::create(0.4f, 1), 0.3f));
+}
+
+FiniteTimeAction* Form::genBounceDisappearAction() {
+    return Sequence::create(ScaleTo::create(0, 1), ScaleTo::create(0.1f, 1.1f, 0.65f),
+                            ScaleTo::create(0.1f, 0.75f, 1.1f), ScaleTo::create(0.1f, 0.3f, 1.1f),
+                            ScaleTo::create(0.08f, 0));
+}

@@ -1,0 +1,111 @@
+// The base of every screen: a full-screen layer holding one layout, a window
+// slot while it exists, the back key, and the shared node animations.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "Classes/GUI/MessageBox.h"
+#include "Classes/UIManager.h"
+#include "engine/base/RefPtr.h"
+#include "engine/base/Vec2.h"
+#include "engine/core/Layer.h"
+#include "engine/events/EventKeyboard.h"
+
+namespace engine {
+class Action;
+class Event;
+class EventListenerKeyboard;
+class FiniteTimeAction;
+class Node;
+class RenderTexture;
+namespace ui {
+class Layout;
+}
+}  // namespace engine
+
+class Form;
+/// A no-argument method of the calling form; null calls nothing.
+using FormCallback = void (Form::*)();
+/// Turns a subclass method into a FormCallback: FORM_CALLBACK(HomeForm::onShown).
+#define FORM_CALLBACK(method) static_cast<FormCallback>(&method)
+
+class Form : public engine::Layer {
+public:
+    /// Registers the form in its window slot and turns key events on.
+    explicit Form(WINDOW_ID id);
+    ~Form() override;
+
+    /// The creation step; subclasses call it first and then load their layout.
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+    /// The dynamic class name ("HomeForm"), for traces and dumps.
+    const char* className() const override { return className_.c_str(); }
+
+    virtual void onKeyPressed(engine::EventKeyboard::KeyCode key, engine::Event* event);
+    /// The back key: what it does depends on the running top-level scene.
+    virtual void onKeyReleased(engine::EventKeyboard::KeyCode key, engine::Event* event);
+
+    /// The picture the photo screen shows; null unless a form has one.
+    virtual engine::RenderTexture* getPictureRender();
+    /// Sparkles ("Particles/dange.plist") at `position` (form space), z-order 10.
+    virtual void addMonsterCompletePart(const engine::Vec2& position);
+    /// Run when a view is cleared or the role's tools are all used.
+    virtual void playCompleteAction();
+
+    /// Key events on or off for this form.
+    void setKeyboardEnabled(bool enabled);
+    bool isKeyboardEnabled() const { return keyListener_ != nullptr; }
+
+    /// A hook for a pop-up ad when a form is created; it has no effect.
+    void showPlayPopAD(float delay, bool flag);
+    /// The back-key dialog's handler: yes goes home.
+    void onHomeBtnCallBack(MBCLICK_TYPE type, void* userData);
+
+    WINDOW_ID getWindowId() const { return windowId; }
+    engine::ui::Layout* getRootLayout() const { return rootLayout; }
+
+    // The shared animations. Each does nothing for a null node. Durations
+    // in seconds, distances in design units.
+    void BulgeNode(engine::Node* node, const engine::Vec2& from, const engine::Vec2& to,
+                   FormCallback callback);
+    void BulgeNode(engine::Node* node, float from, float to, FormCallback callback);
+    /// Scales from `start` to `target` over 0.4 s with back-in easing.
+    void BulgeNodeReverse(engine::Node* node, float target, float start, FormCallback callback);
+    void JeteNode3(engine::Node* node, float distance, float duration, bool repeat, float delay);
+    void JeteNode3Scale(engine::Node* node, float base, float peak, float duration, bool repeat, float delay);
+    void FadeInNode(engine::Node* node, bool fromZero, float duration);
+    void FadeOutNode(engine::Node* node, float duration, FormCallback callback);
+    void MoveTo(engine::Node* node, const engine::Vec2& position, float delay);
+    void MoveTo2(engine::Node* node, const engine::Vec2& position, float delay);
+    void MoveTo3(engine::Node* node, const engine::Vec2& position, float delay);
+    void NodeIn(engine::Node* node, const engine::Vec2& from, const engine::Vec2& to, float delay);
+    void NodeOut(engine::Node* node, const engine::Vec2& to);
+    /// The squash-and-stretch press of picture buttons.
+    void ButtonAction(engine::Node* node, FormCallback callback);
+    void RotateScaleIn(engine::Node* node, std::function<void()> callback);
+    void PulseNode(engine::Node* node, float scaleA, float scaleB, float duration, bool repeat,
+                   bool stopFirst);
+    void NodeElasticAppear(engine::Node* node, std::function<void()> callback, float delay);
+    void NodeElasticDisAppear(engine::Node* node, std::function<void()> callback, float delay);
+    /// Calls `callback` after `delay`; a widget takes no touches meanwhile.
+    void delayExecute(engine::Node* node, float delay, std::function<void()> callback);
+
+    static engine::FiniteTimeAction* genBounceShowAction();
+    static engine::FiniteTimeAction* genBounceDisappearAction();
+
+protected:
+    /// Loads a layout file as rootLayout and adds it; false (logged) when it can't be read.
+    bool loadRootLayout(const std::string& file);
+
+    WINDOW_ID windowId;
+    engine::ui::Layout* rootLayout = nullptr;  // not owned: a child of this form
+
+private:
+    /// Appends a call of `callback` on this form when there is one.
+    void appendCallback(std::vector<engine::FiniteTimeAction*>& steps, FormCallback callback);
+
+    engine::RefPtr<engine::EventListenerKeyboard> keyListener_;
+    std::string className_ = "Form";
+};

@@ -1,0 +1,81 @@
+#include "Classes/Mendora.h"
+
+#include "Classes/ConfigDataCenter.h"
+#include "Classes/Entity/EntityMgr.h"
+#include "Classes/GameScene.h"
+#include "Classes/HomeScene.h"
+#include "Classes/JsonReader.h"
+#include "Classes/LogoScene.h"
+#include "Classes/SaveManage.h"
+#include "Classes/SelectScene.h"
+#include "Classes/UIFactory.h"
+#include "Classes/UIManager.h"
+#include "engine/base/Trace.h"
+#include "engine/core/Director.h"
+#include "engine/platform/FileUtils.h"
+
+float DEFAULT_W = 640;
+float DEFAULT_H = 960;
+float SCALE_W = 0;
+float SCALE_H = 0;
+
+void computeDesignSize(float width, float height) {
+    float ratio = width / height;
+    if (ratio > 2.0f / 3.0f) {
+        DEFAULT_W = ratio * 960;
+        DEFAULT_H = 960;
+    } else {
+        DEFAULT_W = 640;
+        DEFAULT_H = height / width * 640;
+    }
+    SCALE_W = DEFAULT_W / 640;
+    SCALE_H = DEFAULT_H / 960;
+}
+
+Mendora::~Mendora() {
+    EntityMgr::destroyInstance();
+    ConfigDataCenter::destroyInstance();
+    SaveManage::destroyInstance();
+    UIManager::destroyInstance();
+    UIFactory::destroyInstance();
+    JsonReader::destroyInstance();
+}
+
+void Mendora::onGameInit() {
+    auto* files = engine::FileUtils::getInstance();
+    files->addSearchPath("UI");
+    files->addSearchPath("Config");
+    currentSceneId = SCENE_LOGO;
+    currentScene = LogoScene::create();
+    if (currentScene) engine::Director::getInstance()->runWithScene(currentScene);
+}
+
+void Mendora::onStatusChanged(ESceneID id) {
+    currentSceneId = id;
+    if (engine::Trace::enabled()) engine::Trace::event("status", "%d", static_cast<int>(id));
+    engine::Scene* scene = nullptr;
+    switch (id) {
+        case SCENE_LOGO:
+            scene = LogoScene::create();
+            break;
+        case SCENE_HOME:
+            scene = HomeScene::create();
+            break;
+        case SCENE_SELECT:
+            scene = SelectScene::create();
+            break;
+        case SCENE_GAME:
+            scene = GameScene::create();
+            break;
+        default:
+            return;
+    }
+    // The loading scene is the first scene: it goes on stage at once (or, with a
+    // scene already running, replaces it); the others switch in the next frame.
+    auto* director = engine::Director::getInstance();
+    if (scene && id == SCENE_LOGO)
+        director->runWithScene(scene);
+    else if (scene)
+        director->replaceScene(scene);
+    currentScene = scene;
+}

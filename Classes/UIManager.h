@@ -1,0 +1,52 @@
+// The window manager: which form holds each window slot.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "Classes/Singleton.h"
+#include "engine/base/Ref.h"
+
+class Form;
+
+/// Window slots of the forms; -1 is no slot.
+enum WINDOW_ID : int32_t {
+    WND_NONE = -1,
+    WND_LOGO = 0,
+    WND_HOME = 1,
+    WND_SELECT = 2,
+    WND_GAME = 3,
+    WND_DRAW = 4,
+    WND_PHOTO = 5,
+    WND_BANDAID = 6,
+    WND_ZOOM = 7,
+    WND_MESSAGEBOX = 9,
+    WND_CASE = 11,
+    WND_ADORN = 12,
+    WND_BRUSH = 13,
+    WND_PICTURE = 14,
+    WND_PERFECT = 15,
+    WND_SHABU = 16,
+    WND_BACTERIA = 17,
+    WND_VIDEO = 18,
+    WND_NATIVEAD = 19,
+    WND_WELLDONE = 20,
+    WND_COUNT = 21,
+};
+
+class UIManager : public lum::Singleton<UIManager, engine::Ref> {
+public:
+    /// Stores `form` in its slot (replacing what was there); -1 stores nothing and gives null.
+    Form* createForm(WINDOW_ID id, Form* form);
+    /// The form in the slot, or null (not owned).
+    Form* findForm(WINDOW_ID id) const;
+    /// Empties the slot; -1 does nothing.
+    void releaseForm(WINDOW_ID id);
+
+private:
+    friend class lum::Singleton<UIManager, engine::Ref>;
+    UIManager() = default;
+    static bool inRange(WINDOW_ID id) { return id >= 0 && id < WND_COUNT; }
+
+    std::array<Form*, WND_COUNT> forms_{};  // not owned: each form frees its slot when destroyed
+};
