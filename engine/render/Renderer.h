@@ -8,6 +8,7 @@
 #include "engine/base/Mat4.h"
 #include "engine/base/Rect.h"
 #include "engine/base/Size.h"
+#include "engine/core/DirectorHooks.h"
 #include "engine/render/RenderTypes.h"
 
 namespace engine {
@@ -26,12 +27,15 @@ class ShaderProgram;
 /// bottom left, shown in the letterboxed viewport. A render texture's
 /// projection covers its own pixels, origin at its bottom left.
 ///
-/// One renderer per GL context; main thread only.
-class Renderer {
+/// As the Director's hooks it draws the running scene each frame: design
+/// size and letterbox come from the Director, then the scene is visited
+/// with getMatrix() as its parent transform. One renderer per GL context;
+/// main thread only.
+class Renderer : public DirectorHooks {
 public:
     /// Needs a current GL context; builds the default programs.
     Renderer();
-    ~Renderer();
+    ~Renderer() override;
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
@@ -60,6 +64,9 @@ public:
     void endFrame();
     /// Sends the open batch now.
     void flush();
+
+    /// beginFrame(), the scene's visit, endFrame(): one frame of the Director.
+    void drawScene(Scene* scene) override;
 
     // -- drawing ------------------------------------------------------------
 
@@ -138,13 +145,18 @@ private:
         uint64_t projectionStamp = 0;
         int stencilDepth = 0;
         bool stencilWriting = false;
-        bool stencilOverflow = false;
+        // Levels opened past the last stencil bit, and whether the top one
+        // is still taking its shape (which is then dropped).
+        int overflowLevels = 0;
+        bool overflowWriting = false;
         uint32_t stencilInverted = 0;
         float alphaThreshold = 1.0f;
     };
 
     void appendVertices(size_t vertexCount, size_t indexCount, const DrawState& state);
     ShaderProgram* programFor(const DrawState& state) const;
+    bool suppressDraws() const;
+    void visitScene(Scene* scene);
     void bindTarget(const Target& target);
     void applyStencil(const Target& target);
     void applyBlend(const BlendFunc& blend);

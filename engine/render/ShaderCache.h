@@ -25,6 +25,10 @@ public:
     /// Owned by the cache; valid until destroyInstance(). Null without GL.
     ShaderProgram* get(DefaultProgram which);
 
+    /// The GLSL source the default programs are built from (static text).
+    static const char* vertexSource();
+    static const char* fragmentSource(DefaultProgram which);
+
     ShaderCache(const ShaderCache&) = delete;
     ShaderCache& operator=(const ShaderCache&) = delete;
 

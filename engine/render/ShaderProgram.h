@@ -22,8 +22,8 @@ public:
     /// Builds a program from two shader files (asset names resolved through
     /// FileUtils). A missing file or a compile or link error is logged with
     /// the file name and GL's message, and the default textured program is
-    /// returned instead, so a bad shader never blanks the screen.
-    /// Autoreleased (or the shared default); null only without a GL context.
+    /// returned instead (isFallback() true), so a bad shader never blanks
+    /// the screen. Autoreleased; null only without a GL context.
     static ShaderProgram* createWithFilenames(const std::string& vertexFile, const std::string& fragmentFile);
     /// The same from sources; `name` stands for the files in log lines.
     static ShaderProgram* createWithSources(const std::string& vertexSource,
@@ -48,6 +48,8 @@ protected:
 private:
     friend class ShaderCache;
     friend class Renderer;
+    /// A copy of the default textured program standing in for `name`.
+    static ShaderProgram* fallback(const std::string& name);
     /// Compiles and links; false (logged) on failure, leaving no GL objects.
     bool build(const std::string& vertexSource, const std::string& fragmentSource, const std::string& name);
 

@@ -35,6 +35,8 @@ public:
     /// keeping the GL name, format and filter. False for a bad size.
     bool updateWithData(const uint8_t* rgba, int width, int height);
 
+    /// False once the GL context it was made in is gone.
+    bool isValid() const;
     /// The GL texture name (0 when creation failed).
     uint32_t getName() const { return name_; }
     int getPixelsWide() const { return width_; }

@@ -1,0 +1,426 @@
+#include "engine/render/Renderer.h"
+
+#include <GLES2/gl2.h>
+
+#include <cstddef>
+
+#include "engine/base/Assert.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/GLContext.h"
+#include "engine/render/GLState.h"
+#include "engine/render/ProgramState.h"
+#include "engine/render/ShaderCache.h"
+#include "engine/render/ShaderProgram.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+namespace {
+
+Renderer* gCurrent = nullptr;
+
+// Indices are 16-bit, so a batch holds at most this many vertices.
+constexpr size_t kMaxBatchVertices = 65536;
+// Room kept from the start, so ordinary frames never grow the storage.
+constexpr size_t kInitialQuads = 2048;
+
+constexpr float kNearZ = -1024;
+constexpr float kFarZ = 1024;
+
+inline void transformInto(Vertex& out, const Vertex& in, const Mat4& t) {
+    const auto& m = t.m;
+    out.x = m[0] * in.x + m[4] * in.y + m[12];
+    out.y = m[1] * in.x + m[5] * in.y + m[13];
+    out.z = m[2] * in.x + m[6] * in.y + m[10] * in.z + m[14];
+    out.color = in.color;
+    out.u = in.u;
+    out.v = in.v;
+}
+
+}  // namespace
+
+Renderer::Renderer() {
+    ENGINE_ASSERT(GLContext::liveGeneration() != 0, "a renderer needs a current GL context");
+    vertices_.reserve(kInitialQuads * 4);
+    indices_.reserve(kInitialQuads * 6);
+    matrixStack_.reserve(16);
+    matrixStack_.push_back(Mat4::identity());
+    targets_.reserve(8);
+    targets_.emplace_back();
+    target().viewport = viewport_;
+    target().projection = Mat4::orthographic(0, designSize_.width, 0, designSize_.height, kNearZ, kFarZ);
+    target().projectionStamp = nextProjectionStamp_++;
+    GLuint buffers[2] = {0, 0};
+    glGenBuffers(2, buffers);
+    vertexBuffer_ = buffers[0];
+    indexBuffer_ = buffers[1];
+    // Built now, so the first frame does not stall on compiling.
+    for (DefaultProgram p : {DefaultProgram::TextureColor, DefaultProgram::Color, DefaultProgram::AlphaTest})
+        ShaderCache::getInstance()->get(p);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    gCurrent = this;
+}
+
+Renderer::~Renderer() {
+    if (gCurrent == this) gCurrent = nullptr;
+    if (GLContext::liveGeneration() != 0) {
+        GLuint buffers[2] = {vertexBuffer_, indexBuffer_};
+        glDeleteBuffers(2, buffers);
+    }
+}
+
+Renderer* Renderer::current() { return gCurrent; }
+
+void Renderer::setDesignSize(Size designSize) {
+    if (designSize.isEmpty()) {
+        log("Renderer: ignoring design size %gx%g", designSize.width, designSize.height);
+        return;
+    }
+    designSize_ = designSize;
+}
+
+void Renderer::setViewport(const Rect& pixels) { viewport_ = pixels; }
+
+void Renderer::setFrameSize(int width, int height) {
+    frameWidth_ = width;
+    frameHeight_ = height;
+}
+
+void Renderer::beginFrame() {
+    flush();
+    ENGINE_ASSERT(targets_.size() == 1, "a frame began while a render texture was drawing");
+    targets_.resize(1);
+    matrixStack_.resize(1);
+    matrixStack_[0] = Mat4::identity();
+    Target& main = target();
+    main = Target();
+    main.viewport = viewport_;
+    main.projection = Mat4::orthographic(0, designSize_.width, 0, designSize_.height, kNearZ, kFarZ);
+    main.projectionStamp = nextProjectionStamp_++;
+    stats_ = {};
+    // Other code (a GUI layer, SDL's own renderer) may have touched GL
+    // between frames; start from known state.
+    GLState::invalidate();
+    boundBlend_ = BlendFunc{0xffffffffu, 0xffffffffu};
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilMask(0xff);
+    glDepthMask(GL_TRUE);
+    glViewport(0, 0, frameWidth_, frameHeight_);
+    glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    bindTarget(main);
+}
+
+void Renderer::endFrame() {
+    flush();
+    ENGINE_ASSERT(target().stencilDepth == 0, "a clipping level was left open at the end of the frame");
+}
+
+void Renderer::drawScene(Scene* scene) {
+    if (Director* director = Director::peekInstance()) {
+        setDesignSize(director->getWinSize());
+        setViewport(director->getViewportRect());
+        const Size& frame = director->getFrameSize();
+        setFrameSize(static_cast<int>(frame.width), static_cast<int>(frame.height));
+    }
+    beginFrame();
+    visitScene(scene);
+    endFrame();
+}
+
+void Renderer::visitScene(Scene* scene) {
+    if (scene) scene->visit(*this, getMatrix(), 0);
+}
+
+// -- drawing ---------------------------------------------------------------
+
+void Renderer::appendVertices(size_t vertexCount, size_t indexCount, const DrawState& state) {
+    (void)indexCount;
+    if (batchOpen_ && !(state == batchState_)) flush();
+    if (vertices_.size() + vertexCount > kMaxBatchVertices) flush();
+    if (!batchOpen_) {
+        batchState_ = state;
+        batchOpen_ = true;
+    }
+}
+
+void Renderer::drawQuads(const Quad* quads, size_t count, const Mat4& transform, const DrawState& state) {
+    if (count == 0 || suppressDraws()) return;
+    size_t done = 0;
+    while (done < count) {
+        size_t room = kMaxBatchVertices / 4;
+        size_t n = count - done < room ? count - done : room;
+        appendVertices(n * 4, n * 6, state);
+        size_t base = vertices_.size();
+        vertices_.resize(base + n * 4);
+        size_t ibase = indices_.size();
+        indices_.resize(ibase + n * 6);
+        Vertex* v = vertices_.data() + base;
+        uint16_t* idx = indices_.data() + ibase;
+        for (size_t i = 0; i < n; ++i) {
+            const Quad& q = quads[done + i];
+            transformInto(v[0], q.bl, transform);
+            transformInto(v[1], q.br, transform);
+            transformInto(v[2], q.tl, transform);
+            transformInto(v[3], q.tr, transform);
+            auto b = static_cast<uint16_t>(base + i * 4);
+            idx[0] = b;
+            idx[1] = static_cast<uint16_t>(b + 1);
+            idx[2] = static_cast<uint16_t>(b + 2);
+            idx[3] = static_cast<uint16_t>(b + 1);
+            idx[4] = static_cast<uint16_t>(b + 3);
+            idx[5] = static_cast<uint16_t>(b + 2);
+            v += 4;
+            idx += 6;
+        }
+        stats_.quads += static_cast<uint32_t>(n);
+        done += n;
+    }
+}
+
+void Renderer::drawTriangles(const Vertex* vertices, size_t vertexCount, const uint16_t* indices,
+                             size_t indexCount, const Mat4& transform, const DrawState& state) {
+    if (vertexCount == 0 || indexCount < 3 || suppressDraws()) return;
+    if (!ENGINE_CHECK(vertexCount <= kMaxBatchVertices, "too many vertices for one triangle draw")) return;
+    appendVertices(vertexCount, indexCount, state);
+    size_t base = vertices_.size();
+    vertices_.resize(base + vertexCount);
+    for (size_t i = 0; i < vertexCount; ++i) transformInto(vertices_[base + i], vertices[i], transform);
+    size_t whole = indexCount - indexCount % 3;
+    size_t ibase = indices_.size();
+    indices_.resize(ibase + whole);
+    for (size_t i = 0; i < whole; ++i) {
+        // An index past the vertices would read another draw's vertex.
+        uint16_t index = indices[i] < vertexCount ? indices[i] : 0;
+        indices_[ibase + i] = static_cast<uint16_t>(base + index);
+    }
+}
+
+ShaderProgram* Renderer::programFor(const DrawState& state) const {
+    const Target& t = target();
+    if (t.stencilWriting && t.alphaThreshold < 1.0f && state.texture)
+        return ShaderCache::getInstance()->get(DefaultProgram::AlphaTest);
+    if (state.programState) return state.programState->getProgram();
+    return ShaderCache::getInstance()->get(state.texture ? DefaultProgram::TextureColor
+                                                         : DefaultProgram::Color);
+}
+
+void Renderer::applyBlend(const BlendFunc& blend) {
+    if (blend == boundBlend_) return;
+    if (blend.isDisabled()) {
+        glDisable(GL_BLEND);
+    } else {
+        if (boundBlend_.isDisabled() || boundBlend_.src == 0xffffffffu) glEnable(GL_BLEND);
+        glBlendFunc(blend.src, blend.dst);
+    }
+    boundBlend_ = blend;
+}
+
+void Renderer::flush() {
+    if (!batchOpen_) return;
+    batchOpen_ = false;
+    if (indices_.empty()) {
+        vertices_.clear();
+        return;
+    }
+    ShaderProgram* program = programFor(batchState_);
+    if (program && program->getProgram() != 0) {
+        Target& t = target();
+        GLState::useProgram(program->getProgram());
+        if (program->mvpStamp_ != t.projectionStamp) {
+            if (program->getMvpLocation() >= 0)
+                glUniformMatrix4fv(program->getMvpLocation(), 1, GL_FALSE, t.projection.m.data());
+            program->mvpStamp_ = t.projectionStamp;
+        }
+        if (t.stencilWriting && t.alphaThreshold < 1.0f && batchState_.texture) {
+            int location = program->getUniformLocation("u_alphaThreshold");
+            if (location >= 0) glUniform1f(location, t.alphaThreshold);
+        } else if (batchState_.programState) {
+            batchState_.programState->apply();
+        }
+        GLState::bindTexture(0, batchState_.texture ? batchState_.texture->getName() : 0);
+        applyBlend(batchState_.blend);
+
+        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                     vertices_.data(), GL_STREAM_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(uint16_t)),
+                     indices_.data(), GL_STREAM_DRAW);
+        glEnableVertexAttribArray(ShaderProgram::kAttribPosition);
+        glEnableVertexAttribArray(ShaderProgram::kAttribColor);
+        glEnableVertexAttribArray(ShaderProgram::kAttribTexCoord);
+        glVertexAttribPointer(ShaderProgram::kAttribPosition, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(offsetof(Vertex, x)));
+        glVertexAttribPointer(ShaderProgram::kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(offsetof(Vertex, color)));
+        glVertexAttribPointer(ShaderProgram::kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(offsetof(Vertex, u)));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_SHORT, nullptr);
+        ++stats_.drawCalls;
+        stats_.vertices += static_cast<uint32_t>(vertices_.size());
+    }
+    vertices_.clear();
+    indices_.clear();
+}
+
+void Renderer::programStateChanging(const ProgramState* state) {
+    if (batchOpen_ && batchState_.programState == state) flush();
+}
+
+// -- the model-view stack --------------------------------------------------
+
+void Renderer::pushMatrix() { matrixStack_.push_back(matrixStack_.back()); }
+
+void Renderer::popMatrix() {
+    if (!ENGINE_CHECK(matrixStack_.size() > 1, "popMatrix without a matching pushMatrix")) return;
+    matrixStack_.pop_back();
+}
+
+void Renderer::loadMatrix(const Mat4& matrix) { matrixStack_.back() = matrix; }
+
+void Renderer::multiplyMatrix(const Mat4& matrix) { matrixStack_.back() = matrixStack_.back() * matrix; }
+
+// -- render targets --------------------------------------------------------
+
+void Renderer::pushRenderTarget(uint32_t framebuffer, int width, int height) {
+    flush();
+    Target t;
+    t.framebuffer = framebuffer;
+    t.viewport = Rect(0, 0, static_cast<float>(width), static_cast<float>(height));
+    t.projection =
+        Mat4::orthographic(0, static_cast<float>(width), 0, static_cast<float>(height), kNearZ, kFarZ);
+    t.projectionStamp = nextProjectionStamp_++;
+    targets_.push_back(t);
+    bindTarget(target());
+}
+
+void Renderer::popRenderTarget() {
+    if (!ENGINE_CHECK(targets_.size() > 1, "popRenderTarget without a matching push")) return;
+    flush();
+    ENGINE_ASSERT(target().stencilDepth == 0, "a clipping level was left open in a render texture");
+    targets_.pop_back();
+    bindTarget(target());
+}
+
+uint32_t Renderer::getCurrentFramebuffer() const { return target().framebuffer; }
+
+const Mat4& Renderer::getProjection() const { return target().projection; }
+
+void Renderer::bindTarget(const Target& t) {
+    glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+    glViewport(static_cast<GLint>(t.viewport.origin.x), static_cast<GLint>(t.viewport.origin.y),
+               static_cast<GLsizei>(t.viewport.size.width), static_cast<GLsizei>(t.viewport.size.height));
+    applyStencil(t);
+}
+
+// -- stencil ---------------------------------------------------------------
+
+bool Renderer::suppressDraws() const {
+    // Shapes of a level past the last stencil bit are not drawn at all.
+    const Target& t = target();
+    return t.overflowLevels > 0 && t.overflowWriting;
+}
+
+void Renderer::applyStencil(const Target& t) {
+    if (t.stencilDepth == 0) {
+        glDisable(GL_STENCIL_TEST);
+        glStencilMask(0xff);
+        return;
+    }
+    glEnable(GL_STENCIL_TEST);
+    uint32_t bit = 1u << (t.stencilDepth - 1);
+    if (t.stencilWriting) {
+        // NEVER passes, so every fragment of the shape takes the fail
+        // operation: set this level's bit (or clear it when inverted).
+        glStencilMask(bit);
+        glStencilFunc(GL_NEVER, (t.stencilInverted & bit) ? 0 : bit, bit);
+        glStencilOp(GL_REPLACE, GL_KEEP, GL_KEEP);
+    } else {
+        // Content shows where every open level's bit is set.
+        uint32_t levels = (bit << 1) - 1;
+        glStencilMask(0);
+        glStencilFunc(GL_EQUAL, static_cast<GLint>(levels), levels);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    }
+}
+
+void Renderer::beginStencilMask(bool inverted, float alphaThreshold) {
+    flush();
+    Target& t = target();
+    if (t.stencilDepth >= kMaxStencilLevels || t.overflowLevels > 0) {
+        if (!overflowLogged_) {
+            log("Renderer: more than %d nested clipping levels; the deeper ones draw unclipped",
+                kMaxStencilLevels);
+            overflowLogged_ = true;
+        }
+        ++t.overflowLevels;
+        t.overflowWriting = true;
+        return;
+    }
+    ++t.stencilDepth;
+    uint32_t bit = 1u << (t.stencilDepth - 1);
+    if (inverted)
+        t.stencilInverted |= bit;
+    else
+        t.stencilInverted &= ~bit;
+    t.stencilWriting = true;
+    t.alphaThreshold = alphaThreshold;
+    // Start this level's bit everywhere at "shows" for inverted clipping and
+    // at "hidden" otherwise; the shape then flips it where it covers.
+    glEnable(GL_STENCIL_TEST);
+    glStencilMask(bit);
+    glClearStencil(inverted ? 0xff : 0);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glClearStencil(0);
+    applyStencil(t);
+}
+
+void Renderer::beginStencilContent() {
+    flush();
+    Target& t = target();
+    if (t.overflowLevels > 0) {
+        t.overflowWriting = false;
+        return;
+    }
+    if (!ENGINE_CHECK(t.stencilDepth > 0, "beginStencilContent without beginStencilMask")) return;
+    t.stencilWriting = false;
+    t.alphaThreshold = 1.0f;
+    applyStencil(t);
+}
+
+void Renderer::endStencil() {
+    flush();
+    Target& t = target();
+    if (t.overflowLevels > 0) {
+        --t.overflowLevels;
+        t.overflowWriting = false;
+        return;
+    }
+    if (!ENGINE_CHECK(t.stencilDepth > 0, "endStencil without beginStencilMask")) return;
+    --t.stencilDepth;
+    // Levels are only ever closed from the content phase, so the one below
+    // is showing its content too.
+    t.stencilWriting = false;
+    t.alphaThreshold = 1.0f;
+    applyStencil(t);
+}
+
+int Renderer::getStencilDepth() const { return target().stencilDepth + target().overflowLevels; }
+
+// -- read-back -------------------------------------------------------------
+
+std::vector<uint8_t> Renderer::readPixels(int x, int y, int width, int height) {
+    flush();
+    return GLContext::readPixels(x, y, width, height);
+}
+
+}  // namespace engine

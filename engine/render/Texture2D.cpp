@@ -1,0 +1,136 @@
+#include "engine/render/Texture2D.h"
+
+#include <GLES2/gl2.h>
+
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/platform/GLContext.h"
+#include "engine/render/GLState.h"
+#include "engine/render/Image.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kMaxSide = 8192;
+
+std::vector<uint16_t> toRgb565(const uint8_t* rgba, int width, int height) {
+    std::vector<uint16_t> out(static_cast<size_t>(width) * height);
+    for (size_t i = 0; i < out.size(); ++i) {
+        const uint8_t* p = rgba + i * 4;
+        out[i] = static_cast<uint16_t>(((p[0] >> 3) << 11) | ((p[1] >> 2) << 5) | (p[2] >> 3));
+    }
+    return out;
+}
+
+void upload(const uint8_t* rgba, int width, int height, PixelFormat format) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (format == PixelFormat::RGB565) {
+        std::vector<uint16_t> packed;
+        if (rgba) packed = toRgb565(rgba, width, height);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width, height, 0, GL_RGB, GL_UNSIGNED_SHORT_5_6_5,
+                     rgba ? packed.data() : nullptr);
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    }
+}
+
+}  // namespace
+
+Texture2D* Texture2D::createWithImage(const Image& image, PixelFormat format) {
+    if (image.isEmpty()) {
+        log("Texture2D: cannot make a texture of an empty image");
+        return nullptr;
+    }
+    const uint8_t* pixels = image.getData().data();
+    std::vector<uint8_t> premultiplied;
+    if (!image.hasPremultipliedAlpha()) {
+        premultiplied = image.getData();
+        for (size_t i = 0; i + 3 < premultiplied.size(); i += 4)
+            for (int c = 0; c < 3; ++c)
+                premultiplied[i + c] =
+                    static_cast<uint8_t>((premultiplied[i + c] * premultiplied[i + 3] + 127) / 255);
+        pixels = premultiplied.data();
+    }
+    return createWithData(pixels, image.getWidth(), image.getHeight(), format);
+}
+
+Texture2D* Texture2D::createWithData(const uint8_t* rgba, int width, int height, PixelFormat format) {
+    auto* texture = new Texture2D();
+    if (!texture->init(rgba, width, height, format)) {
+        texture->release();
+        return nullptr;
+    }
+    texture->autorelease();
+    return texture;
+}
+
+bool Texture2D::init(const uint8_t* rgba, int width, int height, PixelFormat format) {
+    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) {
+        log("Texture2D: unsupported size %dx%d", width, height);
+        return false;
+    }
+    if (GLContext::liveGeneration() == 0) {
+        log("Texture2D: no GL context");
+        return false;
+    }
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    if (name == 0) {
+        log("Texture2D: GL gave no texture name");
+        return false;
+    }
+    name_ = name;
+    contextGeneration_ = GLContext::liveGeneration();
+    width_ = width;
+    height_ = height;
+    format_ = format;
+    GLState::bindTexture(0, name_);
+    // Sides need not be powers of two, which GL ES 2 allows only with
+    // clamped edges and no mipmaps.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    upload(rgba, width, height, format);
+    if (GLenum err = glGetError(); err != GL_NO_ERROR) {
+        log("Texture2D: GL error 0x%x making a %dx%d texture", err, width, height);
+        return false;
+    }
+    return true;
+}
+
+bool Texture2D::updateWithData(const uint8_t* rgba, int width, int height) {
+    if (name_ == 0 || width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) {
+        log("Texture2D: cannot update %s to %dx%d", path_.empty() ? "a texture" : path_.c_str(), width,
+            height);
+        return false;
+    }
+    GLState::bindTexture(0, name_);
+    upload(rgba, width, height, format_);
+    width_ = width;
+    height_ = height;
+    return true;
+}
+
+bool Texture2D::isValid() const { return name_ != 0 && contextGeneration_ == GLContext::liveGeneration(); }
+
+void Texture2D::setFilter(TextureFilter filter) {
+    filter_ = filter;
+    if (name_ == 0) return;
+    GLint mode = filter == TextureFilter::Linear ? GL_LINEAR : GL_NEAREST;
+    GLState::bindTexture(0, name_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mode);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mode);
+}
+
+Texture2D::~Texture2D() {
+    if (name_ != 0 && contextGeneration_ == GLContext::liveGeneration()) {
+        GLState::textureDeleted(name_);
+        GLuint name = name_;
+        glDeleteTextures(1, &name);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,134 @@
+// Consecutive draws with equal state share a draw call; a change splits.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "engine/render/ProgramState.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ShaderCache.h"
+#include "engine/render/Texture2D.h"
+#include "support/GLTestContext.h"
+
+// Counts heap allocations while `gCounting` is set, to show that a frame
+// drawing what the last one drew allocates nothing.
+namespace {
+std::atomic<bool> gCounting{false};
+std::atomic<long> gAllocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (gCounting) ++gAllocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace engine {
+namespace {
+
+using testing::GLTestContext;
+
+Quad unitQuad(float x, float y) {
+    Quad q;
+    q.bl = {x, y, 0, Color4B::WHITE, 0, 1};
+    q.br = {x + 4, y, 0, Color4B::WHITE, 1, 1};
+    q.tl = {x, y + 4, 0, Color4B::WHITE, 0, 0};
+    q.tr = {x + 4, y + 4, 0, Color4B::WHITE, 1, 0};
+    return q;
+}
+
+struct Draw {
+    char texture;  // 'a', 'b' or '-' for none
+    BlendFunc blend = BlendFunc::kAlphaPremultiplied;
+    int programState = 0;  // 0: default program, 1 or 2: one of two states
+    int count = 1;
+};
+
+struct BatchCase {
+    const char* name;
+    std::vector<Draw> draws;
+    uint32_t drawCalls;
+};
+
+class BatchingTest : public ::testing::TestWithParam<BatchCase> {};
+
+TEST_P(BatchingTest, CountsDrawCalls) {
+    GLTestContext gl;
+    ASSERT_TRUE(gl.ok());
+    Texture2D* a = Texture2D::createWithImage(testing::solidImage(2, 2, Color4B::WHITE));
+    Texture2D* b = Texture2D::createWithImage(testing::solidImage(2, 2, Color4B::BLACK));
+    ShaderProgram* program = ShaderCache::getInstance()->get(DefaultProgram::TextureColor);
+    ProgramState* states[] = {nullptr, ProgramState::create(program), ProgramState::create(program)};
+
+    gl.beginFrame();
+    uint32_t quads = 0;
+    for (const Draw& d : GetParam().draws) {
+        DrawState state;
+        state.texture = d.texture == 'a' ? a : d.texture == 'b' ? b : nullptr;
+        state.blend = d.blend;
+        state.programState = states[d.programState];
+        std::vector<Quad> batch(static_cast<size_t>(d.count), unitQuad(1, 1));
+        gl.renderer().drawQuads(batch.data(), batch.size(), Mat4::identity(), state);
+        quads += static_cast<uint32_t>(d.count);
+    }
+    gl.endFrame();
+    EXPECT_EQ(gl.renderer().getStats().drawCalls, GetParam().drawCalls);
+    EXPECT_EQ(gl.renderer().getStats().vertices, quads * 4);
+}
+
+const BatchCase kCases[] = {
+    {"SameTextureMerges", {{'a'}, {'a'}, {'a', BlendFunc::kAlphaPremultiplied, 0, 20}}, 1},
+    {"TextureChangeSplits", {{'a'}, {'b'}, {'a'}}, 3},
+    {"BlendChangeSplits", {{'a'}, {'a', BlendFunc::kAdditive}, {'a', BlendFunc::kAdditive}}, 2},
+    {"ColourOnlyDrawsMerge", {{'-'}, {'-', BlendFunc::kAlphaPremultiplied, 0, 5}}, 1},
+    {"TexturedAfterColourSplits", {{'-'}, {'a'}}, 2},
+    {"SameProgramStateMerges",
+     {{'a', BlendFunc::kAlphaPremultiplied, 1}, {'a', BlendFunc::kAlphaPremultiplied, 1}},
+     1},
+    {"OtherProgramStateSplits",
+     {{'a', BlendFunc::kAlphaPremultiplied, 1}, {'a', BlendFunc::kAlphaPremultiplied, 2}},
+     2},
+    // 16-bit indices: one draw call holds 16384 quads at most.
+    {"FullBatchSplits", {{'a', BlendFunc::kAlphaPremultiplied, 0, 16384}, {'a'}}, 2},
+    {"NothingDrawnNoCalls", {}, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, BatchingTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<BatchCase>& info) { return info.param.name; });
+
+TEST(BatchingIdleFrame, RepeatingAFrameAllocatesNothing) {
+    GLTestContext gl;
+    ASSERT_TRUE(gl.ok());
+    Texture2D* a = Texture2D::createWithImage(testing::solidImage(2, 2, Color4B::WHITE));
+    Texture2D* b = Texture2D::createWithImage(testing::solidImage(2, 2, Color4B::BLACK));
+    std::vector<Quad> quads(3000, unitQuad(2, 2));
+    std::vector<Vertex> fan(3, Vertex{});
+    const uint16_t tri[] = {0, 1, 2};
+    auto frame = [&] {
+        gl.beginFrame();
+        DrawState state;
+        state.texture = a;
+        gl.renderer().drawQuads(quads.data(), quads.size(), Mat4::identity(), state);
+        state.texture = b;
+        gl.renderer().drawQuads(quads.data(), 10, Mat4::translation(3, 3), state);
+        gl.renderer().drawTriangles(fan.data(), fan.size(), tri, 3, Mat4::identity(), DrawState{});
+        gl.renderer().pushMatrix();
+        gl.renderer().popMatrix();
+        gl.endFrame();
+    };
+    frame();
+    frame();
+    gAllocations = 0;
+    gCounting = true;
+    frame();
+    gCounting = false;
+    EXPECT_EQ(gAllocations.load(), 0);
+    EXPECT_EQ(gl.renderer().getStats().drawCalls, 3u);
+}
+
+}  // namespace
+}  // namespace engine
