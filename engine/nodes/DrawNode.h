@@ -40,7 +40,7 @@ public:
                      const Color4F& border) {
         drawPolygon(corners.data(), static_cast<int>(corners.size()), fill, borderWidth, border);
     }
-    /// A straight line of the current line width, square ends.
+    /// A straight line of the current line width with flat ends.
     void drawLine(const Vec2& from, const Vec2& to, const Color4F& color);
     /// The outline of the rectangle with corners `origin` and `destination`, in lines.
     void drawRect(const Vec2& origin, const Vec2& destination, const Color4F& color);

@@ -10,6 +10,9 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/GLContext.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
 
 namespace engine {
 
@@ -157,6 +160,22 @@ const FontAtlas::Glyph* FontAtlas::glyph(char32_t codePoint) {
         ++generation_;
     }
     return &glyphs_.emplace(codePoint, g).first->second;
+}
+
+Texture2D* FontAtlas::texture() {
+    // A texture made in a context that has gone since is of no use.
+    if (texture_ && contextGeneration_ != GLContext::liveGeneration()) texture_ = nullptr;
+    if (texture_ && textureGeneration_ == generation_) return texture_.get();
+    if (Renderer* renderer = Renderer::current()) renderer->flush();
+    contextGeneration_ = GLContext::liveGeneration();
+    if (texture_) {
+        texture_->updateWithData(pixels_.data(), size_, size_);
+    } else {
+        texture_ = Texture2D::createWithData(pixels_.data(), size_, size_);
+        if (texture_) texture_->setPath(fontFile_ + " glyphs");
+    }
+    textureGeneration_ = generation_;
+    return texture_.get();
 }
 
 float FontAtlas::kerning(uint32_t left, uint32_t right) const {

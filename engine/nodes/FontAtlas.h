@@ -15,6 +15,8 @@ struct FT_FaceRec_;
 
 namespace engine {
 
+class Texture2D;
+
 /// The picture is premultiplied white: every texel is (c, c, c, c) for the
 /// glyph's coverage c, so a label tints it with its vertex colour. It starts
 /// at 256 x 256 texels and doubles (up to 2048) when it is full; glyph
@@ -60,8 +62,13 @@ public:
     int height() const { return size_; }
     /// The RGBA picture, row 0 at the top.
     const std::vector<uint8_t>& pixels() const { return pixels_; }
-    /// Counts every change of the picture; a user holding an older number redraws.
+    /// Counts every change of the picture.
     uint32_t generation() const { return generation_; }
+
+    /// The picture as a texture, uploaded again when it has changed (draws
+    /// already queued are sent first, so they keep the picture they were
+    /// made with). Owned by the atlas. Needs a GL context; null without one.
+    Texture2D* texture();
 
 private:
     FontAtlas(std::string fontFile, int pixelSize, std::vector<uint8_t> fontData, FT_FaceRec_* face);
@@ -83,6 +90,9 @@ private:
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
     bool fullLogged_ = false;
     uint32_t generation_ = 0;
+    RefPtr<Texture2D> texture_;
+    uint32_t textureGeneration_ = 0;
+    uint32_t contextGeneration_ = 0;
 };
 
 }  // namespace engine

@@ -52,7 +52,7 @@ protected:
     ~ParticleSystemQuad() override;
 
 private:
-    bool initWithFile(const std::string& plist);
+    void initWithFile(const std::string& plist);
     void setTextureRect(Texture2D* texture, const Rect& rect, bool rotated);
 
     std::string fileName_;

@@ -95,6 +95,8 @@ public:
     /// The quad as it is drawn, in the sprite's own space (for tests and batching checks).
     const Quad& getQuad() const { return quad_; }
 
+    /// A new content size keeps the picture's size and centres it (with its offset) in the new box.
+    void setContentSize(const Size& size) override;
     void updateDisplayedOpacity(uint8_t parentOpacity) override;
     void updateDisplayedColor(const Color3B& parentColor) override;
     void draw(Renderer& renderer, const Mat4& transform, uint32_t flags) override;

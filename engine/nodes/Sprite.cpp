@@ -1,0 +1,251 @@
+#include "engine/nodes/Sprite.h"
+
+#include <utility>
+
+#include "engine/base/Log.h"
+#include "engine/nodes/SpriteFrameCache.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
+
+namespace engine {
+
+namespace {
+
+// Autoreleases a sprite whose set-up worked; releases it otherwise.
+Sprite* finish(Sprite* sprite, bool ok) {
+    if (!ok) {
+        sprite->release();
+        return nullptr;
+    }
+    sprite->autorelease();
+    return sprite;
+}
+
+}  // namespace
+
+Sprite* Sprite::create() {
+    auto* sprite = new Sprite();
+    return finish(sprite, sprite->init());
+}
+
+Sprite* Sprite::create(const std::string& file) {
+    Texture2D* texture = TextureCache::getInstance()->addImage(file);
+    if (!texture) {
+        log("sprite: picture %s could not be loaded; the sprite is empty", file.c_str());
+        return create();
+    }
+    return createWithTexture(texture);
+}
+
+Sprite* Sprite::create(const std::string& file, const Rect& rect) {
+    Texture2D* texture = TextureCache::getInstance()->addImage(file);
+    if (!texture) {
+        log("sprite: picture %s could not be loaded; the sprite is empty", file.c_str());
+        return create();
+    }
+    return createWithTexture(texture, rect);
+}
+
+Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
+    if (!frame) {
+        log("sprite: no sprite frame named \"%s\"; the sprite is empty", name.c_str());
+        return create();
+    }
+    return createWithSpriteFrame(frame);
+}
+
+Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
+    if (!frame) {
+        log("sprite: made from a null sprite frame");
+        return nullptr;
+    }
+    auto* sprite = new Sprite();
+    bool ok = sprite->init();
+    if (ok) sprite->setSpriteFrame(frame);
+    return finish(sprite, ok);
+}
+
+Sprite* Sprite::createWithTexture(Texture2D* texture) {
+    if (!texture) {
+        log("sprite: made from a null texture");
+        return nullptr;
+    }
+    return createWithTexture(texture, Rect(Vec2::ZERO, texture->getContentSize()));
+}
+
+Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
+    if (!texture) {
+        log("sprite: made from a null texture");
+        return nullptr;
+    }
+    auto* sprite = new Sprite();
+    return finish(sprite, sprite->init() && sprite->initWithTexture(texture, rect, rotated));
+}
+
+Sprite::~Sprite() = default;
+
+bool Sprite::init() {
+    if (!Node::init()) return false;
+    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    updateQuadColor();
+    return true;
+}
+
+bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
+    texture_ = texture;
+    frame_ = nullptr;
+    setTextureRect(rect, rotated, rect.size);
+    return true;
+}
+
+void Sprite::setSpriteFrame(SpriteFrame* frame) {
+    if (!frame) {
+        log("sprite: asked to show a null sprite frame; keeps what it showed");
+        return;
+    }
+    RefPtr<SpriteFrame> keep(frame);  // frame may be the one frame_ holds
+    texture_ = frame->getTexture();
+    offset_ = frame->getOffset();
+    rect_ = frame->getRect();
+    rectRotated_ = frame->isRotated();
+    frame_ = std::move(keep);
+    setContentSize(frame->getOriginalSize());
+    updateQuadPositions();
+    updateQuadTexCoords();
+}
+
+void Sprite::setSpriteFrame(const std::string& name) {
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
+    if (!frame) {
+        log("sprite: no sprite frame named \"%s\"; keeps what it showed", name.c_str());
+        return;
+    }
+    setSpriteFrame(frame);
+}
+
+SpriteFrame* Sprite::getSpriteFrame() {
+    if (!texture_) return nullptr;
+    if (!frame_) frame_ = SpriteFrame::create(texture_, rect_, rectRotated_, offset_, contentSize_);
+    return frame_.get();
+}
+
+bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
+    return frame && frame->getTexture() == texture_.get() && frame->getRect() == rect_ &&
+           frame->isRotated() == rectRotated_ && frame->getOffset() == offset_;
+}
+
+void Sprite::setTexture(Texture2D* texture) {
+    texture_ = texture;
+    frame_ = nullptr;
+    Rect whole = texture ? Rect(Vec2::ZERO, texture->getContentSize()) : Rect::ZERO;
+    setTextureRect(whole, false, whole.size);
+}
+
+void Sprite::setTexture(const std::string& file) {
+    Texture2D* texture = TextureCache::getInstance()->addImage(file);
+    if (!texture) {
+        log("sprite: picture %s could not be loaded; keeps what it showed", file.c_str());
+        return;
+    }
+    setTexture(texture);
+}
+
+void Sprite::setTextureRect(const Rect& rect, bool rotated) { setTextureRect(rect, rotated, rect.size); }
+
+void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize) {
+    rect_ = rect;
+    rectRotated_ = rotated;
+    offset_ = Vec2::ZERO;
+    frame_ = nullptr;
+    setContentSize(untrimmedSize);
+    updateQuadPositions();
+    updateQuadTexCoords();
+}
+
+void Sprite::setContentSize(const Size& size) {
+    Node::setContentSize(size);
+    updateQuadPositions();
+}
+
+void Sprite::setFlippedX(bool flipped) {
+    if (flippedX_ == flipped) return;
+    flippedX_ = flipped;
+    updateQuadPositions();
+    updateQuadTexCoords();
+}
+
+void Sprite::setFlippedY(bool flipped) {
+    if (flippedY_ == flipped) return;
+    flippedY_ = flipped;
+    updateQuadPositions();
+    updateQuadTexCoords();
+}
+
+void Sprite::updateQuadPositions() {
+    // The trimmed picture inside the untrimmed box; a flip mirrors the
+    // offset, so the picture stays where it was in the mirrored original.
+    const float w = rect_.size.width, h = rect_.size.height;
+    const float ox = flippedX_ ? -offset_.x : offset_.x;
+    const float oy = flippedY_ ? -offset_.y : offset_.y;
+    const float x0 = (contentSize_.width - w) / 2 + ox;
+    const float y0 = (contentSize_.height - h) / 2 + oy;
+    quad_.bl.x = x0, quad_.bl.y = y0;
+    quad_.br.x = x0 + w, quad_.br.y = y0;
+    quad_.tl.x = x0, quad_.tl.y = y0 + h;
+    quad_.tr.x = x0 + w, quad_.tr.y = y0 + h;
+}
+
+void Sprite::updateQuadTexCoords() {
+    if (!texture_ || texture_->getPixelsWide() <= 0 || texture_->getPixelsHigh() <= 0) return;
+    const float tw = static_cast<float>(texture_->getPixelsWide());
+    const float th = static_cast<float>(texture_->getPixelsHigh());
+    // A picture's top row is at v = 0 (see Texture2D).
+    const float storedW = rectRotated_ ? rect_.size.height : rect_.size.width;
+    const float storedH = rectRotated_ ? rect_.size.width : rect_.size.height;
+    float left = rect_.origin.x / tw, right = (rect_.origin.x + storedW) / tw;
+    float top = rect_.origin.y / th, bottom = (rect_.origin.y + storedH) / th;
+    if (!rectRotated_) {
+        if (flippedX_) std::swap(left, right);
+        if (flippedY_) std::swap(top, bottom);
+        quad_.bl.u = left, quad_.bl.v = bottom;
+        quad_.br.u = right, quad_.br.v = bottom;
+        quad_.tl.u = left, quad_.tl.v = top;
+        quad_.tr.u = right, quad_.tr.v = top;
+    } else {
+        // Stored turned clockwise: the upright picture's left edge lies along
+        // the stored top, its top edge along the stored right.
+        if (flippedX_) std::swap(top, bottom);
+        if (flippedY_) std::swap(left, right);
+        quad_.bl.u = left, quad_.bl.v = top;
+        quad_.br.u = left, quad_.br.v = bottom;
+        quad_.tl.u = right, quad_.tl.v = top;
+        quad_.tr.u = right, quad_.tr.v = bottom;
+    }
+}
+
+void Sprite::updateQuadColor() {
+    const uint8_t a = displayedOpacity_;
+    auto premultiply = [a](uint8_t c) { return static_cast<uint8_t>((c * a + 127) / 255); };
+    Color4B c(premultiply(displayedColor_.r), premultiply(displayedColor_.g), premultiply(displayedColor_.b),
+              a);
+    quad_.bl.color = quad_.br.color = quad_.tl.color = quad_.tr.color = c;
+}
+
+void Sprite::updateDisplayedOpacity(uint8_t parentOpacity) {
+    Node::updateDisplayedOpacity(parentOpacity);
+    updateQuadColor();
+}
+
+void Sprite::updateDisplayedColor(const Color3B& parentColor) {
+    Node::updateDisplayedColor(parentColor);
+    updateQuadColor();
+}
+
+void Sprite::draw(Renderer& renderer, const Mat4& transform, uint32_t flags) {
+    (void)flags;
+    if (!texture_ || rect_.size.width <= 0 || rect_.size.height <= 0) return;
+    renderer.drawQuad(quad_, transform, DrawState{texture_.get(), blend_, programState_.get()});
+}
+
+}  // namespace engine
