@@ -1,0 +1,46 @@
+// Shared pieces of the house style, and the drawings one family of pictures
+// borrows from another (tools inside hint bubbles, monsters on case cards).
+#pragma once
+
+#include <string>
+
+#include "tools/assetgen/Canvas.h"
+
+namespace assetgen::art {
+
+/// The dark plum used for lines that are not a darker shade of their fill.
+inline constexpr Rgb kInk = hex(0x4b2e45);
+inline constexpr Rgb kRed = hex(0xff5a5f);
+inline constexpr Rgb kOrange = hex(0xff9f1c);
+inline constexpr Rgb kYellow = hex(0xffd23f);
+inline constexpr Rgb kGreen = hex(0x5bd46d);
+inline constexpr Rgb kTeal = hex(0x2ec4b6);
+inline constexpr Rgb kBlue = hex(0x3fa7ff);
+inline constexpr Rgb kPurple = hex(0x9b6dff);
+inline constexpr Rgb kPink = hex(0xff7eb6);
+inline constexpr Rgb kWhite = hex(0xffffff);
+inline constexpr Rgb kCream = hex(0xfff6e5);
+
+/// The outline colour of a filled shape: a deeper shade of the fill.
+inline Rgb edge(Rgb fill) { return darker(fill, 0.42); }
+
+/// Skin tone of patient `role` (0..5).
+Rgb skinOf(int role);
+
+/// A glossy round button filling the canvas (a darker lip under it).
+void buttonBase(Canvas& c, Rgb colour);
+/// A rounded panel with a white inner area and a coloured frame.
+void panel(Canvas& c, Rgb frame, Rgb inner = kCream);
+
+/// The tray picture of tool `tool` (0..22), drawn to fill the canvas.
+void drawTool(Canvas& c, int tool);
+/// The monster of family `kind` ("scrape", "germ", ...), variant 1..4, filling the canvas.
+void drawMonster(Canvas& c, const std::string& kind, int variant);
+/// Patient `role`'s open hand, palm towards us, filling the canvas.
+void drawHand(Canvas& c, int role);
+/// Patient `role`'s head with hair, without eyes and mouth.
+void drawHead(Canvas& c, int role);
+/// Patient `role`'s whole face with a mood, filling the canvas.
+void drawPortrait(Canvas& c, int role, Mood mood);
+
+}  // namespace assetgen::art

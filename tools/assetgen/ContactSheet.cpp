@@ -1,0 +1,99 @@
+// Grid of thumbnails on a checkerboard (so transparency shows), a title bar per
+// sheet, the frame name and size under each thumbnail.
+#include "tools/assetgen/ContactSheet.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace assetgen {
+
+namespace {
+
+constexpr int kColumns = 8;
+constexpr int kCell = 190;
+constexpr int kThumb = 170;
+constexpr int kLabel = 30;
+constexpr int kTitle = 44;
+constexpr int kWidth = kColumns * kCell + 20;
+
+int rowsOf(const BuiltPicture& b) { return (static_cast<int>(b.frames.size()) + kColumns - 1) / kColumns; }
+
+void checker(cairo_t* cr, double x, double y, double w, double h) {
+    cairo_save(cr);
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_clip(cr);
+    for (int j = 0; j * 10 < h; ++j)
+        for (int i = 0; i * 10 < w; ++i) {
+            double v = ((i + j) % 2) ? 0.86 : 0.96;
+            cairo_set_source_rgb(cr, v, v, v);
+            cairo_rectangle(cr, x + i * 10, y + j * 10, 10, 10);
+            cairo_fill(cr);
+        }
+    cairo_restore(cr);
+}
+
+void label(cairo_t* cr, const std::string& s, double x, double y, double size, double maxWidth) {
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t ext;
+    cairo_text_extents(cr, s.c_str(), &ext);
+    if (ext.x_advance > maxWidth) cairo_set_font_size(cr, size * maxWidth / ext.x_advance);
+    cairo_move_to(cr, x, y);
+    cairo_show_text(cr, s.c_str());
+}
+
+}  // namespace
+
+bool ContactSheet::write(const std::vector<BuiltPicture>& built, const std::string& path,
+                         std::string& error) {
+    int height = 10;
+    for (const BuiltPicture& b : built) height += kTitle + rowsOf(b) * (kCell + kLabel) + 10;
+    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, height);
+    cairo_t* cr = cairo_create(out);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+
+    int y = 10;
+    for (const BuiltPicture& b : built) {
+        cairo_set_source_rgb(cr, 0.22, 0.3, 0.5);
+        cairo_rectangle(cr, 0, y, kWidth, kTitle - 6);
+        cairo_fill(cr);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        std::string title = b.isSheet ? "SHEET " + b.name : "FILE " + b.name;
+        title += "  (" + std::to_string(cairo_image_surface_get_width(b.picture.get())) + " x " +
+                 std::to_string(cairo_image_surface_get_height(b.picture.get())) + ")";
+        label(cr, title, 12, y + 27, 20, kWidth - 24);
+        y += kTitle;
+        for (size_t i = 0; i < b.frames.size(); ++i) {
+            const SheetFrame& f = b.frames[i];
+            double cx = 10 + (i % kColumns) * kCell, cy = y + (i / kColumns) * (kCell + kLabel);
+            checker(cr, cx, cy, kThumb, kThumb);
+            double s = std::min(1.0, double(kThumb) / std::max(f.width, f.height));
+            double tw = f.width * s, th = f.height * s;
+            cairo_save(cr);
+            cairo_translate(cr, cx + (kThumb - tw) / 2, cy + (kThumb - th) / 2);
+            cairo_scale(cr, s, s);
+            cairo_rectangle(cr, 0, 0, f.width, f.height);
+            cairo_clip(cr);
+            cairo_set_source_surface(cr, b.picture.get(), -f.x, -f.y);
+            cairo_paint(cr);
+            cairo_restore(cr);
+            cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
+            label(cr, f.name, cx, cy + kThumb + 14, 12, kCell - 8);
+            cairo_set_source_rgb(cr, 0.45, 0.45, 0.45);
+            label(cr, std::to_string(f.width) + "x" + std::to_string(f.height), cx, cy + kThumb + 28, 11,
+                  kCell - 8);
+        }
+        y += rowsOf(b) * (kCell + kLabel) + 10;
+    }
+    cairo_destroy(cr);
+    cairo_status_t status = cairo_surface_write_to_png(out, path.c_str());
+    cairo_surface_destroy(out);
+    if (status != CAIRO_STATUS_SUCCESS) {
+        error = path + ": " + cairo_status_to_string(status);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace assetgen

@@ -1,0 +1,48 @@
+// Property-list text of a sprite sheet.
+#include "tools/assetgen/PlistWriter.h"
+
+#include <sstream>
+
+namespace assetgen {
+
+std::string PlistWriter::escape(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else
+            out += c;
+    }
+    return out;
+}
+
+std::string PlistWriter::sheet(const std::vector<SheetFrame>& frames, const std::string& textureFileName,
+                               int sheetWidth, int sheetHeight) {
+    std::ostringstream o;
+    o << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
+    o << "    <key>frames</key>\n    <dict>\n";
+    for (const SheetFrame& f : frames) {
+        o << "        <key>" << escape(f.name) << "</key>\n        <dict>\n";
+        o << "            <key>frame</key>\n            <string>{{" << f.x << "," << f.y << "},{" << f.width
+          << "," << f.height << "}}</string>\n";
+        o << "            <key>offset</key>\n            <string>{0,0}</string>\n";
+        o << "            <key>rotated</key>\n            <false/>\n";
+        o << "            <key>sourceColorRect</key>\n            <string>{{0,0},{" << f.width << ","
+          << f.height << "}}</string>\n";
+        o << "            <key>sourceSize</key>\n            <string>{" << f.width << "," << f.height
+          << "}</string>\n";
+        o << "        </dict>\n";
+    }
+    o << "    </dict>\n    <key>metadata</key>\n    <dict>\n";
+    o << "        <key>format</key>\n        <integer>2</integer>\n";
+    o << "        <key>size</key>\n        <string>{" << sheetWidth << "," << sheetHeight << "}</string>\n";
+    o << "        <key>textureFileName</key>\n        <string>" << escape(textureFileName) << "</string>\n";
+    o << "    </dict>\n</dict>\n</plist>\n";
+    return o.str();
+}
+
+}  // namespace assetgen
