@@ -1,0 +1,7 @@
+#include "engine/events/EventListener.h"
+
+namespace engine {
+
+EventListener::~EventListener() = default;
+
+}  // namespace engine

@@ -1,0 +1,12 @@
+#include "engine/events/Touch.h"
+
+namespace engine {
+
+Touch* Touch::create(int id, Vec2 location) { return new Touch(id, location); }
+
+void Touch::moveTo(Vec2 location) {
+    previous_ = location_;
+    location_ = location;
+}
+
+}  // namespace engine
