@@ -179,11 +179,13 @@ private:
                         return fail(
                             at, "has two key frames at frame " + std::to_string(track.keyFrames[k].frame));
                 if (!track.keyFrames.empty()) lastFrame = std::max(lastFrame, track.keyFrames.back().frame);
-                if (skeleton && skeleton->findBone(track.bone) < 0) {
+                int bone = skeleton ? skeleton->findBone(track.bone) : -1;
+                if (skeleton && bone < 0) {
                     log("armature %s: %s names no bone of the armature; its key frames are ignored",
                         fileName_.c_str(), at.c_str());
                     continue;
                 }
+                if (skeleton) dropMissingDisplays(track, skeleton->bones[static_cast<size_t>(bone)], at);
                 m.tracks.push_back(std::move(track));
             }
         }
@@ -224,6 +226,19 @@ private:
             m.duration = p->GetInt();
         }
         return true;
+    }
+
+    // A display index the bone does not have would be reported on every
+    // frame it is shown; it is reported once here and the key frame keeps
+    // the display that was shown.
+    void dropMissingDisplays(BoneTrackDef& track, const BoneDef& bone, const std::string& at) {
+        for (KeyFrameDef& k : track.keyFrames) {
+            if (k.display && *k.display >= static_cast<int>(bone.displays.size())) {
+                log("armature %s: %s key frame at frame %d shows display %d, but the bone has %zu; ignored",
+                    fileName_.c_str(), at.c_str(), k.frame, *k.display, bone.displays.size());
+                k.display.reset();
+            }
+        }
     }
 
     bool parseKeyFrame(const Json& v, const std::string& at, KeyFrameDef& k) {

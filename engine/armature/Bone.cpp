@@ -1,0 +1,82 @@
+// Bones: the bind pose, the animated pose and the picture shown.
+#include "engine/armature/Bone.h"
+
+#include "engine/armature/Armature.h"
+#include "engine/base/Log.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/nodes/SpriteFrameCache.h"
+
+namespace engine::armature {
+
+Bone* Bone::create(Armature* armature, Bone* parentBone, const BoneDef& def, const std::string& fileLabel) {
+    auto* bone = new Bone(armature, parentBone, def);
+    if (!bone->initBone(fileLabel)) {
+        bone->release();
+        return nullptr;
+    }
+    bone->autorelease();
+    return bone;
+}
+
+Bone::Bone(Armature* armature, Bone* parentBone, const BoneDef& def)
+    : armature_(armature), parentBone_(parentBone), def_(def) {}
+
+Bone::~Bone() = default;
+
+bool Bone::initBone(const std::string& fileLabel) {
+    if (!Node::init()) return false;
+    setName(def_.name);
+    setCascadeOpacityEnabled(true);
+    setCascadeColorEnabled(true);
+    poseNode_ = Node::create();
+    if (!poseNode_) return false;
+    poseNode_->setCascadeOpacityEnabled(true);
+    poseNode_->setCascadeColorEnabled(true);
+    addChild(poseNode_);
+    display_ = Sprite::create();
+    if (!display_) return false;
+    poseNode_->addChild(display_, 0);
+
+    SpriteFrameCache* cache = SpriteFrameCache::getInstance();
+    frames_.reserve(def_.displays.size());
+    for (const std::string& name : def_.displays) {
+        SpriteFrame* frame = cache->getSpriteFrameByName(name);
+        if (!frame)
+            log("armature %s: bone \"%s\" shows the sprite frame \"%s\", which is not loaded; it shows "
+                "nothing",
+                fileLabel.c_str(), def_.name.c_str(), name.c_str());
+        frames_.emplace_back(frame);
+    }
+    applyAnimatedPose(BonePose{});
+    changeDisplayWithIndex(frames_.empty() ? -1 : 0, true);
+    return true;
+}
+
+void Bone::changeDisplayWithIndex(int index, bool force) {
+    if (index < -1 || index >= static_cast<int>(frames_.size())) {
+        log("armature %s: bone \"%s\" has no display %d", armature_->getArmatureName().c_str(),
+            def_.name.c_str(), index);
+        return;
+    }
+    if (index == displayIndex_ && !force) return;
+    displayIndex_ = index;
+    SpriteFrame* frame = index >= 0 ? frames_[static_cast<size_t>(index)].get() : nullptr;
+    if (frame) {
+        display_->setSpriteFrame(frame);
+        display_->setVisible(true);
+    } else {
+        display_->setVisible(false);
+    }
+}
+
+void Bone::applyAnimatedPose(const BonePose& pose) {
+    pose_ = pose;
+    poseNode_->setPosition(def_.position + pose.offset);
+    poseNode_->setScale(def_.scale.x * pose.scale.x, def_.scale.y * pose.scale.y);
+    poseNode_->setRotation(def_.rotation + pose.rotation);
+    float opacity = pose.opacity < 0 ? 0 : (pose.opacity > 255 ? 255 : pose.opacity);
+    poseNode_->setOpacity(static_cast<uint8_t>(opacity + 0.5f));
+    if (pose.display != BonePose::kKeepDisplay) changeDisplayWithIndex(pose.display);
+}
+
+}  // namespace engine::armature
