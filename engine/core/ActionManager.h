@@ -68,6 +68,8 @@ private:
 
     std::vector<std::unique_ptr<Element>> elements_;
     std::unordered_map<const Node*, Element*> index_;
+    std::vector<RefPtr<Action>> graveyard_;  // kept for its capacity
+    std::vector<std::unique_ptr<Element>> deadElements_;
     bool updating_ = false;
     bool needsCompaction_ = false;
     Action* stepping_ = nullptr;  // the action whose step() is on the stack, not owned

@@ -86,8 +86,8 @@ public:
     /// drains the pool and stops the animation.
     void end() { endRequested_ = true; }
     bool hasEnded() const { return ended_; }
-    /// Takes the running and pending scenes off stage and releases them, stops
-    /// every action and timer and drains the autorelease pool, at once.
+    /// At once: takes the running scene off stage with cleanup, releases it and
+    /// any pending scene, drains the autorelease pool and stops the animation.
     void purge();
 
     // --- Window and design resolution ---
@@ -142,7 +142,6 @@ private:
 
     void switchToNextScene();
     void updateViewport();
-    void compactHooks();
 
     RefPtr<Scene> runningScene_;
     RefPtr<Scene> nextScene_;

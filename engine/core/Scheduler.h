@@ -111,6 +111,9 @@ private:
     std::vector<std::unique_ptr<UpdateEntry>> updates_;
     std::vector<std::unique_ptr<UpdateEntry>> pendingUpdates_;
     std::unordered_map<const Ref*, UpdateEntry*> updateIndex_;
+    std::vector<std::unique_ptr<Timer>> deadTimers_;
+    std::vector<std::unique_ptr<TimerTarget>> deadTargets_;
+    std::vector<std::unique_ptr<UpdateEntry>> deadUpdates_;
     unsigned long long nextUpdateOrder_ = 0;
     float timeScale_ = 1;
     bool updating_ = false;

@@ -1,0 +1,7 @@
+#include "engine/actions/FiniteTimeAction.h"
+
+namespace engine {
+
+FiniteTimeAction::~FiniteTimeAction() = default;
+
+}  // namespace engine
