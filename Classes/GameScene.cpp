@@ -1,6 +1,7 @@
 #include "Classes/GameScene.h"
 
 #include "Classes/Entity/EntityMgr.h"
+#include "Classes/SoundManage.h"
 
 GameScene* GameScene::create() {
     auto* scene = new GameScene();
@@ -19,6 +20,8 @@ bool GameScene::init() {
         player->initUseArr(ITEM_USE_NONE);
         player->setCleanXiJun(false);
     }
+    SoundManage::getInstance()->stopMusic();
+    SoundManage::getInstance()->playMusic(SOUND_BG);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "Classes/LogoScene.h"
 #include "Classes/SaveManage.h"
 #include "Classes/SelectScene.h"
+#include "Classes/SoundManage.h"
 #include "Classes/UIFactory.h"
 #include "Classes/UIManager.h"
 #include "engine/base/Trace.h"
@@ -35,6 +36,7 @@ void computeDesignSize(float width, float height) {
 Mendora::~Mendora() {
     EntityMgr::destroyInstance();
     ConfigDataCenter::destroyInstance();
+    SoundManage::destroyInstance();
     SaveManage::destroyInstance();
     UIManager::destroyInstance();
     UIFactory::destroyInstance();
@@ -45,6 +47,7 @@ void Mendora::onGameInit() {
     auto* files = engine::FileUtils::getInstance();
     files->addSearchPath("UI");
     files->addSearchPath("Config");
+    SoundManage::getInstance();
     currentSceneId = SCENE_LOGO;
     currentScene = LogoScene::create();
     if (currentScene) engine::Director::getInstance()->runWithScene(currentScene);

@@ -117,7 +117,7 @@ void Form::playCompleteAction() {}
 void Form::showPlayPopAD(float, bool) {}
 
 bool Form::loadRootLayout(const std::string& file) {
-    ui::Widget* widget = ui::LayoutReader::widgetFromJsonFile(file);
+    ui::Widget* widget = ui::LayoutReader::getInstance()->widgetFromJsonFile(file);
     rootLayout = dynamic_cast<ui::Layout*>(widget);
     if (!rootLayout) {
         log("%s: layout missing or its root is not a panel; %s shows nothing", file.c_str(), className());

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "GameTestEnv.h"
+#include "Classes/GameTestEnv.h"
 
 using JsonReaderTest = GameDataTest;
 

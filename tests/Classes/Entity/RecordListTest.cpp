@@ -7,7 +7,7 @@
 #include "Classes/Entity/ItemList.h"
 #include "Classes/Entity/MonsterList.h"
 #include "Classes/Entity/RoleList.h"
-#include "GameTestEnv.h"
+#include "Classes/GameTestEnv.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 

@@ -1,0 +1,71 @@
+#include "Classes/SoundManage.h"
+
+#include <algorithm>
+
+#include "Classes/SaveManage.h"
+#include "engine/platform/AudioEngine.h"
+#include "engine/platform/FileUtils.h"
+
+using engine::AudioEngine;
+
+namespace {
+std::string fullPath(RES_SOUND_ID id) {
+    return engine::FileUtils::getInstance()->fullPathForFilename(SoundMapping::getSoundPath(id));
+}
+}  // namespace
+
+SoundManage::SoundManage() {
+    soundOn = SaveManage::getInstance()->getBoolSave(SAVE_SOUND_ON, true);
+    AudioEngine::preloadMusic(fullPath(SOUND_BG));
+    AudioEngine::preloadMusic(fullPath(SOUND_MUSIC_PLAY));
+    for (int id = SOUND_BRUSH; id < SOUND_COUNT; ++id)
+        AudioEngine::preloadEffect(fullPath(static_cast<RES_SOUND_ID>(id)));
+}
+
+void SoundManage::setSoundOn(bool on) {
+    soundOn = on;
+    if (on)
+        playMusic(SOUND_MUSIC_PLAY);
+    else if (AudioEngine::isMusicPlaying())
+        AudioEngine::stopMusic();
+    SaveManage::getInstance()->setBoolSave(SAVE_SOUND_ON, on);
+}
+
+void SoundManage::playMusic(RES_SOUND_ID id) {
+    if (!soundOn || AudioEngine::isMusicPlaying()) return;
+    AudioEngine::setMusicVolume(0.8f);
+    AudioEngine::playMusic(fullPath(id), true);
+}
+
+void SoundManage::stopMusic() { AudioEngine::stopMusic(); }
+
+void SoundManage::playSound(RES_SOUND_ID id, bool keep, bool loop) {
+    if (!soundOn) return;
+    unsigned int handle = AudioEngine::playEffect(fullPath(id), loop, 1.0f, 0.0f, 1.0f);
+    if (handle != 0) {
+        // Forget handles that finished so the list stays as long as what sounds.
+        auto& handles = effectsBySound_[id];
+        std::erase_if(handles, [](unsigned int h) { return !AudioEngine::isEffectPlaying(h); });
+        handles.push_back(handle);
+    }
+    if (keep) keptEffect = handle;
+}
+
+void SoundManage::stopSound() {
+    if (!soundOn || keptEffect == 0) return;
+    AudioEngine::stopEffect(keptEffect);
+    keptEffect = 0;
+}
+
+void SoundManage::stopSound(RES_SOUND_ID id) {
+    if (!soundOn) return;
+    auto it = effectsBySound_.find(id);
+    if (it == effectsBySound_.end()) return;
+    for (unsigned int handle : it->second) AudioEngine::stopEffect(handle);
+    effectsBySound_.erase(it);
+}
+
+void SoundManage::setBackgroundMusicVolume(float volume) { AudioEngine::setMusicVolume(volume); }
+float SoundManage::getBackgroundMusicVolume() const { return AudioEngine::getMusicVolume(); }
+void SoundManage::setEffectsVolume(float volume) { AudioEngine::setEffectsVolume(volume); }
+float SoundManage::getEffectsVolume() const { return AudioEngine::getEffectsVolume(); }

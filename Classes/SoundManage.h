@@ -1,0 +1,44 @@
+// The one place that plays sound: music, effects, and the user's switch.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "Classes/Singleton.h"
+#include "Classes/SoundMapping.h"
+#include "engine/base/Ref.h"
+
+class SoundManage : public lum::Singleton<SoundManage, engine::Ref> {
+public:
+    bool isSoundOn() const { return soundOn; }
+    /// Stores the switch; on starts the home music, off stops the music.
+    void setSoundOn(bool on);
+
+    /// Starts a track looped unless sound is off or any music already plays.
+    void playMusic(RES_SOUND_ID id);
+    void stopMusic();
+
+    /// Plays an effect (nothing while sound is off); `keep` remembers its
+    /// handle for stopSound().
+    void playSound(RES_SOUND_ID id, bool keep, bool loop);
+    /// Stops the kept effect (nothing while sound is off).
+    void stopSound();
+    /// Stops every effect of that sound still playing (nothing while sound is off).
+    void stopSound(RES_SOUND_ID id);
+
+    void setBackgroundMusicVolume(float volume);
+    float getBackgroundMusicVolume() const;
+    void setEffectsVolume(float volume);
+    float getEffectsVolume() const;
+
+    unsigned int getKeptEffect() const { return keptEffect; }
+
+private:
+    friend class lum::Singleton<SoundManage, engine::Ref>;
+    /// Reads the stored switch and preloads every sound.
+    SoundManage();
+
+    bool soundOn = true;
+    unsigned int keptEffect = 0;
+    std::map<int, std::vector<unsigned int>> effectsBySound_;
+};

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Classes/GameTestEnv.h"
+#include "Classes/SaveManage.h"
+#include "Classes/SoundManage.h"
+#include "engine/base/Trace.h"
+#include "engine/platform/AudioEngine.h"
+
+using engine::AudioEngine;
+
+class SoundManageTest : public GameDataTest {
+protected:
+    void SetUp() override {
+        GameDataTest::SetUp();
+        // The sounds themselves come from the built content pack.
+        engine::FileUtils::getInstance()->setDefaultResourceRootPath(MENDORA_BUILT_ASSETS);
+        if (!engine::FileUtils::getInstance()->isFileExist("Sound/android/button.ogg"))
+            GTEST_SKIP() << "the content pack is not built at " << MENDORA_BUILT_ASSETS;
+        AudioEngine::useSilentDevice();
+        engine::Trace::setSink(
+            [this](const std::string& line) { trace_.push_back(line.substr(line.find(' ') + 1)); });
+    }
+    void TearDown() override {
+        engine::Trace::setSink(nullptr);
+        SoundManage::destroyInstance();
+        SaveManage::destroyInstance();
+        AudioEngine::end();
+        GameDataTest::TearDown();
+    }
+    int count(const std::string& prefix) const {
+        int n = 0;
+        for (const auto& l : trace_) n += l.rfind(prefix, 0) == 0;
+        return n;
+    }
+    std::vector<std::string> trace_;
+};
+
+TEST_F(SoundManageTest, AFreshInstallHasSoundOnAndMusicIsNotRestartedWhilePlaying) {
+    auto* sound = SoundManage::getInstance();
+    EXPECT_TRUE(sound->isSoundOn());
+    sound->playMusic(SOUND_BG);
+    sound->playMusic(SOUND_MUSIC_PLAY);  // music already plays: nothing changes
+    EXPECT_EQ(count("music-play"), 1);
+    EXPECT_NEAR(AudioEngine::getMusicVolume(), 0.8f, 1e-6);
+    sound->stopMusic();
+    sound->playMusic(SOUND_MUSIC_PLAY);
+    EXPECT_EQ(count("music-play"), 2);
+    EXPECT_NE(trace_.back().find("music-play.ogg loop=1"), std::string::npos);
+}
+
+TEST_F(SoundManageTest, SwitchingOffStopsMusicIsStoredAndHonouredAfterARestart) {
+    auto* sound = SoundManage::getInstance();
+    sound->playMusic(SOUND_BG);
+    sound->setSoundOn(false);
+    EXPECT_FALSE(AudioEngine::isMusicPlaying());
+
+    SoundManage::destroyInstance();
+    engine::UserDefault::resetForPath(dataDir_.string());
+    sound = SoundManage::getInstance();
+    EXPECT_FALSE(sound->isSoundOn());
+    trace_.clear();
+    sound->playMusic(SOUND_BG);
+    sound->playSound(SOUND_BUTTON, false, false);
+    EXPECT_EQ(count("music-play") + count("effect-play"), 0);
+
+    sound->setSoundOn(true);  // starts the home music wherever we are
+    EXPECT_EQ(count("music-play"), 1);
+    EXPECT_TRUE(engine::UserDefault::getInstance()->getBoolForKey("IS_SOUND_ON", false));
+}
+
+TEST_F(SoundManageTest, KeptEffectRules) {
+    auto* sound = SoundManage::getInstance();
+    sound->playSound(SOUND_TIME, true, true);
+    unsigned int first = sound->getKeptEffect();
+    ASSERT_NE(first, 0u);
+    sound->playSound(SOUND_HUASA, true, true);  // replaces the kept handle; the first loop goes on
+    unsigned int second = sound->getKeptEffect();
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(AudioEngine::isEffectPlaying(first));
+
+    sound->setSoundOn(false);
+    sound->stopSound();  // nothing while sound is off
+    EXPECT_EQ(sound->getKeptEffect(), second);
+    sound->setSoundOn(true);
+    sound->stopSound();
+    EXPECT_EQ(sound->getKeptEffect(), 0u);
+    EXPECT_FALSE(AudioEngine::isEffectPlaying(second));
+    EXPECT_TRUE(AudioEngine::isEffectPlaying(first));
+}
+
+TEST_F(SoundManageTest, StopSoundByIdStopsEveryEffectOfThatSound) {
+    auto* sound = SoundManage::getInstance();
+    sound->playSound(SOUND_HUASA, true, true);
+    unsigned int shower = sound->getKeptEffect();
+    sound->playSound(SOUND_TIME, false, true);
+    sound->stopSound(SOUND_HUASA);
+    EXPECT_FALSE(AudioEngine::isEffectPlaying(shower));
+    EXPECT_EQ(count("effect-stop"), 1);
+    sound->stopSound(SOUND_HUASA);  // nothing left of it
+    EXPECT_EQ(count("effect-stop"), 1);
+}
