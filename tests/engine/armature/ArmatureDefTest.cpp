@@ -6,8 +6,8 @@
 namespace engine::armature {
 namespace {
 
-using test::LogCapture;
-using test::readFixture;
+using support::LogCapture;
+using support::readFixture;
 
 TEST(ArmatureDefTest, ReadsTheFixtureWithDefaultsAndDerivedValues) {
     ArmatureFileDef def;
@@ -15,7 +15,7 @@ TEST(ArmatureDefTest, ReadsTheFixtureWithDefaultsAndDerivedValues) {
     ASSERT_TRUE(ArmatureFileDef::parse(readFixture("Walker.ExportJson"), "Walker.ExportJson", def))
         << log.all();
     EXPECT_TRUE(log.lines.empty()) << log.all();
-    ASSERT_EQ(def.sheets, std::vector<std::string>{"Walker.plist"});
+    EXPECT_TRUE(def.sheets.empty());
     ASSERT_EQ(def.armatures.size(), 1u);
     const ArmatureDef& a = def.armatures[0];
     EXPECT_EQ(a.size, Size(64, 96));

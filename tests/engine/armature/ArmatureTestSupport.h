@@ -8,7 +8,7 @@
 
 #include "engine/base/Log.h"
 
-namespace engine::armature::test {
+namespace engine::armature::support {
 
 class LogCapture {
 public:
@@ -45,4 +45,4 @@ inline std::string readFixture(const std::string& name) {
     return s.str();
 }
 
-}  // namespace engine::armature::test
+}  // namespace engine::armature::support

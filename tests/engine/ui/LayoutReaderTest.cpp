@@ -13,13 +13,13 @@
 namespace engine::ui {
 namespace {
 
-using test::LogCapture;
+using support::LogCapture;
 
 class LayoutReaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         FileUtils::destroyInstance();
-        FileUtils::getInstance()->addSearchPath(test::fixturesDir());
+        FileUtils::getInstance()->addSearchPath(support::fixturesDir());
     }
     void TearDown() override {
         AutoreleasePool::current().drain();

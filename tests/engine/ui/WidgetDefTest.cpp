@@ -6,7 +6,7 @@
 namespace engine::ui {
 namespace {
 
-using test::LogCapture;
+using support::LogCapture;
 
 TEST(WidgetDefTest, ReadsEveryKeyAndFillsDefaultsPerType) {
     const char* json = R"({
