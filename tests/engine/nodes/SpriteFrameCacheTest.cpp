@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "NodesGLTest.h"
+#include "NodesTestSupport.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/nodes/SpriteFrameCache.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+namespace {
+
+using testing::LogCapture;
+
+class SpriteFrameCacheTest : public testing::NodesGLTest {
+protected:
+    void SetUp() override {
+        NodesGLTest::SetUp();
+        dir_ = ::testing::TempDir() + "frame-cache-test/";
+        std::filesystem::create_directories(dir_);
+        std::filesystem::copy_file(testing::fixturesDir() + "sheet.png", dir_ + "sheet.png",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(dir_);
+        NodesGLTest::TearDown();
+    }
+    std::string write(const std::string& name, const std::string& text) {
+        std::ofstream(dir_ + name) << text;
+        return dir_ + name;
+    }
+    // The fixture sheet with its frames renamed and its picture named `picture`.
+    std::string sheetVariant(const std::string& name, const std::string& prefix, const std::string& picture) {
+        std::string text = testing::readFixture("sheet.plist");
+        for (const char* frame : {"trimmed.png", "rotated.png"}) {
+            size_t at = text.find(std::string("<key>") + frame);
+            text.replace(at + 5, 0, prefix);
+        }
+        size_t at = text.rfind("<string>sheet.png</string>");
+        text.replace(at, std::string("<string>sheet.png</string>").size(),
+                     "<string>" + picture + "</string>");
+        return write(name, text);
+    }
+
+    SpriteFrameCache* cache() { return SpriteFrameCache::getInstance(); }
+    std::string dir_;
+    AutoreleasePool pool_;
+};
+
+TEST_F(SpriteFrameCacheTest, BadSheetsAreLoggedByNameAndLoadingGoesOn) {
+    struct Case {
+        const char* name;
+        std::string path;
+        std::vector<std::string> logged;
+    };
+    const Case cases[] = {
+        {"missing file", dir_ + "nowhere.plist", {"nowhere.plist", "not found"}},
+        {"not a property list", write("garbage.plist", "PNG? no."), {"garbage.plist", "not a property list"}},
+        {"no frames", write("empty.plist", "<plist><dict/></plist>"), {"empty.plist", "frames"}},
+        {"missing picture", sheetVariant("lost.plist", "lost-", "lost.png"), {"lost.plist", "lost.png"}},
+        {"picture outside its folder",
+         sheetVariant("climb.plist", "climb-", "../sheet.png"),
+         {"climb.plist", "../sheet.png"}},
+    };
+    for (const Case& c : cases) {
+        LogCapture logs;
+        EXPECT_FALSE(cache()->addSpriteFramesWithFile(c.path)) << c.name;
+        EXPECT_FALSE(cache()->isSpriteFramesWithFileLoaded(c.path)) << c.name;
+        bool all = true;
+        for (const std::string& part : c.logged) all = all && logs.has({part});
+        EXPECT_TRUE(all) << c.name << ": " << (logs.lines().empty() ? "(no log)" : logs.lines().back());
+    }
+    EXPECT_EQ(cache()->getSpriteFrameByName("lost-trimmed.png"), nullptr);
+
+    // A good sheet after all of them loads as if nothing had happened.
+    std::string good = sheetVariant("good.plist", "", "sheet.png");
+    EXPECT_TRUE(cache()->addSpriteFramesWithFile(good));
+    EXPECT_TRUE(cache()->isSpriteFramesWithFileLoaded(good));
+    SpriteFrame* frame = cache()->getSpriteFrameByName("rotated.png");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isRotated());
+    EXPECT_EQ(frame->getTexture()->getContentSize(), Size(32, 16));
+}
+
+TEST_F(SpriteFrameCacheTest, LoadingTwiceIsHarmlessAndNamesStayUnique) {
+    std::string first = sheetVariant("a.plist", "", "sheet.png");
+    ASSERT_TRUE(cache()->addSpriteFramesWithFile(first));
+    SpriteFrame* frame = cache()->getSpriteFrameByName("trimmed.png");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(cache()->addSpriteFramesWithFile(first));
+    EXPECT_EQ(cache()->getSpriteFrameByName("trimmed.png"), frame);
+
+    // Another sheet bringing the same names: logged, the first frames stay.
+    LogCapture logs;
+    std::string second = sheetVariant("b.plist", "", "sheet.png");
+    EXPECT_TRUE(cache()->addSpriteFramesWithFile(second));
+    EXPECT_TRUE(logs.has({"b.plist", "trimmed.png", "a.plist"}));
+    EXPECT_EQ(cache()->getSpriteFrameByName("trimmed.png"), frame);
+
+    // Removing the second sheet takes none of the first one's frames.
+    cache()->removeSpriteFramesFromFile(second);
+    EXPECT_EQ(cache()->getSpriteFrameByName("trimmed.png"), frame);
+    cache()->removeSpriteFramesFromFile(first);
+    EXPECT_EQ(cache()->getSpriteFrameByName("trimmed.png"), nullptr);
+    EXPECT_FALSE(cache()->isSpriteFramesWithFileLoaded(first));
+    EXPECT_TRUE(cache()->addSpriteFramesWithFile(first));
+    EXPECT_NE(cache()->getSpriteFrameByName("trimmed.png"), nullptr);
+}
+
+TEST_F(SpriteFrameCacheTest, LookupsOfMissingNamesSayNothing) {
+    LogCapture logs;
+    EXPECT_EQ(cache()->getSpriteFrameByName("absent.png"), nullptr);
+    EXPECT_TRUE(logs.lines().empty());
+}
+
+TEST_F(SpriteFrameCacheTest, UnusedFramesGoAndHeldOnesStay) {
+    std::string sheet = sheetVariant("c.plist", "", "sheet.png");
+    ASSERT_TRUE(cache()->addSpriteFramesWithFile(sheet));
+    RefPtr<SpriteFrame> held = cache()->getSpriteFrameByName("rotated.png");
+    pool_.drain();  // the end of the frame the sheet was loaded in
+    cache()->removeUnusedSpriteFrames();
+    EXPECT_EQ(cache()->getSpriteFrameByName("trimmed.png"), nullptr);
+    EXPECT_EQ(cache()->getSpriteFrameByName("rotated.png"), held.get());
+    EXPECT_TRUE(cache()->isSpriteFramesWithFileLoaded(sheet));
+    held = nullptr;
+    cache()->removeUnusedSpriteFrames();
+    EXPECT_FALSE(cache()->isSpriteFramesWithFileLoaded(sheet));
+}
+
+TEST_F(SpriteFrameCacheTest, AFrameOutsideTheRealPictureIsLeftOut) {
+    // The sheet claims a 64 x 64 picture; the file is 32 x 16.
+    std::string text = testing::readFixture("sheet.plist");
+    text.replace(text.find("{32,16}"), 7, "{64,64}");
+    text.replace(text.find("{{10,0},{6,10}}"), 15, "{{40,40},{6,10}}");
+    LogCapture logs;
+    EXPECT_TRUE(cache()->addSpriteFramesWithFile(write("big.plist", text)));
+    EXPECT_TRUE(logs.has({"big.plist", "rotated.png", "outside"}));
+    EXPECT_EQ(cache()->getSpriteFrameByName("rotated.png"), nullptr);
+    EXPECT_NE(cache()->getSpriteFrameByName("trimmed.png"), nullptr);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include "NodesGLTest.h"
+#include "NodesTestSupport.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/nodes/SpriteFrameCache.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
+
+namespace engine {
+namespace {
+
+using testing::LogCapture;
+
+constexpr Color4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},
+    kYellow{255, 255, 0, 255};
+constexpr Color4B kBackground{0, 0, 0, 255};
+
+class SpriteTest : public testing::NodesGLTest {
+protected:
+    void SetUp() override {
+        NodesGLTest::SetUp();
+        ASSERT_TRUE(
+            SpriteFrameCache::getInstance()->addSpriteFramesWithFile(testing::fixturesDir() + "sheet.plist"));
+    }
+    AutoreleasePool pool_;
+};
+
+// The fixture frames show four quadrants (red, green / blue, yellow as seen
+// upright); each case says where each quadrant's pixels must land.
+TEST_F(SpriteTest, SheetFramesLandWhereTheyShould) {
+    struct Sample {
+        int x, y;
+        Color4B color;
+    };
+    struct Case {
+        const char* name;
+        const char* frame;
+        bool flipX, flipY;
+        Size contentSize;
+        std::vector<Sample> samples;
+    };
+    // Sprites are centred on (20, 20). trimmed.png: 16 x 16 box from (12, 12);
+    // its 8 x 6 picture at (2, 7) in the box, so x 14..22, y 19..25.
+    // rotated.png: 6 x 10 box from (17, 15), untrimmed.
+    const Case cases[] = {
+        {"trimmed",
+         "trimmed.png",
+         false,
+         false,
+         {16, 16},
+         {{15, 23, kRed},
+          {20, 23, kGreen},
+          {15, 20, kBlue},
+          {20, 20, kYellow},
+          // just outside the trimmed picture, inside the box
+          {13, 20, kBackground},
+          {22, 20, kBackground},
+          {15, 25, kBackground},
+          {15, 18, kBackground}}},
+        // Mirrored in x, the offset mirrors too: the picture spans x 18..26.
+        {"trimmed flipped x",
+         "trimmed.png",
+         true,
+         false,
+         {16, 16},
+         {{19, 23, kGreen},
+          {24, 23, kRed},
+          {19, 20, kYellow},
+          {24, 20, kBlue},
+          {17, 20, kBackground},
+          {26, 20, kBackground}}},
+        // Mirrored in y: y 15..21.
+        {"trimmed flipped y",
+         "trimmed.png",
+         false,
+         true,
+         {16, 16},
+         {{15, 16, kRed},
+          {20, 16, kGreen},
+          {15, 19, kBlue},
+          {20, 19, kYellow},
+          {15, 21, kBackground},
+          {15, 14, kBackground}}},
+        {"rotated",
+         "rotated.png",
+         false,
+         false,
+         {6, 10},
+         {{17, 24, kRed},
+          {22, 24, kGreen},
+          {17, 15, kBlue},
+          {22, 15, kYellow},
+          {19, 21, kRed},
+          {20, 18, kYellow},
+          {16, 20, kBackground},
+          {23, 20, kBackground},
+          {19, 25, kBackground},
+          {19, 14, kBackground}}},
+        {"rotated flipped x",
+         "rotated.png",
+         true,
+         false,
+         {6, 10},
+         {{17, 24, kGreen}, {22, 24, kRed}, {17, 15, kYellow}, {22, 15, kBlue}}},
+        {"rotated flipped y",
+         "rotated.png",
+         false,
+         true,
+         {6, 10},
+         {{17, 24, kBlue}, {22, 24, kYellow}, {17, 15, kRed}, {22, 15, kGreen}}},
+        {"rotated flipped both",
+         "rotated.png",
+         true,
+         true,
+         {6, 10},
+         {{17, 24, kYellow}, {22, 24, kBlue}, {17, 15, kGreen}, {22, 15, kRed}}},
+    };
+    for (const Case& c : cases) {
+        Sprite* sprite = Sprite::createWithSpriteFrameName(c.frame);
+        ASSERT_NE(sprite, nullptr) << c.name;
+        sprite->setPosition(20, 20);
+        sprite->setFlippedX(c.flipX);
+        sprite->setFlippedY(c.flipY);
+        EXPECT_EQ(sprite->getContentSize(), c.contentSize) << c.name;
+        drawFrame(sprite);
+        for (const Sample& s : c.samples)
+            EXPECT_TRUE(testing::colorNear(pixel(s.x, s.y), s.color))
+                << c.name << " at (" << s.x << ", " << s.y << ")";
+    }
+}
+
+TEST_F(SpriteTest, ChangingTheFrameKeepsTheAnchorAndTakesTheNewSize) {
+    Sprite* sprite = Sprite::createWithSpriteFrameName("rotated.png");
+    sprite->setPosition(20, 20);
+    sprite->setSpriteFrame("trimmed.png");
+    EXPECT_EQ(sprite->getContentSize(), Size(16, 16));
+    EXPECT_TRUE(
+        sprite->isFrameDisplayed(SpriteFrameCache::getInstance()->getSpriteFrameByName("trimmed.png")));
+    drawFrame(sprite);
+    EXPECT_TRUE(testing::colorNear(pixel(15, 23), kRed));
+
+    // A frame that is not there leaves the sprite as it was.
+    LogCapture logs;
+    sprite->setSpriteFrame("nope.png");
+    EXPECT_TRUE(logs.has({"nope.png"}));
+    EXPECT_EQ(sprite->getContentSize(), Size(16, 16));
+}
+
+TEST_F(SpriteTest, MissingPicturesGiveEmptySpritesAndNullPointersGiveNull) {
+    LogCapture logs;
+    Sprite* byName = Sprite::createWithSpriteFrameName("not-in-any-sheet.png");
+    ASSERT_NE(byName, nullptr);
+    EXPECT_TRUE(logs.has({"not-in-any-sheet.png"}));
+    EXPECT_EQ(byName->getTexture(), nullptr);
+    EXPECT_EQ(byName->getContentSize(), Size::ZERO);
+    EXPECT_EQ(byName->getSpriteFrame(), nullptr);
+
+    Sprite* byFile = Sprite::create(testing::fixturesDir() + "missing.png");
+    ASSERT_NE(byFile, nullptr);
+    EXPECT_TRUE(logs.has({"missing.png"}));
+    drawFrame(byFile);
+    EXPECT_EQ(gl_.renderer().getStats().drawCalls, 0u);
+
+    EXPECT_EQ(Sprite::createWithSpriteFrame(nullptr), nullptr);
+    EXPECT_EQ(Sprite::createWithTexture(nullptr), nullptr);
+}
+
+TEST_F(SpriteTest, WholeFileAndRectangleOfATexture) {
+    Sprite* whole = Sprite::create(testing::fixturesDir() + "sheet.png");
+    ASSERT_NE(whole->getTexture(), nullptr);
+    EXPECT_EQ(whole->getContentSize(), Size(32, 16));
+
+    // The rectangle of the sheet where trimmed.png is stored, as a plain rectangle.
+    Sprite* part = Sprite::createWithTexture(whole->getTexture(), Rect(0, 0, 8, 6));
+    part->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+    part->setPosition(10, 10);
+    EXPECT_EQ(part->getContentSize(), Size(8, 6));
+    drawFrame(part);
+    EXPECT_TRUE(testing::colorNear(pixel(11, 14), kRed));
+    EXPECT_TRUE(testing::colorNear(pixel(16, 10), kYellow));
+    EXPECT_TRUE(testing::colorNear(pixel(18, 12), kBackground));
+
+    // The frame made on demand shows the same.
+    SpriteFrame* frame = part->getSpriteFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->getRect(), Rect(0, 0, 8, 6));
+    EXPECT_TRUE(part->isFrameDisplayed(frame));
+}
+
+// A white picture under a parent that may pass its colour and opacity on.
+TEST_F(SpriteTest, ColourAndOpacityCascadeFromParentsThatAskForIt) {
+    Texture2D* white =
+        TextureCache::getInstance()->addImage(testing::solidImage(8, 8, Color4B::WHITE), "white");
+    struct Case {
+        const char* name;
+        bool cascadeOpacity, cascadeColor;
+        Color3B childColor;
+        uint8_t childOpacity;
+        Color4B expected;  // over opaque black
+    };
+    // Parent: colour (255, 128, 0), opacity 128.
+    const Case cases[] = {
+        {"no cascade", false, false, Color3B::WHITE, 255, {255, 255, 255, 255}},
+        {"opacity only", true, false, Color3B::WHITE, 255, {128, 128, 128, 255}},
+        {"colour only", false, true, Color3B::WHITE, 255, {255, 128, 0, 255}},
+        {"both", true, true, Color3B::WHITE, 255, {128, 64, 0, 255}},
+        {"both, own tint and fade", true, true, Color3B(0, 255, 255), 128, {0, 32, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        Node* parent = Node::create();
+        parent->setColor(Color3B(255, 128, 0));
+        parent->setOpacity(128);
+        parent->setCascadeOpacityEnabled(c.cascadeOpacity);
+        parent->setCascadeColorEnabled(c.cascadeColor);
+        Sprite* child = Sprite::createWithTexture(white);
+        child->setColor(c.childColor);
+        child->setOpacity(c.childOpacity);
+        child->setPosition(32, 32);
+        parent->addChild(child);
+        drawFrame(parent);
+        EXPECT_TRUE(testing::colorNear(pixel(32, 32), c.expected, 3)) << c.name;
+    }
+
+    // The cascade reaches a grandchild through a parent that cascades too, and
+    // a change of the top node's opacity reaches what is drawn.
+    Node* top = Node::create();
+    top->setCascadeOpacityEnabled(true);
+    Sprite* middle = Sprite::createWithTexture(white);
+    middle->setCascadeOpacityEnabled(true);
+    middle->setPosition(10, 10);
+    Sprite* bottom = Sprite::createWithTexture(white);
+    bottom->setPosition(30, 30);
+    top->addChild(middle);
+    middle->addChild(bottom);
+    top->setOpacity(64);
+    drawFrame(top);
+    EXPECT_TRUE(testing::colorNear(pixel(10, 10), {64, 64, 64, 255}, 3));
+    // The middle sprite's box starts at (6, 6), so the bottom one is centred on (36, 36).
+    EXPECT_TRUE(testing::colorNear(pixel(36, 36), {64, 64, 64, 255}, 3));
+}
+
+TEST_F(SpriteTest, SpritesSharingTextureAndBlendGoOutInOneDrawCall) {
+    struct Case {
+        const char* name;
+        bool differentBlendInTheMiddle;
+        uint32_t drawCalls;
+    };
+    const Case cases[] = {{"same state", false, 1}, {"blend changes", true, 3}};
+    for (const Case& c : cases) {
+        Node* root = Node::create();
+        for (int i = 0; i < 3; ++i) {
+            Sprite* s = Sprite::createWithSpriteFrameName(i == 1 ? "rotated.png" : "trimmed.png");
+            s->setPosition(10.f + 20.f * static_cast<float>(i), 30);
+            if (i == 1 && c.differentBlendInTheMiddle) s->setBlendFunc(BlendFunc::kAdditive);
+            root->addChild(s);
+        }
+        drawFrame(root);
+        EXPECT_EQ(gl_.renderer().getStats().drawCalls, c.drawCalls) << c.name;
+        EXPECT_EQ(gl_.renderer().getStats().quads, 3u) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace engine
