@@ -132,6 +132,8 @@ void UserDefault::moveAside(const std::string& path) {
 bool UserDefault::open() {
     if (db_) return true;
     std::string path = getFilePath();
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     int rc = openAt(path);
     if (rc == SQLITE_OK) return true;
     // Only a damaged file is replaced; a locked or unreachable one is left

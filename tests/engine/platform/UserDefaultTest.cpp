@@ -85,13 +85,19 @@ TEST_F(UserDefaultTest, ValuesOfEveryTypeSurviveReopeningAndMissingKeysGiveTheDe
     EXPECT_TRUE(logged.empty());
 }
 
-TEST_F(UserDefaultTest, TheStoreOpensInTheWritableFolderByDefault) {
+TEST_F(UserDefaultTest, TheStoreOpensInTheWritableFolderByDefaultOrInAFolderItCreates) {
     engine::FileUtils::getInstance()->setWritablePath(dir / "data");
     UserDefault::resetForPath("");
     store()->setIntegerForKey("FirstGame", 1);
     store()->flush();
     EXPECT_TRUE(std::filesystem::exists(dir / "data/UserDefault.sqlite"));
     engine::FileUtils::destroyInstance();
+
+    UserDefault::resetForPath(dir / "not/yet/there");
+    store()->setIntegerForKey("FirstGame", 2);
+    UserDefault::resetForPath(dir / "not/yet/there");  // closes; the next use reopens
+    EXPECT_EQ(store()->getIntegerForKey("FirstGame", 0), 2);
+    EXPECT_TRUE(logged.empty());
 }
 
 TEST_F(UserDefaultTest, EveryWriteIsTraced) {
