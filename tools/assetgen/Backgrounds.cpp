@@ -93,26 +93,26 @@ void drawRoom(Canvas& c) {
 
 void drawFront(Canvas& c) {
     double w = c.width(), h = c.height();
-    // The reception desk in front of the two doctors.
-    c.roundRect(-20, 90, w + 40, h, 60);
-    c.fillVertical(hex(0xffffff), hex(0xdff3f7), 90, h, true);
+    // The reception desk in front of the two doctors, with a plant at each end.
+    c.roundRect(-20, 160, w + 40, h, 60);
+    c.fillVertical(hex(0xffffff), hex(0xdff3f7), 160, h, true);
     c.stroke(hex(0x7ccfd6), 8);
-    c.roundRect(-20, 70, w + 40, 50, 25);
+    c.roundRect(-20, 134, w + 40, 44, 22);
     c.fillOutlined(kTeal, edge(kTeal), 6);
-    c.circle(w / 2, 220, 60);
+    c.circle(w / 2, 262, 60);
     c.fillOutlined(kRed, edge(kRed), 6);
-    c.roundRect(w / 2 - 14, 180, 28, 80, 6);
+    c.roundRect(w / 2 - 14, 222, 28, 80, 6);
     c.fill(kWhite);
-    c.roundRect(w / 2 - 40, 206, 80, 28, 6);
+    c.roundRect(w / 2 - 40, 248, 80, 28, 6);
     c.fill(kWhite);
     for (int side = -1; side <= 1; side += 2) {
-        double x = w / 2 + side * 230;
-        c.roundRect(x - 40, 150, 80, 90, 18);
-        c.fillOutlined(hex(0xff9f6e), edge(hex(0xff9f6e)), 5);
+        double x = w / 2 + side * 240;
         for (int i = 0; i < 5; ++i) {
-            c.blob(x + (i - 2) * 16, 120 - (i % 2) * 20, 20, 30, 0.1, i + 2, 7);
+            c.blob(x + (i - 2) * 15, 62 - (i % 2) * 18, 18, 30, 0.1, i + 2, 7);
             c.fillOutlined(kGreen, edge(kGreen), 4);
         }
+        c.polygon({{x - 38, 84}, {x + 38, 84}, {x + 30, 138}, {x - 30, 138}});
+        c.fillOutlined(hex(0xff9f6e), edge(hex(0xff9f6e)), 5);
     }
 }
 
@@ -199,13 +199,18 @@ void drawSkinCloseUp(Canvas& c) {
     }
 }
 
+// A ring between two radii, as one path with a hole.
+void ringPath(Canvas& c, double cx, double cy, double outer, double inner) {
+    cairo_new_path(c.cr());
+    cairo_arc(c.cr(), cx, cy, outer, 0, 2 * kPi);
+    cairo_new_sub_path(c.cr());
+    cairo_arc_negative(c.cr(), cx, cy, inner, 2 * kPi, 0);
+}
+
 void drawLens(Canvas& c) {
     double w = c.width();
     double r = w / 2 - 8;
-    cairo_new_path(c.cr());
-    cairo_arc(c.cr(), w / 2, w / 2, r, 0, 2 * kPi);
-    cairo_arc_negative(c.cr(), w / 2, w / 2, r * 0.86, 2 * kPi, 0);
-    cairo_close_path(c.cr());
+    ringPath(c, w / 2, w / 2, r, r * 0.86);
     c.fillVertical(hex(0xffd166), kOrange, 0, w, true);
     c.stroke(edge(kOrange), 5);
     c.circle(w / 2, w / 2, r * 0.86);
@@ -217,10 +222,7 @@ void drawLens(Canvas& c) {
 void drawEyepiece(Canvas& c) {
     double w = c.width();
     double r = w / 2 - 6;
-    cairo_new_path(c.cr());
-    cairo_arc(c.cr(), w / 2, w / 2, r, 0, 2 * kPi);
-    cairo_arc_negative(c.cr(), w / 2, w / 2, r * 0.9, 2 * kPi, 0);
-    cairo_close_path(c.cr());
+    ringPath(c, w / 2, w / 2, r, r * 0.9);
     c.fillVertical(hex(0x9fb3c8), hex(0x4b5d73), 0, w, true);
     c.stroke(hex(0x2e3a4a), 6);
     for (int i = 0; i < 24; ++i) {

@@ -16,7 +16,36 @@ constexpr int kLabel = 30;
 constexpr int kTitle = 44;
 constexpr int kWidth = kColumns * kCell + 20;
 
-int rowsOf(const BuiltPicture& b) { return (static_cast<int>(b.frames.size()) + kColumns - 1) / kColumns; }
+// One titled block of thumbnails: a sheet, or all standalone files together.
+struct Entry {
+    cairo_surface_t* picture;
+    SheetFrame frame;
+};
+struct Group {
+    std::string title;
+    std::vector<Entry> entries;
+};
+
+int rowsOf(const Group& g) { return (static_cast<int>(g.entries.size()) + kColumns - 1) / kColumns; }
+
+std::vector<Group> groupsOf(const std::vector<BuiltPicture>& built) {
+    std::vector<Group> groups;
+    Group files{"FILES (standalone pictures)", {}};
+    for (const BuiltPicture& b : built) {
+        if (b.isSheet) {
+            Group g{"SHEET " + b.name + "  (" +
+                        std::to_string(cairo_image_surface_get_width(b.picture.get())) + " x " +
+                        std::to_string(cairo_image_surface_get_height(b.picture.get())) + ")",
+                    {}};
+            for (const SheetFrame& f : b.frames) g.entries.push_back({b.picture.get(), f});
+            groups.push_back(g);
+        } else {
+            for (const SheetFrame& f : b.frames) files.entries.push_back({b.picture.get(), f});
+        }
+    }
+    if (!files.entries.empty()) groups.push_back(files);
+    return groups;
+}
 
 void checker(cairo_t* cr, double x, double y, double w, double h) {
     cairo_save(cr);
@@ -45,8 +74,9 @@ void label(cairo_t* cr, const std::string& s, double x, double y, double size, d
 
 bool ContactSheet::write(const std::vector<BuiltPicture>& built, const std::string& path,
                          std::string& error) {
+    std::vector<Group> groups = groupsOf(built);
     int height = 10;
-    for (const BuiltPicture& b : built) height += kTitle + rowsOf(b) * (kCell + kLabel) + 10;
+    for (const Group& g : groups) height += kTitle + rowsOf(g) * (kCell + kLabel) + 10;
     cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, height);
     cairo_t* cr = cairo_create(out);
     cairo_set_source_rgb(cr, 1, 1, 1);
@@ -54,18 +84,15 @@ bool ContactSheet::write(const std::vector<BuiltPicture>& built, const std::stri
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
 
     int y = 10;
-    for (const BuiltPicture& b : built) {
+    for (const Group& g : groups) {
         cairo_set_source_rgb(cr, 0.22, 0.3, 0.5);
         cairo_rectangle(cr, 0, y, kWidth, kTitle - 6);
         cairo_fill(cr);
         cairo_set_source_rgb(cr, 1, 1, 1);
-        std::string title = b.isSheet ? "SHEET " + b.name : "FILE " + b.name;
-        title += "  (" + std::to_string(cairo_image_surface_get_width(b.picture.get())) + " x " +
-                 std::to_string(cairo_image_surface_get_height(b.picture.get())) + ")";
-        label(cr, title, 12, y + 27, 20, kWidth - 24);
+        label(cr, g.title, 12, y + 27, 20, kWidth - 24);
         y += kTitle;
-        for (size_t i = 0; i < b.frames.size(); ++i) {
-            const SheetFrame& f = b.frames[i];
+        for (size_t i = 0; i < g.entries.size(); ++i) {
+            const SheetFrame& f = g.entries[i].frame;
             double cx = 10 + (i % kColumns) * kCell, cy = y + (i / kColumns) * (kCell + kLabel);
             checker(cr, cx, cy, kThumb, kThumb);
             double s = std::min(1.0, double(kThumb) / std::max(f.width, f.height));
@@ -75,7 +102,7 @@ bool ContactSheet::write(const std::vector<BuiltPicture>& built, const std::stri
             cairo_scale(cr, s, s);
             cairo_rectangle(cr, 0, 0, f.width, f.height);
             cairo_clip(cr);
-            cairo_set_source_surface(cr, b.picture.get(), -f.x, -f.y);
+            cairo_set_source_surface(cr, g.entries[i].picture, -f.x, -f.y);
             cairo_paint(cr);
             cairo_restore(cr);
             cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
@@ -84,7 +111,7 @@ bool ContactSheet::write(const std::vector<BuiltPicture>& built, const std::stri
             label(cr, std::to_string(f.width) + "x" + std::to_string(f.height), cx, cy + kThumb + 28, 11,
                   kCell - 8);
         }
-        y += rowsOf(b) * (kCell + kLabel) + 10;
+        y += rowsOf(g) * (kCell + kLabel) + 10;
     }
     cairo_destroy(cr);
     cairo_status_t status = cairo_surface_write_to_png(out, path.c_str());

@@ -94,7 +94,7 @@ void drawHandAt(Canvas& c, Rgb skin) {
     c.curve({{190, 440}, {270, 425}, {400, 440}}, withAlpha(line, 0.4), 5);
     c.curve({{175, 485}, {260, 490}, {340, 520}}, withAlpha(line, 0.4), 5);
     c.curve({{215, 420}, {200, 520}, {235, 620}}, withAlpha(line, 0.4), 5);
-    c.shine(240, 430, 80, 40, 0.25);
+    c.shine(240, 430, 70, 32, 0.12);
 }
 
 void hairBack(Canvas& c, int role, double w) {
@@ -409,22 +409,22 @@ void drawDoctorBody(Canvas& c, bool nurse) {
     Rgb skin = nurse ? skinOf(5) : skinOf(4);
     c.roundRect(w * 0.42, 0, w * 0.16, h * 0.2, 10);
     c.fillOutlined(skin, edge(skin), 4);
-    for (int side = -1; side <= 1; side += 2) {  // waving arms
-        capsule(c, w / 2 + side * w * 0.36, h * 0.3, h * 0.22, w * 0.16, side * 40.0);
-        c.fillOutlined(coat, hex(0xaeb8c8), 4);
-        c.save();
-        c.translate(w / 2 + side * w * 0.36, h * 0.3);
-        c.rotate(side * 40.0);
-        c.circle(0, -h * 0.24, w * 0.09);
-        c.fillOutlined(skin, edge(skin), 4);
-        c.restore();
-    }
     c.smoothShape({{w * 0.5, h * 0.08},
                    {w * 0.82, h * 0.18},
                    {w * 0.92, h * 0.98},
                    {w * 0.08, h * 0.98},
                    {w * 0.18, h * 0.18}});
     c.fillOutlined(coat, hex(0xaeb8c8), 5);
+    for (int side = -1; side <= 1; side += 2) {  // arms along the coat
+        capsule(c, w / 2 + side * w * 0.3, h * 0.22, h * 0.3, w * 0.16, side * 165.0);
+        c.fillOutlined(coat, hex(0xaeb8c8), 4);
+        c.save();
+        c.translate(w / 2 + side * w * 0.3, h * 0.22);
+        c.rotate(side * 165.0);
+        c.circle(0, -h * 0.31, w * 0.08);
+        c.fillOutlined(skin, edge(skin), 4);
+        c.restore();
+    }
     c.line(w / 2, h * 0.14, w / 2, h * 0.97, hex(0xc8d0dc), 4);
     // Stethoscope or a little heart badge.
     if (!nurse) {
@@ -450,8 +450,8 @@ void drawTitle(Canvas& c) {
     c.roundRect(10, 40, w - 20, h - 70, 80);
     c.fillVertical(hex(0xff9ec4), hex(0xff6b9d), 40, h - 30, true);
     c.stroke(kWhite, 10);
-    c.text("Mendora", w / 2 + 30, h * 0.48, 80, kWhite, hex(0xd6336c), 14);
-    c.text("Mendora", w / 2 + 30, h * 0.48, 80, kWhite);
+    c.text("Mendora", w / 2 + 48, h * 0.48, 64, kWhite, hex(0xd6336c), 14);
+    c.text("Mendora", w / 2 + 48, h * 0.48, 64, kWhite);
     // A heart with a cross, the game's sign.
     c.heart(86, h * 0.46, 120);
     c.fillOutlined(kRed, kWhite, 8);
