@@ -275,7 +275,7 @@ void EventDispatcher::dispatchTouch(EventTouch::EventCode code, int id, Vec2 poi
             continueTouch(EventTouch::EventCode::CANCELLED, stale);
             forgetTouch(stale);
         }
-        RefPtr<Touch> touch = RefPtr<Touch>::adopt(Touch::create(id, point));
+        RefPtr<Touch> touch(Touch::create(id, point));
         touches_.push_back({id, touch});
         beginTouch(touch.get());
         return;

@@ -2,7 +2,11 @@
 
 namespace engine {
 
-Touch* Touch::create(int id, Vec2 location) { return new Touch(id, location); }
+Touch* Touch::create(int id, Vec2 location) {
+    auto* touch = new Touch(id, location);
+    touch->autorelease();
+    return touch;
+}
 
 void Touch::moveTo(Vec2 location) {
     previous_ = location_;

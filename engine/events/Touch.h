@@ -11,7 +11,7 @@ namespace engine {
 /// retain one to keep it past the event.
 class Touch : public Ref {
 public:
-    /// A new touch (count 1, the caller owns it) that starts at `location`.
+    /// A new, autoreleased touch that starts at `location`.
     static Touch* create(int id, Vec2 location);
 
     int getId() const { return id_; }
