@@ -1,5 +1,8 @@
 #include "Classes/LogoScene.h"
 
+#include "Classes/GUI/LogoForm.h"
+#include "Classes/UIFactory.h"
+
 LogoScene* LogoScene::create() {
     auto* scene = new LogoScene();
     if (!scene->init()) {
@@ -10,4 +13,8 @@ LogoScene* LogoScene::create() {
     return scene;
 }
 
-bool LogoScene::init() { return Scene::init(); }
+bool LogoScene::init() {
+    if (!Scene::init()) return false;
+    if (LogoForm* form = UIFactory::getInstance()->showLogoForm()) addChild(form);
+    return true;
+}

@@ -4,11 +4,13 @@
 
 #include <utility>
 
+#include "Classes/GUI/MessageBox.h"
 #include "Classes/Singleton.h"
 #include "Classes/UIManager.h"
 #include "engine/base/Ref.h"
 
 class Form;
+class LogoForm;
 
 class UIFactory : public lum::Singleton<UIFactory, engine::Ref> {
 public:
@@ -26,6 +28,13 @@ public:
         form->autorelease();
         return form;
     }
+
+    LogoForm* showLogoForm();
+
+    /// A two-button dialog for a non-zero type, else a one-button one, added
+    /// to the running scene at z-order 200 (several may be open); null if it
+    /// could not be made.
+    Form* showMessgeBox(MessageBoxArg& arg);
 
 private:
     friend class lum::Singleton<UIFactory, engine::Ref>;

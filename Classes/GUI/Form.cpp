@@ -7,10 +7,12 @@
 #include <typeinfo>
 
 #include "Classes/Entity/EntityMgr.h"
+#include "Classes/LumJni.h"
 #include "Classes/Mendora.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
+#include "engine/core/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerKeyboard.h"
 #include "engine/nodes/ParticleSystemQuad.h"
@@ -83,20 +85,42 @@ void Form::setKeyboardEnabled(bool enabled) {
 
 void Form::onKeyPressed(EventKeyboard::KeyCode, Event*) {}
 
-void Form::onKeyReleased(EventKeyboard::KeyCode key, Event*) {
+void Form::onKeyReleased(EventKeyboard::KeyCode key, Event* event) {
     if (key != EventKeyboard::KeyCode::KEY_BACK) return;
     switch (Mendora::getInstance()->currentSceneId) {
         case SCENE_LOGO:
         case SCENE_HOME:
+            LumJni::getInstance()->ExitAD();
             break;
         case SCENE_SELECT:
             Mendora::getInstance()->onStatusChanged(SCENE_HOME);
             break;
         case SCENE_GAME:
+            onGameBackKey(event);
             break;
         default:
             break;
     }
+}
+
+void Form::onGameBackKey(const Event* event) {
+    // Every open form hears the back key. Only the first may act on one press:
+    // otherwise the first would open the go-home dialog and the next close it.
+    static const Event* handledEvent = nullptr;
+    static uint64_t handledFrame = 0;
+    uint64_t frame = Director::getInstance()->getTotalFrames();
+    if (event && event == handledEvent && frame == handledFrame) return;
+    handledEvent = event;
+    handledFrame = frame;
+
+    Player* player = EntityMgr::getInstance()->getPlayer();
+    if (player && !player->backKeyEnabled) return;
+    if (Form* dialog = UIManager::getInstance()->findForm(WND_MESSAGEBOX)) {
+        dialog->removeFromParent(true);
+        return;
+    }
+    if (player) player->popAdPending = true;
+    showMessageBoxID("Item2", AlertHandler::of<Form>(this, &Form::onHomeBtnCallBack), MT_YESNO);
 }
 
 void Form::onHomeBtnCallBack(MBCLICK_TYPE type, void*) {

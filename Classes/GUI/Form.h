@@ -103,6 +103,8 @@ protected:
     engine::ui::Layout* rootLayout = nullptr;  // not owned: a child of this form
 
 private:
+    /// The back key in the game scene: closes an open dialog, or asks whether to go home.
+    void onGameBackKey(const engine::Event* event);
     /// Appends a call of `callback` on this form when there is one.
     void appendCallback(std::vector<engine::FiniteTimeAction*>& steps, FormCallback callback);
 

@@ -1,0 +1,30 @@
+// The base of the message dialogs: the "UI_MessageBox.json" layout with its
+// text, the handler, and the panel that pops in and out.
+#pragma once
+
+#include <string>
+
+#include "Classes/GUI/Form.h"
+#include "Classes/GUI/MessageBox.h"
+#include "engine/ui/Widget.h"
+
+class DialogBase : public Form {
+public:
+    DialogBase(const std::string& text, const AlertHandler& handler);
+    /// Hides the native ad (which brings the banner back except on the role selection).
+    ~DialogBase() override;
+
+    /// Loads the layout, shows the text and puts the banner strip under it.
+    bool init() override;
+
+protected:
+    /// Removes the dialog from the running scene, with cleanup.
+    void close();
+    /// A layout widget by name, or null (logged: the layout is a required asset).
+    engine::ui::Widget* widget(const char* name) const;
+
+    std::string text;
+    engine::ui::Layout* layout = nullptr;  // not owned: rootLayout
+    AlertHandler handler;
+    engine::ui::Widget* panel = nullptr;  // not owned: "Image_1" inside the layout
+};

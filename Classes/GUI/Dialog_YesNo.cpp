@@ -1,0 +1,63 @@
+#include "Classes/GUI/Dialog_YesNo.h"
+
+#include "Classes/Entity/EntityMgr.h"
+#include "Classes/LumJni.h"
+#include "Classes/Mendora.h"
+#include "Classes/SoundManage.h"
+#include "engine/core/Director.h"
+
+using engine::ui::Widget;
+
+bool Dialog_YesNo::init() {
+    if (!DialogBase::init()) return false;
+    panel = widget("Image_1");
+    if (!panel) return false;
+    panel->setPositionX(panel->getPositionX() * SCALE_W);
+    if (Widget* yes = widget("Button_yes"))
+        yes->addTouchEventListener(
+            [this](engine::Ref* s, Widget::TouchEventType t) { onYesButtonClicked(s, t); });
+    if (Widget* no = widget("Button_no"))
+        no->addTouchEventListener(
+            [this](engine::Ref* s, Widget::TouchEventType t) { onNoButtonClicked(s, t); });
+    BulgeNode(panel, 0, 1, nullptr);
+
+    auto* host = LumJni::getInstance();
+    host->hideBannerAD();
+    Player* player = EntityMgr::getInstance()->getPlayer();
+    if (player && player->popAdPending) {
+        if (player->popAdMissed) {
+            player->popAdMissed = false;
+            host->showPopADBegin(false);
+        } else {
+            showPlayPopAD(1.0f, false);
+        }
+        if (host->HaveNativeAd() && (!host->getPopAdShowStatus() || host->IsNativeWithPop())) {
+            host->ShowNativeAd();
+            float winHeight = engine::Director::getInstance()->getWinSize().height;
+            panel->setPositionY(0.5f * winHeight + 0.5f * panel->getContentSize().height - 36);
+        }
+    }
+    return true;
+}
+
+void Dialog_YesNo::onYesButtonClicked(engine::Ref*, Widget::TouchEventType type) {
+    if (type != Widget::TouchEventType::ENDED) return;
+    SoundManage::getInstance()->playSound(SOUND_BUTTON, false, false);
+    BulgeNodeReverse(panel, 0, 1, FORM_CALLBACK(Dialog_YesNo::yesButtonCallback));
+}
+
+void Dialog_YesNo::onNoButtonClicked(engine::Ref*, Widget::TouchEventType type) {
+    if (type != Widget::TouchEventType::ENDED) return;
+    SoundManage::getInstance()->playSound(SOUND_BUTTON, false, false);
+    handler.call(MBCLICK_NO);
+    BulgeNodeReverse(panel, 0, 1, FORM_CALLBACK(Dialog_YesNo::noButtonCallback));
+}
+
+void Dialog_YesNo::yesButtonCallback() {
+    // The handler may change scenes; keep this dialog alive until we are done.
+    engine::RefPtr<Dialog_YesNo> self(this);
+    handler.call(MBCLICK_YES);
+    close();
+}
+
+void Dialog_YesNo::noButtonCallback() { close(); }

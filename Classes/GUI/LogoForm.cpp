@@ -1,0 +1,65 @@
+#include "Classes/GUI/LogoForm.h"
+
+#include "Classes/ConfigDataCenter.h"
+#include "Classes/Entity/EntityMgr.h"
+#include "Classes/Mendora.h"
+#include "engine/armature/Armature.h"
+#include "engine/armature/ArmatureAnimation.h"
+#include "engine/armature/ArmatureDataManager.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/nodes/SpriteFrameCache.h"
+#include "engine/ui/ImageView.h"
+
+namespace {
+constexpr const char* kUpdateKey = "LogoForm.updateLoading";
+}
+
+LogoForm::LogoForm() : Form(WND_LOGO) {
+    const rapidjson::Document* list = ConfigDataCenter::getInstance()->gather();
+    if (!list || !list->IsArray()) return;
+    int index = 0;
+    for (const auto& entry : list->GetArray()) {
+        auto file = entry.IsObject() ? entry.FindMember("File") : entry.MemberEnd();
+        if (entry.IsObject() && file != entry.MemberEnd() && file->value.IsString())
+            preloadFiles.emplace_back(file->value.GetString());
+        else
+            engine::log("Config/gather.json: record %d: key \"File\" is missing or not a string", index);
+        ++index;
+    }
+}
+
+bool LogoForm::init() {
+    if (!Form::init()) return false;
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Picture/background.plist");
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+
+    auto* logo = engine::ui::ImageView::create("logo.jpg", engine::ui::TextureResType::PLIST);
+    logo->setPosition(engine::Vec2(0.5f * win.width, 0.5f * win.height));
+    logo->setScale(SCALE_W, SCALE_H);
+    addChild(logo, 0);
+
+    engine::armature::ArmatureDataManager::getInstance()->addArmatureFileInfo(
+        "Picture/LoadAnimation.ExportJson");
+    if (auto* loading = engine::armature::Armature::create("LoadAnimation")) {
+        loading->setPosition(engine::Vec2(0.5f * win.width, 0.28f * win.height));
+        addChild(loading, 2);
+        loading->getAnimation()->play("Ani_loading");
+    }
+    schedule([this](float dt) { updateLoading(dt); }, kUpdateKey);
+    return true;
+}
+
+void LogoForm::updateLoading(float) {
+    int count = static_cast<int>(preloadFiles.size());
+    int step = loadedCount++;
+    if (step < count) {
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
+            preloadFiles[static_cast<size_t>(step)]);
+        return;
+    }
+    if (step == count) return;
+    unschedule(kUpdateKey);
+    EntityMgr::getInstance()->createPlayer();
+    Mendora::getInstance()->onStatusChanged(SCENE_HOME);
+}

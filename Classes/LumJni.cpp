@@ -1,0 +1,216 @@
+#include "Classes/LumJni.h"
+
+#include <jni.h>
+
+#include <cstdio>
+#include <string>
+
+#include "Classes/Mendora.h"
+#include "Classes/Notifications.h"
+#include "engine/base/Log.h"
+#include "engine/base/Trace.h"
+#include "engine/core/Director.h"
+#include "engine/events/NotificationCenter.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/JniHelper.h"
+
+using engine::JniHelper;
+using engine::JniMethodInfo;
+
+namespace {
+
+// One looked-up host method; the class reference is dropped when it goes.
+class HostMethod {
+public:
+    HostMethod(const char* name, const char* signature) : name_(name), signature_(signature) {
+        found_ = JniHelper::getStaticMethodInfo(info_, LumJni::kHostClass, name, signature);
+    }
+    ~HostMethod() {
+        if (found_) JniHelper::deleteLocalRef(info_.env, info_.classID);
+    }
+    HostMethod(const HostMethod&) = delete;
+    HostMethod& operator=(const HostMethod&) = delete;
+
+    bool found() const { return found_; }
+    JNIEnv* env() const { return info_.env; }
+
+    void callVoid(const std::string& args = "") {
+        trace(args, "");
+        if (!found_) return;
+        info_.env->CallStaticVoidMethod(info_.classID, info_.methodID);
+        JniHelper::clearException(info_.env);
+    }
+    bool callBool(bool fallback) {
+        bool result = fallback;
+        if (found_) {
+            result = info_.env->CallStaticBooleanMethod(info_.classID, info_.methodID) != JNI_FALSE;
+            if (JniHelper::clearException(info_.env)) result = fallback;
+        }
+        trace("", result ? "true" : "false");
+        return result;
+    }
+    void callWithString(const char* text) {
+        std::string value = text ? text : "";
+        trace(value, "");
+        if (!found_) return;
+        jstring arg = JniHelper::newStringUTF(info_.env, value);
+        info_.env->CallStaticVoidMethod(info_.classID, info_.methodID, arg);
+        JniHelper::clearException(info_.env);
+        JniHelper::deleteLocalRef(info_.env, arg);
+    }
+    void callWithInts(int a, int b, int c, int d) {
+        char args[64];
+        std::snprintf(args, sizeof args, "%d %d %d %d", a, b, c, d);
+        trace(args, "");
+        if (!found_) return;
+        info_.env->CallStaticVoidMethod(info_.classID, info_.methodID, static_cast<jint>(a),
+                                        static_cast<jint>(b), static_cast<jint>(c), static_cast<jint>(d));
+        JniHelper::clearException(info_.env);
+    }
+    std::string callString() {
+        std::string result;
+        if (found_) {
+            auto value =
+                static_cast<jstring>(info_.env->CallStaticObjectMethod(info_.classID, info_.methodID));
+            if (!JniHelper::clearException(info_.env) && value) result = JniHelper::jstring2string(value);
+            JniHelper::deleteLocalRef(info_.env, value);
+        }
+        trace("", "\"" + result + "\"");
+        return result;
+    }
+
+private:
+    void trace(const std::string& args, const std::string& result) const {
+        if (!engine::Trace::enabled()) return;
+        std::string fields = std::string(name_) + " " + signature_ + (found_ ? " found" : " missing");
+        if (!args.empty()) fields += " " + args;
+        if (!result.empty()) fields += " -> " + result;
+        engine::Trace::event("host", "%s", fields.c_str());
+    }
+
+    const char* name_;
+    const char* signature_;
+    JniMethodInfo info_;
+    bool found_ = false;
+};
+
+void callVoid(const char* name) { HostMethod(name, "()V").callVoid(); }
+bool callBool(const char* name, bool fallback) { return HostMethod(name, "()Z").callBool(fallback); }
+
+}  // namespace
+
+extern "C" JNIEXPORT void JNICALL Java_com_mendora_app_AppActivity_finishWatchView(JNIEnv*, jclass) {
+    LumJni::onFinishWatchView();
+}
+
+void LumJni::onFinishWatchView() {
+    engine::NotificationCenter::getInstance()->postNotification(notify::kFinishWatchVideo);
+    engine::Director::getInstance()->startAnimation();
+    engine::log("finishWatchView: reward video watched");
+}
+
+void LumJni::More() { callVoid("More"); }
+void LumJni::showBannerAD() { callVoid("showBannerAD"); }
+void LumJni::hideBannerAD() { callVoid("hideBannerAD"); }
+void LumJni::share() { callVoid("share"); }
+void LumJni::comment() { callVoid("comment"); }
+void LumJni::shareToEmail(const char* path) {
+    HostMethod("sendEmail", "(Ljava/lang/String;)V").callWithString(path);
+}
+
+std::string LumJni::getCaptureImgPath() {
+    std::string name = HostMethod("getCaptureImgPath", "()Ljava/lang/String;").callString();
+    // The photo is written at the writable folder followed by this name: a
+    // name that could leave that folder is refused.
+    if (!name.empty() && !engine::FileUtils::isSafeRelativeName(name)) {
+        engine::log("getCaptureImgPath: refusing photo name \"%s\" (absolute or leaves the writable folder)",
+                    name.c_str());
+        return "";
+    }
+    return name;
+}
+
+void LumJni::showPopADBegin(bool flag) {
+    if (!flag) callVoid("showPAUSEAdBegin");
+}
+
+bool LumJni::IsNativeWithPop() { return callBool("isNativeWithPop", false); }
+void LumJni::ExitAD() { callVoid("ExitAD"); }
+
+void LumJni::FlushCapturePicture(const char* path) {
+    HostMethod("flushCameraEnviroment", "(Ljava/lang/String;)V").callWithString(path);
+}
+
+void LumJni::hideOptAD() { callVoid("hideOptAD"); }
+void LumJni::showParentsMail() { callVoid("showParentsMail"); }
+bool LumJni::CanShowOptAD() { return callBool("canShowOptAD", false); }
+
+void LumJni::showOptAD(int x, int y, int width, int height) {
+    auto* director = engine::Director::getInstance();
+    const engine::Size& frame = director->getFrameSize();
+    const engine::Size& window = director->getWinSize();
+    float sx = frame.width / window.width;
+    float sy = frame.height / window.height;
+    HostMethod("showOptAD", "(IIII)V")
+        .callWithInts(static_cast<int>(sx * x), static_cast<int>(sy * y), static_cast<int>(sx * width),
+                      static_cast<int>(sy * height));
+}
+
+void LumJni::playVideo() {
+    auto* director = engine::Director::getInstance();
+    director->stopAnimation();
+    HostMethod method("playRewardVideo", "()V");
+    engine::log("playRewardVideo isHaved = %s", method.found() ? "true" : "false");
+    method.callVoid();
+    // Without the host's video nobody would ever call finishWatchView, and the
+    // game would stay frozen: keep it running.
+    if (!method.found()) director->startAnimation();
+}
+
+bool LumJni::canPlayVideo() {
+    HostMethod method("canPlayVideo", "()Z");
+    engine::log("canPlayVideo isHaved = %s", method.found() ? "true" : "false");
+    return method.callBool(false);
+}
+
+bool LumJni::isrequestEmail() { return callBool("isrequestEmail", true); }
+bool LumJni::HaveNativeAd() { return callBool("isNativeLoaded", false); }
+void LumJni::ShowNativeAd() { callVoid("showNativeAd"); }
+void LumJni::ShowNativeAdForLoading() { callVoid("showNativeAdForLoading"); }
+
+void LumJni::HideNativeAd() {
+    callVoid("hideNativeAd");
+    if (Mendora::getInstance()->currentSceneId != SCENE_SELECT) callVoid("showBannerAD");
+}
+
+bool LumJni::HaveDevAd() { return callBool("isDevAdSwitch", false); }
+void LumJni::ClickDevAd() { callVoid("devAdClick"); }
+void LumJni::showOnLoadAd() { callVoid("showOnLoadAds"); }
+
+bool LumJni::loadHost(const std::string& classPath, const std::string& dataDir) {
+    if (!JniHelper::loadJvm(classPath)) return false;
+    JNIEnv* env = JniHelper::getEnv();
+    if (!env) return false;
+    // The host reads the writable folder from a system property.
+    if (jclass system = env->FindClass("java/lang/System")) {
+        jmethodID setProperty = env->GetStaticMethodID(
+            system, "setProperty", "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;");
+        if (setProperty) {
+            jstring key = JniHelper::newStringUTF(env, "mendora.data");
+            jstring value = JniHelper::newStringUTF(env, dataDir);
+            jobject old = env->CallStaticObjectMethod(system, setProperty, key, value);
+            JniHelper::deleteLocalRef(env, old);
+            JniHelper::deleteLocalRef(env, key);
+            JniHelper::deleteLocalRef(env, value);
+        }
+        JniHelper::clearException(env);
+        JniHelper::deleteLocalRef(env, system);
+    }
+    JNINativeMethod native{const_cast<char*>("finishWatchView"), const_cast<char*>("()V"),
+                           reinterpret_cast<void*>(&Java_com_mendora_app_AppActivity_finishWatchView)};
+    if (!JniHelper::registerNatives(kHostClass, {native})) {
+        engine::log("%s: host class not found on the class path %s", kHostClass, classPath.c_str());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include "Classes/ContentTestEnv.h"
+#include "Classes/GUI/Dialog_YesNo.h"
+#include "Classes/GUI/Form.h"
+#include "Classes/GUI/MessageBox.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Helper.h"
+
+using engine::EventDispatcher;
+using engine::EventKeyboard;
+using engine::Vec2;
+
+namespace {
+
+struct Clicks {
+    int yes = 0;
+    int no = 0;
+    void* lastData = nullptr;
+};
+
+void recordClick(MBCLICK_TYPE type, void* data) {
+    auto* clicks = static_cast<Clicks*>(data);
+    (type == MBCLICK_YES ? clicks->yes : clicks->no)++;
+    clicks->lastData = data;
+}
+
+class GameProbeForm : public Form {
+public:
+    GameProbeForm() : Form(WND_GAME) {}
+};
+
+}  // namespace
+
+class DialogTest : public ContentTest {
+protected:
+    void SetUp() override {
+        ContentTest::SetUp();
+        if (IsSkipped()) return;
+        EntityMgr::getInstance()->createPlayer();
+        Mendora::getInstance()->currentSceneId = SCENE_GAME;
+    }
+    Form* openDialog() const { return UIManager::getInstance()->findForm(WND_MESSAGEBOX); }
+    void tap(const char* buttonName) {
+        Form* dialog = openDialog();
+        ASSERT_NE(dialog, nullptr);
+        auto* button = engine::ui::Helper::seekWidgetByName(dialog, buttonName);
+        ASSERT_NE(button, nullptr) << buttonName;
+        Vec2 at = button->convertToWorldSpaceAR(Vec2(0, 0));
+        auto* input = EventDispatcher::getInstance();
+        input->dispatchTouchBegan(1, at);
+        input->dispatchTouchEnded(1, at);
+    }
+};
+
+TEST_F(DialogTest, YesRunsTheHandlerAfterTheShrinkAndNoRunsItAtOnce) {
+    Clicks clicks;
+    AlertHandler handler;
+    handler.function = &recordClick;
+    handler.userData = &clicks;
+
+    showMessageBoxID("Item2", handler, MT_YESNO);
+    ASSERT_NE(openDialog(), nullptr);
+    clock_.stepSeconds(0.3);  // the panel pops in
+    tap("Button_yes");
+    clock_.stepSeconds(0.35);
+    EXPECT_EQ(clicks.yes, 0);
+    clock_.stepSeconds(0.1);
+    EXPECT_EQ(clicks.yes, 1);
+    EXPECT_EQ(clicks.lastData, &clicks);
+    clock_.step();
+    EXPECT_EQ(openDialog(), nullptr);
+
+    showMessageBoxID("Item2", handler, MT_YESNO);
+    clock_.stepSeconds(0.3);
+    tap("Button_no");
+    EXPECT_EQ(clicks.no, 1);
+    clock_.stepSeconds(0.5);
+    EXPECT_EQ(openDialog(), nullptr);
+    EXPECT_EQ(clicks.yes, 1);
+}
+
+TEST_F(DialogTest, TheOneButtonDialogCallsItsHandlerBeforeItShrinks) {
+    Clicks clicks;
+    AlertHandler handler;
+    handler.function = &recordClick;
+    handler.userData = &clicks;
+    showMessageBox("Saved!", handler, MT_YES);
+    clock_.stepSeconds(0.3);
+    tap("Button_yes");
+    EXPECT_EQ(clicks.yes, 1);
+    EXPECT_NE(openDialog(), nullptr);
+    clock_.stepSeconds(0.45);
+    EXPECT_EQ(openDialog(), nullptr);
+}
+
+TEST_F(DialogTest, AFunctionWinsOverATargetAndAnEmptyHandlerCallsNothing) {
+    struct Target : engine::Ref {
+        void onClick(MBCLICK_TYPE, void*) { ++calls; }
+        int calls = 0;
+    } target;
+    Clicks clicks;
+    AlertHandler both = AlertHandler::of(&target, &Target::onClick, &clicks);
+    both.function = &recordClick;
+    both.call(MBCLICK_NO);
+    EXPECT_EQ(clicks.no, 1);
+    EXPECT_EQ(target.calls, 0);
+    AlertHandler targetOnly = AlertHandler::of(&target, &Target::onClick);
+    targetOnly.call(MBCLICK_YES);
+    EXPECT_EQ(target.calls, 1);
+    AlertHandler{}.call(MBCLICK_YES);
+    target.retain();  // lives on the stack; keep its count from reaching zero
+}
+
+TEST_F(DialogTest, StylesReplaceTheirKeysAndUnknownIdsShowThemselves) {
+    FontStyleMap styles{{"%name%", {"Tom"}}};
+    EXPECT_EQ(getMessageString("Hi %name%, bye %name%", styles), "Hi Tom, bye Tom");
+    FontStyleMap none;
+    EXPECT_EQ(getMessageString("Hi %name%", none), "Hi %name%");
+    EXPECT_EQ(getMessageStringID("NoSuchMessage"), "NoSuchMessage");
+    EXPECT_FALSE(getMessageStringID("Item1").empty());
+}
+
+TEST_F(DialogTest, BackKeyInTheGameOpensTheHomeQuestionAndClosesAnOpenDialog) {
+    auto* game = UIFactory::getInstance()->showForm<GameProbeForm>(WND_GAME);
+    ASSERT_NE(game, nullptr);
+    clock_.scene()->addChild(game);
+    auto* player = EntityMgr::getInstance()->getPlayer();
+    player->popAdPending = false;
+
+    EventDispatcher::getInstance()->dispatchKey(EventKeyboard::KeyCode::KEY_BACK, false);
+    ASSERT_NE(openDialog(), nullptr);
+    EXPECT_TRUE(player->popAdPending);
+    clock_.step();
+    EventDispatcher::getInstance()->dispatchKey(EventKeyboard::KeyCode::KEY_BACK, false);
+    clock_.step();
+    EXPECT_EQ(openDialog(), nullptr);
+    EXPECT_EQ(Mendora::getInstance()->currentSceneId, SCENE_GAME);  // closed without its handler
+
+    player->backKeyEnabled = false;
+    EventDispatcher::getInstance()->dispatchKey(EventKeyboard::KeyCode::KEY_BACK, false);
+    EXPECT_EQ(openDialog(), nullptr);
+}
+
+TEST_F(DialogTest, TwoDialogsShareOneSlotThatTheFirstFreesWhenItGoes) {
+    auto* game = UIFactory::getInstance()->showForm<GameProbeForm>(WND_GAME);
+    clock_.scene()->addChild(game);
+    showMessageBox("first");
+    Form* first = openDialog();
+    showMessageBox("second");
+    Form* second = openDialog();
+    ASSERT_NE(first, second);
+    first->removeFromParent(true);
+    clock_.step();
+    EXPECT_EQ(openDialog(), nullptr);  // the second is still on screen
+    EventDispatcher::getInstance()->dispatchKey(EventKeyboard::KeyCode::KEY_BACK, false);
+    EXPECT_NE(openDialog(), nullptr);
+    EXPECT_NE(openDialog(), second);
+}
+
+TEST_F(DialogTest, TheTwoButtonDialogHidesTheBannerAndTheDialogBringsItBack) {
+    EntityMgr::getInstance()->getPlayer()->popAdPending = false;
+    showMessageBoxID("Item3", AlertHandler{}, MT_YESNO);
+    EXPECT_TRUE(traced("host hideBannerAD ()V missing"));
+    EXPECT_EQ(tracedWithPrefix("host isNativeLoaded"), 0);
+    openDialog()->removeFromParent(true);
+    clock_.step();
+    EXPECT_TRUE(traced("host hideNativeAd ()V missing"));
+    EXPECT_TRUE(traced("host showBannerAD ()V missing"));
+}
+
+TEST_F(DialogTest, BackKeyOutsideTheGame) {
+    auto* form = UIFactory::getInstance()->showForm<GameProbeForm>(WND_GAME);
+    clock_.scene()->addChild(form);
+    struct Case {
+        ESceneID scene;
+        ESceneID after;
+        int exitAds;
+    } cases[] = {{SCENE_HOME, SCENE_HOME, 1}, {SCENE_LOGO, SCENE_LOGO, 2}, {SCENE_SELECT, SCENE_HOME, 2}};
+    for (const auto& c : cases) {
+        Mendora::getInstance()->currentSceneId = c.scene;
+        EventDispatcher::getInstance()->dispatchKey(EventKeyboard::KeyCode::KEY_BACK, false);
+        EXPECT_EQ(Mendora::getInstance()->currentSceneId, c.after) << c.scene;
+        EXPECT_EQ(tracedWithPrefix("host ExitAD ()V missing"), c.exitAds) << c.scene;
+    }
+}
