@@ -1,0 +1,138 @@
+// Draws a layout and an armature headless and checks the pixels.
+#include <gtest/gtest.h>
+
+#include "UiTestSupport.h"
+#include "engine/armature/Armature.h"
+#include "engine/armature/ArmatureDataManager.h"
+#include "engine/core/Scene.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/nodes/FontAtlas.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/nodes/SpriteFrameCache.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/TextureCache.h"
+#include "engine/ui/Helper.h"
+#include "engine/ui/LayoutReader.h"
+#include "engine/ui/Widget.h"
+#include "support/GLTestContext.h"
+#include "support/HeadlessDirector.h"
+
+namespace engine::ui {
+namespace {
+
+using engine::testing::colorNear;
+using engine::testing::solidImage;
+
+class LayoutScreenshotTest : public ::testing::Test {
+protected:
+    LayoutScreenshotTest() : gl(200, 160) {}
+
+    void SetUp() override {
+        ASSERT_TRUE(gl.ok()) << "no headless GL context";
+        SpriteFrameCache::destroyInstance();
+        FileUtils::destroyInstance();
+        FileUtils* files = FileUtils::getInstance();
+        files->addSearchPath(support::fixturesDir());
+        files->addSearchPath(support::fixturesDir() + "../../armature/fixtures/");
+    }
+    void TearDown() override {
+        EventDispatcher::destroyInstance();
+        armature::ArmatureDataManager::destroyInstance();
+        SpriteFrameCache::destroyInstance();
+        FontAtlas::purgeCache();
+        FileUtils::destroyInstance();
+    }
+
+    // A sprite frame of one colour under `name`.
+    void addFrame(const std::string& name, int w, int h, Color4B color) {
+        Texture2D* texture = TextureCache::getInstance()->addImage(solidImage(w, h, color), name);
+        ASSERT_NE(texture, nullptr);
+        SpriteFrameCache::getInstance()->addSpriteFrame(SpriteFrame::createWithTexture(texture), name);
+    }
+
+    void draw(Node* scene) {
+        gl.beginFrame(Color4F(0, 0, 0, 1));
+        scene->visit(gl.renderer(), gl.renderer().getMatrix(), Node::kFlagTransformDirty);
+        gl.renderer().flush();
+    }
+
+    engine::testing::GLTestContext gl;
+    engine::test::HeadlessDirector hd{200, 160};
+};
+
+const Color4B kBackground(0, 0, 80, 255);
+const Color4B kRed(255, 0, 0, 255);
+const Color4B kGreen(0, 200, 0, 255);
+const Color4B kYellow(255, 255, 0, 255);
+const Color4B kBlue(0, 0, 255, 255);
+const Color4B kWhite(255, 255, 255, 255);
+const Color4B kOrange(255, 128, 0, 255);
+const Color4B kBlack(0, 0, 0, 255);
+
+TEST_F(LayoutScreenshotTest, ALayoutWithAButtonAnImageAndAnArmature) {
+    addFrame("card.png", 40, 30, kRed);
+    addFrame("go_normal.png", 60, 30, kGreen);
+    addFrame("go_pressed.png", 60, 30, kYellow);
+    addFrame("wide.png", 80, 80, kBlue);
+    addFrame("walker_body.png", 20, 30, kWhite);
+    addFrame("walker_head.png", 16, 16, kOrange);
+    addFrame("walker_blink.png", 16, 16, kRed);
+    addFrame("walker_eye.png", 4, 4, kBlack);
+    addFrame("walker_arm.png", 6, 20, Color4B(255, 0, 255, 255));
+
+    Widget* root = LayoutReader::getInstance()->widgetFromJsonFile("UI_Screen.json");
+    ASSERT_NE(root, nullptr);
+    hd.scene()->addChild(root);
+    ASSERT_TRUE(armature::ArmatureDataManager::getInstance()->addArmatureFileInfo("Walker.ExportJson"));
+    armature::Armature* walker = armature::Armature::create("Walker");
+    ASSERT_NE(walker, nullptr);
+    walker->setPosition(Vec2(100, 10));
+    hd.scene()->addChild(walker);
+    walker->getAnimation()->play("Ani_normal");
+    hd.step(10);  // frame 10: the body is 8 up
+    draw(hd.scene());
+
+    EXPECT_TRUE(colorNear(gl.pixel(5, 150), kBackground));
+    EXPECT_TRUE(colorNear(gl.pixel(50, 110), kRed));
+    EXPECT_TRUE(colorNear(gl.pixel(31, 96), kRed)) << "the card's lower-left corner";
+    EXPECT_TRUE(colorNear(gl.pixel(28, 110), kBackground)) << "just left of the card";
+    EXPECT_TRUE(colorNear(gl.pixel(150, 40), kGreen));
+    // The clipped picture shows inside the panel and not beyond its edge.
+    EXPECT_TRUE(colorNear(gl.pixel(30, 30), kBlue));
+    EXPECT_TRUE(colorNear(gl.pixel(60, 30), kBackground));
+    EXPECT_TRUE(colorNear(gl.pixel(30, 60), kBackground));
+    // The armature: the box's corner is at (68, 10); body at (32, 24 + 8), head 40 above, eye (-6, 4) in it.
+    EXPECT_TRUE(colorNear(gl.pixel(100, 30), kWhite));
+    EXPECT_TRUE(colorNear(gl.pixel(100, 20), kBackground)) << "the body rose by 8";
+    EXPECT_TRUE(colorNear(gl.pixel(100, 78), kOrange));
+    EXPECT_TRUE(colorNear(gl.pixel(94, 86), kBlack));
+    // The arm, turned 40 degrees at half opacity, left of the body's picture.
+    EXPECT_TRUE(colorNear(gl.pixel(86, 48), Color4B(128, 0, 167, 255), 3));
+    gl.saveFrame("ui_layout_armature");
+
+    // Held: the pressed picture; the button without one grows a little.
+    auto* zoom = Helper::seekWidgetByName(root, "Button_zoom");
+    ASSERT_NE(zoom, nullptr);
+    EventDispatcher::getInstance()->dispatchTouchBegan(1, Vec2(150, 40));
+    EventDispatcher::getInstance()->dispatchTouchBegan(2, Vec2(170, 120));
+    draw(hd.scene());
+    EXPECT_TRUE(colorNear(gl.pixel(150, 40), kYellow));
+    // 40 x 20 around (170, 120), held: 44 x 22.
+    EXPECT_TRUE(colorNear(gl.pixel(149, 120), kGreen));
+    EXPECT_TRUE(colorNear(gl.pixel(146, 120), kBackground));
+    gl.saveFrame("ui_layout_pressed");
+    EventDispatcher::getInstance()->dispatchTouchEnded(1, Vec2(150, 40));
+    EventDispatcher::getInstance()->dispatchTouchEnded(2, Vec2(170, 120));
+    draw(hd.scene());
+    EXPECT_TRUE(colorNear(gl.pixel(150, 40), kGreen));
+    EXPECT_TRUE(colorNear(gl.pixel(149, 120), kBackground));
+    EXPECT_TRUE(colorNear(gl.pixel(151, 120), kGreen));
+
+    // Disabled without a disabled picture: the normal one.
+    Helper::seekWidgetByName(root, "Button_go")->setEnabled(false);
+    draw(hd.scene());
+    EXPECT_TRUE(colorNear(gl.pixel(150, 40), kGreen));
+}
+
+}  // namespace
+}  // namespace engine::ui
