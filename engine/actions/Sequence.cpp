@@ -64,9 +64,12 @@ void Sequence::update(float t) {
 
     // The current child is the first one whose end is still ahead; instants
     // (end == start) are passed, and so run, once the time reaches them.
+    // Children before current_ are finished; the search starts there and only
+    // walks back when easing sends the time backwards.
     size_t next = count;
     if (t != 1) {
-        next = 0;
+        next = std::min(current_, count);
+        while (next > 0 && time + kTimeEpsilon < children_[next - 1].end) --next;
         while (next < count && time + kTimeEpsilon >= children_[next].end) ++next;
     }
     if (t > 1) {
@@ -86,7 +89,7 @@ void Sequence::update(float t) {
         // Easing sent the time back: rewind what lies ahead of it.
         for (size_t i = std::min(current_, count - 1) + 1; i-- > next + 1;) rewindChild(children_[i]);
     }
-    for (size_t i = 0; i < next && i < count; ++i) {
+    for (size_t i = std::min(current_, next); i < next && i < count; ++i) {
         finishChild(children_[i]);
         if (!target_) return;
     }

@@ -63,17 +63,15 @@ void ActionManager::removeSlot(Element& element, size_t index) {
 }
 
 void ActionManager::removeElement(Element& element) {
+    // The shell stays in elements_ (skipped, dropped at the next compaction),
+    // so removing many targets costs no search through the list.
     index_.erase(element.target);
-    if (updating_) {
-        element.dead = true;
-        needsCompaction_ = true;
-        return;
-    }
-    auto it = std::find_if(elements_.begin(), elements_.end(),
-                           [&element](const std::unique_ptr<Element>& e) { return e.get() == &element; });
-    if (it == elements_.end()) return;
-    std::unique_ptr<Element> dying = std::move(*it);
-    elements_.erase(it);
+    element.dead = true;
+    needsCompaction_ = true;
+    if (updating_) return;
+    // Released now, after the lists are consistent: a destructor may call back.
+    std::vector<Slot> dying;
+    dying.swap(element.actions);
 }
 
 void ActionManager::removeAllActions() {

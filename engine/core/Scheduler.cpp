@@ -78,19 +78,18 @@ void Scheduler::removeTimerAt(TimerTarget& owner, size_t index) {
 }
 
 void Scheduler::removeTimerTarget(TimerTarget& owner) {
-    // Out of the index at once: a new object at the same address must not find it.
+    // Out of the index at once: a new object at the same address must not
+    // find it. The shell leaves timerTargets_ at the next compaction, so
+    // removing many targets costs no search through the list.
     timerIndex_.erase(owner.target);
+    owner.dead = true;
+    needsCompaction_ = true;
     if (updating_) {
-        owner.dead = true;
         for (auto& timer : owner.timers) timer->dead = true;
-        needsCompaction_ = true;
         return;
     }
-    auto it = std::find_if(timerTargets_.begin(), timerTargets_.end(),
-                           [&owner](const std::unique_ptr<TimerTarget>& t) { return t.get() == &owner; });
-    if (it == timerTargets_.end()) return;
-    std::unique_ptr<TimerTarget> dying = std::move(*it);
-    timerTargets_.erase(it);
+    std::vector<std::unique_ptr<Timer>> dying;
+    dying.swap(owner.timers);
 }
 
 void Scheduler::unschedule(const std::string& key, Ref* target) {
@@ -152,24 +151,12 @@ void Scheduler::insertUpdate(std::unique_ptr<UpdateEntry> entry) {
 
 void Scheduler::removeUpdateEntry(UpdateEntry& entry) {
     updateIndex_.erase(entry.target);
-    if (updating_) {
-        entry.dead = true;
-        needsCompaction_ = true;
-        return;
-    }
-    auto byAddress = [&entry](const std::unique_ptr<UpdateEntry>& e) { return e.get() == &entry; };
-    std::unique_ptr<UpdateEntry> dying;
-    auto it = std::find_if(updates_.begin(), updates_.end(), byAddress);
-    if (it != updates_.end()) {
-        dying = std::move(*it);
-        updates_.erase(it);
-        return;
-    }
-    auto pending = std::find_if(pendingUpdates_.begin(), pendingUpdates_.end(), byAddress);
-    if (pending != pendingUpdates_.end()) {
-        dying = std::move(*pending);
-        pendingUpdates_.erase(pending);
-    }
+    entry.dead = true;
+    needsCompaction_ = true;
+    if (updating_) return;
+    // The callback goes now; the entry leaves the list at the next compaction.
+    SchedulerCallback dying = std::move(entry.callback);
+    entry.callback = nullptr;
 }
 
 void Scheduler::unscheduleUpdate(Ref* target) {
