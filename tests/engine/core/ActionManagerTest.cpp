@@ -148,6 +148,7 @@ TEST_F(ActionManagerTest, AStepMayStopOtherNodesActionsAndStartNewOnes) {
     scene->addChild(b);
     auto* first = ProbeAction::create(100);
     auto* victim = ProbeAction::create(100);
+    RefPtr<ProbeAction> keepVictim(victim);  // stopping releases it; the test still reads it
     auto* added = ProbeAction::create(100);
     first->onStep = [&] {
         if (first->stepped == 1) {
