@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include <cstddef>
+#include <string_view>
 
 #include "engine/base/Assert.h"
 #include "engine/base/Log.h"
@@ -23,6 +24,8 @@ Renderer* gCurrent = nullptr;
 
 // Indices are 16-bit, so a batch holds at most this many vertices.
 constexpr size_t kMaxBatchVertices = 65536;
+// On a software rasterizer: a batch this large is sent and started at once.
+constexpr size_t kSoftwareBatchVertices = 8192;
 // Room kept from the start, so ordinary frames never grow the storage.
 constexpr size_t kInitialQuads = 2048;
 
@@ -61,6 +64,11 @@ Renderer::Renderer() {
         ShaderCache::getInstance()->get(p);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
+    const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    std::string_view rendererName = name ? name : "";
+    if (rendererName.find("llvmpipe") != std::string_view::npos ||
+        rendererName.find("softpipe") != std::string_view::npos)
+        setBatchLimit(kSoftwareBatchVertices, true);
     gCurrent = this;
 }
 
@@ -142,10 +150,19 @@ void Renderer::visitScene(Scene* scene) {
 
 // -- drawing ---------------------------------------------------------------
 
+void Renderer::setBatchLimit(size_t vertices, bool startEach) {
+    flush();
+    batchLimit_ = vertices < 4 ? 4 : vertices > kMaxBatchVertices ? kMaxBatchVertices : vertices;
+    startFullBatches_ = startEach;
+}
+
 void Renderer::appendVertices(size_t vertexCount, size_t indexCount, const DrawState& state) {
     (void)indexCount;
     if (batchOpen_ && !(state == batchState_)) flush();
-    if (vertices_.size() + vertexCount > kMaxBatchVertices) flush();
+    if (!vertices_.empty() && vertices_.size() + vertexCount > batchLimit_) {
+        flush();
+        if (startFullBatches_) glFlush();
+    }
     if (!batchOpen_) {
         batchState_ = state;
         batchOpen_ = true;
@@ -156,7 +173,7 @@ void Renderer::drawQuads(const Quad* quads, size_t count, const Mat4& transform,
     if (count == 0 || suppressDraws()) return;
     size_t done = 0;
     while (done < count) {
-        size_t room = kMaxBatchVertices / 4;
+        size_t room = batchLimit_ / 4;
         size_t n = count - done < room ? count - done : room;
         appendVertices(n * 4, n * 6, state);
         size_t base = vertices_.size();

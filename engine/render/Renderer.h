@@ -80,6 +80,14 @@ public:
     void drawTriangles(const Vertex* vertices, size_t vertexCount, const uint16_t* indices, size_t indexCount,
                        const Mat4& transform, const DrawState& state);
 
+    /// Largest batch, in vertices (at most 65536: indices are 16 bits). A
+    /// batch that fills up is sent at once; with `startEach`, GL is also
+    /// told to start on it (glFlush), so that a software rasterizer draws it
+    /// on its worker threads while the next one is being built. The default
+    /// is 65536 without early starts on a GPU, and 8192 with them on a
+    /// software rasterizer (llvmpipe, softpipe), where that overlap pays.
+    void setBatchLimit(size_t vertices, bool startEach);
+
     // -- the model-view stack -----------------------------------------------
     // The Director visits the scene with getMatrix() as the root transform;
     // code that draws a node into a render texture "with the current matrix"
@@ -179,6 +187,8 @@ private:
     DrawState batchState_;
     ShaderProgram* batchProgram_ = nullptr;  // not owned
     bool batchOpen_ = false;
+    size_t batchLimit_ = 65536;
+    bool startFullBatches_ = false;
 
     // GL state as last set, to skip redundant calls.
     uint32_t vertexBuffer_ = 0;

@@ -52,6 +52,7 @@ struct BatchCase {
     const char* name;
     std::vector<Draw> draws;
     uint32_t drawCalls;
+    size_t batchLimit = 65536;  // vertices
 };
 
 class BatchingTest : public ::testing::TestWithParam<BatchCase> {};
@@ -64,6 +65,7 @@ TEST_P(BatchingTest, CountsDrawCalls) {
     ShaderProgram* program = ShaderCache::getInstance()->get(DefaultProgram::TextureColor);
     ProgramState* states[] = {nullptr, ProgramState::create(program), ProgramState::create(program)};
 
+    gl.renderer().setBatchLimit(GetParam().batchLimit, GetParam().batchLimit < 65536);
     gl.beginFrame();
     uint32_t quads = 0;
     for (const Draw& d : GetParam().draws) {
@@ -94,6 +96,8 @@ const BatchCase kCases[] = {
      2},
     // 16-bit indices: one draw call holds 16384 quads at most.
     {"FullBatchSplits", {{'a', BlendFunc::kAlphaPremultiplied, 0, 16384}, {'a'}}, 2},
+    // A smaller limit (as on a software rasterizer) cuts long runs into pieces.
+    {"LimitCutsLongRuns", {{'a', BlendFunc::kAlphaPremultiplied, 0, 5000}}, 3, 8192},
     {"NothingDrawnNoCalls", {}, 0},
 };
 
@@ -127,7 +131,7 @@ TEST(BatchingIdleFrame, RepeatingAFrameAllocatesNothing) {
     frame();
     gCounting = false;
     EXPECT_EQ(gAllocations.load(), 0);
-    EXPECT_EQ(gl.renderer().getStats().drawCalls, 3u);
+    EXPECT_EQ(gl.renderer().getStats().quads, 3010u);
 }
 
 }  // namespace

@@ -1,0 +1,331 @@
+// Bunnymark: N textured, rotating, alpha-blended sprites from one sheet
+// bounce around a 640 x 960 frame. For our renderer and for SDL2's own GL ES 2
+// renderer on the same headless window, it finds the largest N whose frame
+// (update + draw + glFinish) stays within 16.7 ms, then times a frame that is
+// one full-screen blended quad. The last line sums it up:
+//   bunnymark ours=N sdl2=M ratio=R fill_ms=F
+// Options: --frames K (timed frames per trial), --shots DIR (writes a PNG of
+// each renderer's frame there).
+#include <GLES2/gl2.h>
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/RefPtr.h"
+#include "engine/platform/GLContext.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+
+namespace {
+
+using engine::Color4B;
+using engine::Mat4;
+using engine::Quad;
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 960;
+constexpr int kSprite = 32;      // frame size in the sheet, pixels
+constexpr int kSheetFrames = 4;  // 2 x 2 frames in a 64 x 64 sheet
+constexpr double kBudgetMs = 16.7;
+constexpr float kPi = 3.14159265f;
+
+struct Bunny {
+    float x, y, vx, vy, angle, spin;
+    int frame;
+};
+
+/// The sheet: four soft-edged discs of different colours, straight alpha.
+std::vector<uint8_t> makeSheet() {
+    const uint8_t tints[kSheetFrames][3] = {
+        {250, 250, 250}, {250, 180, 90}, {120, 200, 250}, {200, 120, 220}};
+    int side = kSprite * 2;
+    std::vector<uint8_t> px(static_cast<size_t>(side) * side * 4);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            int f = (y / kSprite) * 2 + x / kSprite;
+            float cx = x % kSprite + 0.5f - kSprite / 2.0f, cy = y % kSprite + 0.5f - kSprite / 2.0f;
+            float d = std::sqrt(cx * cx + cy * cy);
+            float a = std::clamp((kSprite / 2.0f - d) / 3.0f, 0.0f, 1.0f);
+            uint8_t* p = px.data() + (static_cast<size_t>(y) * side + x) * 4;
+            // An ear-like notch keeps the rotation visible.
+            bool notch = cy < -4 && std::fabs(cx) < 3;
+            p[0] = notch ? 40 : tints[f][0];
+            p[1] = notch ? 40 : tints[f][1];
+            p[2] = notch ? 40 : tints[f][2];
+            p[3] = static_cast<uint8_t>(a * 200);
+        }
+    return px;
+}
+
+class World {
+public:
+    explicit World(unsigned seed) : rng_(seed) {}
+    void resize(size_t n) {
+        std::uniform_real_distribution<float> ux(0, kWidth), uy(0, kHeight), uv(-240, 240), us(-3, 3);
+        while (bunnies_.size() < n)
+            bunnies_.push_back({ux(rng_), uy(rng_), uv(rng_), uv(rng_), 0, us(rng_),
+                                static_cast<int>(bunnies_.size() % kSheetFrames)});
+        bunnies_.resize(n);
+    }
+    void update(float dt) {
+        for (Bunny& b : bunnies_) {
+            b.vy -= 600 * dt;
+            b.x += b.vx * dt;
+            b.y += b.vy * dt;
+            if (b.x < 0 || b.x > kWidth) {
+                b.vx = -b.vx;
+                b.x = std::clamp(b.x, 0.0f, static_cast<float>(kWidth));
+            }
+            if (b.y < 0) {
+                b.vy = std::fabs(b.vy) * 0.9f + 100;
+                b.y = 0;
+            } else if (b.y > kHeight) {
+                b.vy = 0;
+                b.y = kHeight;
+            }
+            b.angle += b.spin * dt * 60;
+        }
+    }
+    const std::vector<Bunny>& bunnies() const { return bunnies_; }
+
+private:
+    std::mt19937 rng_;
+    std::vector<Bunny> bunnies_;
+};
+
+double nowMs() {
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+/// Median frame time (ms) of `frames` frames after a few warm-up ones.
+double medianFrame(const std::function<void()>& frame, int frames) {
+    for (int i = 0; i < 3; ++i) frame();
+    std::vector<double> times;
+    times.reserve(static_cast<size_t>(frames));
+    for (int i = 0; i < frames; ++i) {
+        double t0 = nowMs();
+        frame();
+        times.push_back(nowMs() - t0);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+/// The best of three medians: other work on the machine only ever makes a
+/// frame slower, so the fastest run is the closest to the renderer's cost.
+double timeFrames(const std::function<void()>& frame, int frames) {
+    double best = medianFrame(frame, frames);
+    for (int round = 1; round < 3; ++round) best = std::min(best, medianFrame(frame, frames));
+    return best;
+}
+
+/// The largest n with frameMs(n) <= budget: doubling, then bisection to 1 %.
+size_t largestWithinBudget(const std::function<double(size_t)>& frameMs, const char* name) {
+    size_t lo = 0, hi = 500;
+    while (true) {
+        double ms = frameMs(hi);
+        std::printf("  %-5s n=%-7zu %.2f ms\n", name, hi, ms);
+        if (ms > kBudgetMs) break;
+        lo = hi;
+        hi *= 2;
+        if (hi > 4000000) return lo;
+    }
+    while (hi - lo > std::max<size_t>(lo / 100, 10)) {
+        size_t mid = (lo + hi) / 2;
+        double ms = frameMs(mid);
+        std::printf("  %-5s n=%-7zu %.2f ms\n", name, mid, ms);
+        (ms <= kBudgetMs ? lo : hi) = mid;
+    }
+    return lo;
+}
+
+void saveShot(const std::string& dir, const char* name) {
+    if (dir.empty()) return;
+    std::vector<uint8_t> px = engine::GLContext::readPixels(0, 0, kWidth, kHeight);
+    engine::Image image;
+    image.initWithRawData(px.data(), kWidth, kHeight, true);
+    image.saveToPNG(dir + "/bunnymark_" + name + ".png", false);
+}
+
+// -- our renderer ------------------------------------------------------------
+
+struct Ours {
+    engine::Renderer renderer;
+    engine::RefPtr<engine::Texture2D> sheet;
+    World world{1};
+    Quad frames[kSheetFrames];
+
+    explicit Ours(const std::vector<uint8_t>& straight) {
+        renderer.setDesignSize(engine::Size(kWidth, kHeight));
+        renderer.setViewport(engine::Rect(0, 0, kWidth, kHeight));
+        renderer.setFrameSize(kWidth, kHeight);
+        renderer.setClearColor(engine::Color4F(0.1f, 0.1f, 0.15f, 1));
+        engine::Image image;
+        image.initWithRawData(straight.data(), kSprite * 2, kSprite * 2, false);
+        sheet = engine::Texture2D::createWithImage(image);
+        for (int f = 0; f < kSheetFrames; ++f) {
+            float u0 = (f % 2) * 0.5f, v0 = (f / 2) * 0.5f, h = kSprite / 2.0f;
+            Quad& q = frames[f];
+            q.bl = {-h, -h, 0, Color4B::WHITE, u0, v0 + 0.5f};
+            q.br = {h, -h, 0, Color4B::WHITE, u0 + 0.5f, v0 + 0.5f};
+            q.tl = {-h, h, 0, Color4B::WHITE, u0, v0};
+            q.tr = {h, h, 0, Color4B::WHITE, u0 + 0.5f, v0};
+        }
+    }
+
+    void frame() {
+        world.update(1.0f / 60);
+        renderer.beginFrame();
+        engine::DrawState state;
+        state.texture = sheet.get();
+        // One transform per sprite, as a sprite node hands the renderer.
+        for (const Bunny& b : world.bunnies()) {
+            Mat4 m = Mat4::translation(b.x, b.y) * Mat4::rotationZ(-b.angle * kPi / 180);
+            renderer.drawQuad(frames[b.frame], m, state);
+        }
+        renderer.endFrame();
+        glFinish();
+    }
+
+    void fill() {
+        renderer.beginFrame();
+        engine::DrawState state;
+        state.texture = sheet.get();
+        Quad q = frames[0];
+        q.bl.x = q.tl.x = 0;
+        q.br.x = q.tr.x = kWidth;
+        q.bl.y = q.br.y = 0;
+        q.tl.y = q.tr.y = kHeight;
+        renderer.drawQuad(q, Mat4::identity(), state);
+        renderer.endFrame();
+        glFinish();
+    }
+};
+
+// -- SDL2's renderer ---------------------------------------------------------
+
+struct Sdl {
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* sheet = nullptr;
+    World world{1};
+
+    bool open(SDL_Window* window, const std::vector<uint8_t>& straight) {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
+        // Asking for a driver turns batching off unless it is asked for too.
+        SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+        // Ours samples rotated sprites with linear filtering; SDL would pick
+        // nearest, which is cheaper and blockier. Compare like with like.
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        if (!renderer) {
+            std::fprintf(stderr, "bunnymark: SDL renderer: %s\n", SDL_GetError());
+            return false;
+        }
+        SDL_RendererInfo info;
+        SDL_GetRendererInfo(renderer, &info);
+        std::printf("sdl2 renderer: %s\n", info.name);
+        sheet = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, kSprite * 2,
+                                  kSprite * 2);
+        SDL_UpdateTexture(sheet, nullptr, straight.data(), kSprite * 2 * 4);
+        SDL_SetTextureBlendMode(sheet, SDL_BLENDMODE_BLEND);
+        return sheet != nullptr;
+    }
+    ~Sdl() {
+        if (sheet) SDL_DestroyTexture(sheet);
+        if (renderer) SDL_DestroyRenderer(renderer);
+    }
+
+    void frame() {
+        world.update(1.0f / 60);
+        SDL_SetRenderDrawColor(renderer, 25, 25, 38, 255);
+        SDL_RenderClear(renderer);
+        for (const Bunny& b : world.bunnies()) {
+            SDL_Rect src{(b.frame % 2) * kSprite, (b.frame / 2) * kSprite, kSprite, kSprite};
+            // SDL counts y downwards; mirror so both show the same picture.
+            SDL_FRect dst{b.x - kSprite / 2.0f, kHeight - b.y - kSprite / 2.0f, kSprite, kSprite};
+            SDL_RenderCopyExF(renderer, sheet, &src, &dst, b.angle, nullptr, SDL_FLIP_NONE);
+        }
+        SDL_RenderFlush(renderer);
+        glFinish();
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int frames = 11;
+    std::string shots;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::max(3, std::atoi(argv[++i]));
+        if (!std::strcmp(argv[i], "--shots") && i + 1 < argc) shots = argv[++i];
+    }
+    engine::GLContextConfig config;
+    config.title = "bunnymark";
+    config.width = kWidth;
+    config.height = kHeight;
+    config.headless = true;
+    auto context = engine::GLContext::create(config);
+    if (!context) {
+        std::fprintf(stderr, "bunnymark: no GL ES 2 context\n");
+        return 1;
+    }
+    std::printf("context: %s\n", context->describe().c_str());
+    std::vector<uint8_t> sheet = makeSheet();
+
+    size_t ours = 0;
+    double fillMs = 0;
+    {
+        Ours bench(sheet);
+        ours = largestWithinBudget(
+            [&](size_t n) {
+                // Every trial starts from the same scene, so both renderers
+                // see the sprites spread the same way.
+                bench.world = World(1);
+                bench.world.resize(n);
+                return timeFrames([&] { bench.frame(); }, frames);
+            },
+            "ours");
+        bench.world = World(1);
+        bench.world.resize(std::min<size_t>(ours, 2000));
+        bench.frame();
+        saveShot(shots, "ours");
+        fillMs = timeFrames([&] { bench.fill(); }, frames * 3);
+        engine::AutoreleasePool::current().drain();
+    }
+
+    size_t sdl = 0;
+    {
+        Sdl bench;
+        if (!bench.open(context->getWindow(), sheet)) return 1;
+        sdl = largestWithinBudget(
+            [&](size_t n) {
+                // Every trial starts from the same scene, so both renderers
+                // see the sprites spread the same way.
+                bench.world = World(1);
+                bench.world.resize(n);
+                return timeFrames([&] { bench.frame(); }, frames);
+            },
+            "sdl2");
+        bench.world = World(1);
+        bench.world.resize(std::min<size_t>(sdl, 2000));
+        bench.frame();
+        saveShot(shots, "sdl2");
+    }
+    context->makeCurrent();
+
+    double ratio = sdl ? static_cast<double>(ours) / static_cast<double>(sdl) : 0;
+    std::printf("bunnymark ours=%zu sdl2=%zu ratio=%.2f fill_ms=%.3f\n", ours, sdl, ratio, fillMs);
+    return 0;
+}
