@@ -118,6 +118,7 @@ void Button::onPressStateChanged() {
 void Button::onSizeChanged() { layoutRenderers(); }
 
 void Button::layoutRenderers() {
+    if (!normal_) return;
     const Size& size = getContentSize();
     Vec2 middle(size.width / 2, size.height / 2);
     for (Sprite* s : {normal_, pressed_, disabled_}) {
