@@ -128,12 +128,13 @@ void drawSplash(Canvas& c) {
         cairo_close_path(c.cr());
         c.fill(withAlpha(kWhite, 0.18));
     }
-    // A friendly hand wearing a heart plaster.
+    // A friendly hand wearing a heart plaster; the title sits above it, clear
+    // of the loading animation that plays over the lower third.
     Canvas hand(560, 720);
     drawHand(hand, 0);
-    c.paintCanvas(hand, w / 2 - 168, h * 0.18, 0.6);
+    c.paintCanvas(hand, w / 2 - 168, h * 0.2, 0.6);
     c.save();
-    c.translate(w / 2, h * 0.43);
+    c.translate(w / 2, h * 0.45);
     c.rotate(-20);
     c.roundRect(-70, -24, 140, 48, 24);
     c.fillOutlined(hex(0xffb3c6), edge(kPink), 4);
@@ -142,8 +143,8 @@ void drawSplash(Canvas& c) {
     c.heart(0, 1, 26);
     c.fill(kRed);
     c.restore();
-    c.text("Mendora", w / 2, h * 0.74, 92, kWhite, hex(0xff6b8a), 18);
-    c.text("Mendora", w / 2, h * 0.74, 92, kWhite);
+    c.text("Mendora", w / 2, h * 0.12, 92, kWhite, hex(0xff6b8a), 18);
+    c.text("Mendora", w / 2, h * 0.12, 92, kWhite);
     for (int i = 0; i < 9; ++i) {
         Rng rng(40 + i);
         c.sparkle(rng.range(40, w - 40), rng.range(40, h - 40), rng.range(10, 24), i % 2 ? kYellow : kWhite);
