@@ -345,31 +345,47 @@ TOOLS = ["light", "smoke", "press", "bandaid", "spray", "shower", "wipe", "tweez
          "cotton", "ointment", "quick_spray", "clipper", "gauze_scrape", "gauze_scratch", "gauze", "magnifier",
          "microscope", "zoom_smoke", "zoom_ointment", "zoom_loop", "zoom_spray"]
 
-# Extra effect bones a tool shows while it hits: (frame, position, z).
+# The effect a tool shows while it hits: picture, place in the tool's box
+# (160 x 160, y up), turn, and z (below 0: behind the tool). The lamp and the
+# shower point up and to the left in their pictures: their beam and water
+# leave the head that way and the tool turns head-down while it hits.
 TOOL_FX = {
-    "light": ("fx_light_beam.png", (80, -50), -1),
-    "smoke": ("fx_smoke.png", (80, 190), 1),
-    "spray": ("fx_spray_mist.png", (10, 130), 1),
-    "shower": ("fx_water.png", (80, -60), -1),
-    "potion": ("fx_spray_mist.png", (150, 130), 1),
-    "quick_spray": ("fx_spray_mist.png", (20, 140), 1),
-    "zoom_smoke": ("fx_smoke.png", (80, 190), 1),
-    "zoom_spray": ("fx_spray_mist.png", (10, 110), 1),
+    "light": ("fx_light_beam.png", (-40, 210), 135, -1),
+    "shower": ("fx_water.png", (30, 190), 135, -1),
+    "smoke": ("fx_smoke.png", (80, 190), 0, 1),
+    "zoom_smoke": ("fx_smoke.png", (80, 190), 0, 1),
+    "spray": ("fx_spray_mist.png", (168, 136), 0, 1),
+    "quick_spray": ("fx_spray_mist.png", (160, 150), 0, 1),
+    "zoom_spray": ("fx_spray_mist.png", (160, 124), 0, 1),
+    "potion": ("fx_spray_mist.png", (150, 150), 0, 1),
 }
 
-RUB = {"cotton", "wipe", "ointment", "zoom_ointment", "gauze", "gauze_scrape", "gauze_scratch", "bandaid",
-       "tweezers", "clipper", "shaker", "magnifier", "microscope"}
+# The game sprays these from the left of the tool while their nozzles point
+# right in the pictures, so they turn round when picked up and back when put
+# down.
+TURN_ROUND = {"spray", "quick_spray", "zoom_spray"}
+
+# The head-down turn of the lamp and the shower while they hit.
+HEAD_DOWN = -135
 
 
 def tool_hit(stem):
-    """The hit movement and whether it loops; lengths set the pace of hits."""
-    fx = {"fx": [key(0, display=-1)]} if stem in TOOL_FX else {}
-    if stem == "light":  # shines for a while: the monster fades under it
-        return 90, False, {
-            "body": keys("rot", [(0, 0), (10, -6), (80, -6), (90, 0)]),
-            "fx": [key(0, display=0, opacity=0, scale=(0.6, 0.4)), key(12, opacity=230, scale=(1, 1)),
-                   key(45, opacity=150, scale=(1.05, 1)), key(70, opacity=230, scale=(1, 1)),
-                   key(90, opacity=0, scale=(1, 1))],
+    """The hit movement: (duration, loop, blend, tracks); lengths set the pace of hits."""
+    hidden_fx = {"fx": [key(0, display=-1)]} if stem in TOOL_FX else {}
+    if stem == "light":  # turns head-down and shines; the monster fades under it
+        return 90, False, 2, {
+            "body": [key(0, rot=0), key(12, rot=HEAD_DOWN), key(45, rot=HEAD_DOWN + 5), key(78, rot=HEAD_DOWN),
+                     key(90, rot=0)],
+            "fx": [key(0, display=-1), key(12, display=0, opacity=0, scale=(0.7, 0.5)),
+                   key(22, opacity=230, scale=(1, 1)), key(45, opacity=160, scale=(1.06, 1)),
+                   key(68, opacity=230, scale=(1, 1)), key(78, opacity=0, scale=(1, 1)),
+                   key(80, display=-1, opacity=0)],
+        }
+    if stem == "shower":  # held head-down over the hand, swaying while the water runs
+        return 40, False, 8, {
+            "body": keys("rot", [(0, HEAD_DOWN), (10, HEAD_DOWN - 8), (30, HEAD_DOWN + 8), (40, HEAD_DOWN)]),
+            "fx": [key(0, display=0, opacity=230, scale=(1, 0.9)), key(20, opacity=255, scale=(1, 1.05)),
+                   key(40, opacity=230, scale=(1, 0.9))],
         }
     if stem in ("smoke", "zoom_smoke", "zoom_loop"):  # looping: a hit at every loop
         t = {"body": merge(keys("rot", [(0, 0), (12, -8), (24, 8), (36, 0)]),
@@ -377,37 +393,41 @@ def tool_hit(stem):
         if stem in TOOL_FX:
             t["fx"] = [key(0, display=0, opacity=0, scale=0.5, pos=(0, 0)), key(12, opacity=220, scale=1.0),
                        key(36, opacity=0, scale=1.5, pos=(0, 40))]
-        return 36, True, t
+        return 36, True, 2, t
     if stem in ("spray", "potion", "quick_spray", "zoom_spray"):  # a squeeze and a puff
-        tilt = 10 if stem == "potion" else -10
-        return 36, False, {
+        tilt = 35 if stem == "potion" else 10  # the potion pours to the right
+        return 36, False, 2, {
             "body": merge(keys("scale", [(0, (1, 1)), (6, (1.08, 0.9)), (14, (1, 1)), (36, (1, 1))]),
-                          keys("rot", [(0, 0), (6, tilt), (24, tilt), (36, 0)])),
+                          keys("rot", [(0, 0), (8, tilt), (24, tilt), (36, 0)])),
             "fx": [key(0, display=0, opacity=0, scale=0.4), key(8, opacity=255, scale=1.0),
                    key(30, opacity=0, scale=1.6), key(36, display=-1, opacity=0)],
         }
     if stem == "press":  # pushes down twice
-        return 40, False, {"body": keys("scale", [(0, (1, 1)), (8, (1.1, 0.82)), (16, (1, 1)),
-                                                  (24, (1.1, 0.82)), (32, (1, 1)), (40, (1, 1))])}
-    if stem == "shower":  # sways while the water runs
-        return 40, False, {
-            "body": keys("rot", [(0, 0), (10, -8), (30, 8), (40, 0)]),
-            "fx": [key(0, display=0, opacity=0, scale=(1, 0.5)), key(8, opacity=230, scale=(1, 1)),
-                   key(32, opacity=230), key(40, opacity=0)],
-        }
+        return 40, False, 2, {"body": keys("scale", [(0, (1, 1)), (8, (1.1, 0.82)), (16, (1, 1)),
+                                                     (24, (1.1, 0.82)), (32, (1, 1)), (40, (1, 1))])}
     # Rubbing to and fro over the monster.
     track = {"body": merge(keys("pos", [(0, (0, 0)), (10, (-14, 4)), (20, (14, -4)), (30, (-10, 2)),
                                         (40, (0, 0))]),
                            keys("rot", [(0, 0), (10, -8), (20, 8), (30, -5), (40, 0)]))}
-    track.update(fx)
-    return 40, False, track
+    track.update(hidden_fx)
+    return 40, False, 2, track
+
+
+def turned_round(tracks):
+    """The same tracks with the tool's picture mirrored left to right."""
+    body = []
+    for k in merge(tracks.get("body", [key(0)])):
+        scale = k.get("scale", 1)
+        sx, sy = scale if isinstance(scale, list) else (scale, scale)
+        body.append(dict(k, scale=[-sx, sy]))
+    return dict(tracks, body=body)
 
 
 def tool(stem):
     bones = [bone("body", pos=(80, 80), displays=["item_%s.png" % stem])]
     if stem in TOOL_FX:
-        frame, pos, z = TOOL_FX[stem]
-        bones.append(bone("fx", "body", (pos[0] - 80, pos[1] - 80), [frame], z=z))
+        frame, pos, rot, z = TOOL_FX[stem]
+        bones.append(bone("fx", "body", (pos[0] - 80, pos[1] - 80), [frame], rot=rot, z=z))
     hide_fx = {"fx": [key(0, display=-1)]} if stem in TOOL_FX else {}
     pick = 1.2 if stem in ("magnifier", "microscope") else 1.12
 
@@ -415,15 +435,25 @@ def tool(stem):
         t.update(hide_fx)
         return t
 
-    duration, loop, hit = tool_hit(stem)
+    turn = stem in TURN_ROUND
+    duration, loop, hit_blend, hit = tool_hit(stem)
+    if turn:
+        normal = {"body": merge(keys("scale", [(0, (1, 1)), (6, (0, pick)), (12, (-pick, pick)), (18, (-1, 1))]),
+                                keys("rot", [(0, 0), (6, 6), (18, 0)]))}
+        release = {"body": keys("scale", [(0, (-1, 1)), (6, (0, 1.06)), (12, (1.06, 1.06)), (16, (1, 1))])}
+    else:
+        normal = {"body": merge(keys("scale", [(0, 1.0), (6, pick), (18, 1.0)]),
+                                keys("rot", [(0, 0), (6, -6), (18, 0)]))}
+        release = {"body": keys("scale", [(0, 0.88), (8, 1.06), (16, 1.0)])}
+    trigger = {"body": merge(keys("rot", [(0, 0), (6, 10), (12, -10), (18, 6), (24, 0)]),
+                             keys("scale", [(0, 1.0), (12, 1.1), (24, 1.0)]))}
+    if turn:
+        trigger, hit = turned_round(trigger), turned_round(hit)
     return armature("Item_%s" % stem, (160, 160), bones, [
-        movement("Ani_normal", 18, False, with_fx({"body": merge(
-            keys("scale", [(0, 1.0), (6, pick), (18, 1.0)]), keys("rot", [(0, 0), (6, -6), (18, 0)]))})),
-        movement("Ani_trigger", 24, False, with_fx({"body": merge(
-            keys("rot", [(0, 0), (6, 10), (12, -10), (18, 6), (24, 0)]),
-            keys("scale", [(0, 1.0), (12, 1.1), (24, 1.0)]))})),
-        movement("Ani_hit", duration, loop, hit, blend=2),
-        movement("Ani_release", 16, False, with_fx({"body": keys("scale", [(0, 0.88), (8, 1.06), (16, 1.0)])})),
+        movement("Ani_normal", 18, False, with_fx(normal)),
+        movement("Ani_trigger", 24, False, with_fx(trigger)),
+        movement("Ani_hit", duration, loop, hit, blend=hit_blend),
+        movement("Ani_release", 16, False, with_fx(release), blend=8 if stem in ("light", "shower") else 4),
     ])
 
 
