@@ -1,0 +1,16 @@
+// --validate: the content check over an asset folder, reported line by line.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace app {
+
+class ContentValidation {
+public:
+    /// Checks `assetDir`, writes each problem to `out` as "FILE: KEY: message"
+    /// and a closing count; true when there is none.
+    static bool run(const std::string& assetDir, FILE* out);
+};
+
+}  // namespace app

@@ -1,0 +1,132 @@
+#include "app/GameSession.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "Classes/AppDelegate.h"
+#include "Classes/LumJni.h"
+#include "Classes/Mendora.h"
+#include "app/SceneQuery.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Trace.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/NotificationCenter.h"
+#include "engine/platform/AudioEngine.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/GLContext.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ShaderCache.h"
+#include "engine/render/TextureCache.h"
+
+namespace app {
+
+std::unique_ptr<GameSession> GameSession::start(const SessionConfig& config, std::string& error) {
+    std::unique_ptr<GameSession> session(new GameSession(config));
+
+    std::error_code ec;
+    std::filesystem::create_directories(config.dataDir, ec);
+    if (!std::filesystem::is_directory(config.dataDir)) {
+        error = "cannot make the data folder " + config.dataDir + (ec ? ": " + ec.message() : "");
+        return nullptr;
+    }
+    auto* files = engine::FileUtils::getInstance();
+    files->setDefaultResourceRootPath(config.assetDir);
+    files->setWritablePath(config.dataDir);
+    engine::UserDefault::resetForPath(config.dataDir);
+    if (config.headless) engine::AudioEngine::useSilentDevice();
+
+    engine::GLContextConfig gl;
+    gl.width = config.width;
+    gl.height = config.height;
+    gl.headless = config.headless;
+    gl.vsync = config.vsync;
+    session->context_ = engine::GLContext::create(gl);
+    if (!session->context_) {
+        error = config.headless ? "no offscreen GL ES 2 context (see the log above)"
+                                : "cannot open a window with GL ES 2 (see the log above); try --headless";
+        return nullptr;
+    }
+    session->renderer_ = std::make_unique<engine::Renderer>();
+
+    auto* director = engine::Director::getInstance();
+    director->setFrameSize(static_cast<float>(session->context_->getFrameWidth()),
+                           static_cast<float>(session->context_->getFrameHeight()));
+    engine::EventDispatcher::getInstance();  // hooks itself into the Director
+    director->addHooks(session->renderer_.get());
+    director->addHooks(&session->sceneTracer_);
+    session->hooksAdded_ = true;
+
+    if (!config.javaHost.empty() && !LumJni::loadHost(config.javaHost, config.dataDir)) {
+        error = "cannot load the Java host from the class path " + config.javaHost + " (see the log above)";
+        return nullptr;
+    }
+
+    session->application_ = mendoraNativeStart();
+    session->application_->applicationDidFinishLaunching();
+    return session;
+}
+
+GameSession::~GameSession() {
+    auto* director = engine::Director::getInstance();
+    // Forms leave their window slots as the scene goes, so the scene must go
+    // before the managers do.
+    director->purge();
+    if (application_) mendoraNativeStop();
+    engine::AutoreleasePool::current().drain();
+    if (hooksAdded_) {
+        director->removeHooks(&sceneTracer_);
+        director->removeHooks(renderer_.get());
+    }
+    engine::Director::destroyInstance();
+    engine::EventDispatcher::destroyInstance();
+    engine::NotificationCenter::destroyInstance();
+    engine::AudioEngine::end();
+    engine::UserDefault::destroyInstance();
+    engine::TextureCache::destroyInstance();
+    engine::ShaderCache::destroyInstance();
+    renderer_.reset();
+    context_.reset();
+    engine::FileUtils::destroyInstance();
+}
+
+void GameSession::frame(float dt) { engine::Director::getInstance()->mainLoop(dt); }
+
+void GameSession::present() {
+    if (!config_.headless) context_->swapBuffers();
+}
+
+std::string GameSession::screenshot(const std::string& path) {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene) return "no scene is running";
+    renderer_->drawScene(scene);
+    int width = context_->getFrameWidth();
+    int height = context_->getFrameHeight();
+    std::vector<uint8_t> pixels = renderer_->readPixels(0, 0, width, height);
+    engine::Image image;
+    if (!image.initWithRawData(pixels.data(), width, height, true)) return "cannot read the frame back";
+    std::filesystem::path file(path);
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    if (ec) return "cannot make the folder " + file.parent_path().string() + ": " + ec.message();
+    if (!image.saveToPNG(std::filesystem::absolute(file, ec).string(), false))
+        return "cannot write the file (see the log above)";
+    return "";
+}
+
+void GameSession::dumpScene() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    bool tracing = engine::Trace::enabled();
+    SceneQuery::dump(scene, [tracing](const std::string& line) {
+        if (tracing)
+            engine::Trace::event("dump", "%s", line.c_str());
+        else
+            std::printf("dump %s\n", line.c_str());
+    });
+}
+
+}  // namespace app

@@ -1,0 +1,74 @@
+// The game running in this process: folders, the window (or offscreen
+// surface) with its renderer, the launch, frames, and an orderly end.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/SceneTracer.h"
+#include "engine/platform/GLContext.h"
+#include "engine/render/Renderer.h"
+
+class AppDelegate;
+
+namespace app {
+
+struct SessionConfig {
+    /// Frame size in pixels: what the game computes its design size from.
+    int width = 640;
+    int height = 960;
+    /// SDL's offscreen driver and the silent audio device.
+    bool headless = true;
+    bool vsync = true;
+    std::string assetDir;
+    /// The writable folder (settings, photos); created when missing.
+    std::string dataDir;
+    /// Class path of the Java host; empty for none.
+    std::string javaHost;
+};
+
+/// One per process at a time. Tracing, if wanted, must be on before start()
+/// so the launch's lines are caught.
+class GameSession {
+public:
+    /// Points the engine at the folders, opens the window or surface,
+    /// loads the host when asked, and launches the game (the loading scene
+    /// runs when this returns). Null with `error` set when something can't.
+    static std::unique_ptr<GameSession> start(const SessionConfig& config, std::string& error);
+    /// Takes the scene off stage, ends the game, then closes audio, settings
+    /// and the window, in that order.
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    /// One frame of the Director advancing the clock by `dt` seconds
+    /// (update and draw; the caller presents it).
+    void frame(float dt);
+    /// Shows the last frame drawn in the window (no-op headless).
+    void present();
+    /// Draws the running scene again and writes the window's pixels as a
+    /// PNG at `path` (relative to the current folder; parent folders are
+    /// made). "" on success, else what went wrong.
+    std::string screenshot(const std::string& path);
+    /// The dump of the running scene: trace lines `dump ...` when tracing,
+    /// else the same lines on standard output.
+    void dumpScene();
+
+    bool isHeadless() const { return config_.headless; }
+    /// Not owned by the caller; live as long as the session.
+    engine::GLContext& context() { return *context_; }
+    engine::Renderer& renderer() { return *renderer_; }
+    AppDelegate* application() const { return application_; }
+
+private:
+    explicit GameSession(const SessionConfig& config) : config_(config) {}
+
+    SessionConfig config_;
+    std::unique_ptr<engine::GLContext> context_;
+    std::unique_ptr<engine::Renderer> renderer_;
+    SceneTracer sceneTracer_;
+    bool hooksAdded_ = false;
+    AppDelegate* application_ = nullptr;  // not owned: the native start hook's
+};
+
+}  // namespace app

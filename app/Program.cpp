@@ -1,0 +1,223 @@
+#include "app/Program.h"
+
+#include <SDL2/SDL.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "Classes/LumJni.h"
+#include "app/ContentValidation.h"
+#include "app/GameSession.h"
+#include "app/Options.h"
+#include "app/Script.h"
+#include "app/ScriptRunner.h"
+#include "app/WindowInput.h"
+#include "engine/base/Trace.h"
+#include "engine/core/Director.h"
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Longest step of the clock in a window: after a stall (a debugger, a
+// dragged window) the game goes on instead of jumping ahead.
+constexpr double kMaxWindowStep = 0.1;
+constexpr const char* kDemoFolder = "mendora-demo";
+
+fs::path executableDir() {
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::current_path(ec) : self.parent_path();
+}
+
+bool envSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+bool haveDisplay() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && std::string(driver) == "offscreen") return false;
+    return envSet("DISPLAY") || envSet("WAYLAND_DISPLAY");
+}
+
+// The asset folder asked for, or the one of this build, or ./assets.
+bool findAssets(const std::string& given, std::string& out, std::string& error) {
+    std::error_code ec;
+    if (!given.empty()) {
+        if (!fs::is_directory(given, ec)) {
+            error = "the asset folder " + given + " does not exist";
+            return false;
+        }
+        out = fs::absolute(given, ec).string();
+        return true;
+    }
+    fs::path built = executableDir().parent_path() / "assets";
+    for (const fs::path& candidate : {built, fs::current_path(ec) / "assets"})
+        if (fs::is_directory(candidate, ec)) {
+            out = candidate.string();
+            return true;
+        }
+    error = "no asset folder: none at " + built.string() + " nor ./assets; give one with --assets DIR";
+    return false;
+}
+
+std::string defaultDataDir() {
+    if (envSet("XDG_DATA_HOME")) return (fs::path(std::getenv("XDG_DATA_HOME")) / "mendora").string();
+    if (envSet("HOME")) return (fs::path(std::getenv("HOME")) / ".local/share/mendora").string();
+    return (fs::current_path() / "data").string();
+}
+
+// The shipped demo script: next to the program, or in the build's app
+// folder beside the asset folder.
+std::string findDemoScript(const std::string& assetDir) {
+    std::error_code ec;
+    for (const fs::path& candidate :
+         {executableDir() / "demo.mendora", fs::path(assetDir).parent_path() / "app" / "demo.mendora"})
+        if (fs::is_regular_file(candidate, ec)) return candidate.string();
+    return "";
+}
+
+// Where trace lines go for the run; closes the file at the end.
+class TraceOutput {
+public:
+    bool open(const std::string& target, std::string& error) {
+        if (target.empty()) return true;
+        if (target == "-") {
+            file_ = stdout;
+        } else {
+            file_ = std::fopen(target.c_str(), "w");
+            owned_ = file_ != nullptr;
+            if (!file_) {
+                error = "cannot write the trace file " + target;
+                return false;
+            }
+        }
+        engine::Trace::setFile(file_);
+        return true;
+    }
+    ~TraceOutput() {
+        if (!file_) return;
+        engine::Trace::setFile(nullptr);
+        if (owned_) std::fclose(file_);
+    }
+
+private:
+    FILE* file_ = nullptr;
+    bool owned_ = false;
+};
+
+int badInput(const std::string& message) {
+    std::fprintf(stderr, "mendora: %s\n", message.c_str());
+    return Program::kBadInput;
+}
+
+int failed(const std::string& message) {
+    std::fprintf(stderr, "mendora: %s\n", message.c_str());
+    return Program::kFailed;
+}
+
+}  // namespace
+
+int Program::run(const std::vector<std::string>& args) {
+    Options options;
+    std::string error;
+    if (!Options::parse(args, options, error)) return badInput(error);
+    if (options.help) {
+        std::fputs(Options::usage(), stdout);
+        return kOk;
+    }
+
+    std::string assetDir;
+    if (!findAssets(options.assetDir, assetDir, error)) return badInput(error);
+    if (options.validate) return ContentValidation::run(assetDir, stdout) ? kOk : kFailed;
+
+    bool headless = options.headless || !haveDisplay();
+    bool demo = options.scriptFile.empty() && headless && !options.frames;
+    std::string scriptFile = options.scriptFile;
+    if (demo) {
+        scriptFile = findDemoScript(assetDir);
+        if (scriptFile.empty()) return failed("the demo script demo.mendora is not next to the program");
+    }
+    std::optional<Script> script;
+    if (!scriptFile.empty()) {
+        script.emplace();
+        if (!Script::load(scriptFile, *script, error)) return badInput(error);
+    }
+    if (!options.headless && headless && !options.frames)
+        std::fprintf(stderr, "mendora: no display; running headless\n");
+
+    TraceOutput trace;
+    if (!trace.open(options.traceFile, error)) return badInput(error);
+    std::srand(options.seed ? *options.seed : static_cast<unsigned>(std::time(nullptr)));
+
+    SessionConfig config;
+    config.width = options.windowWidth;
+    config.height = options.windowHeight;
+    config.headless = headless;
+    config.assetDir = assetDir;
+    config.dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
+    config.javaHost = options.javaHost;
+    std::unique_ptr<GameSession> session = GameSession::start(config, error);
+    if (!session) return failed(error);
+
+    std::unique_ptr<ScriptRunner> runner;
+    if (script) {
+        ScriptRunner::Services services;
+        services.screenshot = [&session](const std::string& file) { return session->screenshot(file); };
+        services.dump = [&session] { session->dumpScene(); };
+        services.videoFinished = [] { LumJni::onFinishWatchView(); };
+        runner = std::make_unique<ScriptRunner>(std::move(*script), std::move(services));
+    }
+    std::optional<WindowInput> window;
+    if (!headless) window.emplace(&session->context(), session->application());
+
+    using Clock = std::chrono::steady_clock;
+    auto* director = engine::Director::getInstance();
+    double now = 0;  // seconds of frames run, going on while the game's animation is stopped
+    long long frames = 0;
+    Clock::time_point last = Clock::now();
+    for (;;) {
+        Clock::time_point frameStart = Clock::now();
+        if (window && !window->poll(now)) break;
+        ScriptRunner::State state = runner ? runner->beforeFrame(now) : ScriptRunner::State::Running;
+        if (state == ScriptRunner::State::Failed) return failed(runner->error());
+
+        double interval = director->getAnimationInterval();
+        double dt = interval;
+        if (window) {
+            dt = frames == 0 ? interval : std::chrono::duration<double>(frameStart - last).count();
+            dt = std::min(std::max(dt, 0.0), kMaxWindowStep);
+        }
+        last = frameStart;
+        session->frame(static_cast<float>(dt));
+        session->present();
+        now += dt;
+        ++frames;
+
+        if (state == ScriptRunner::State::Finished) break;
+        if (options.frames && frames >= *options.frames) break;
+        if (director->hasEnded()) break;
+        if (window) {
+            // Vsync normally paces the loop; where the driver ignores it, sleep.
+            double spent = std::chrono::duration<double>(Clock::now() - frameStart).count();
+            if (spent < interval) SDL_Delay(static_cast<Uint32>((interval - spent) * 1000));
+        }
+    }
+    session.reset();
+    if (demo) {
+        std::error_code ec;
+        std::printf("demo screenshots are in %s/\n", (fs::current_path(ec) / kDemoFolder).string().c_str());
+    }
+    return kOk;
+}
+
+}  // namespace app

@@ -1,0 +1,182 @@
+#include "app/ScriptRunner.h"
+
+#include <utility>
+
+#include "app/SceneQuery.h"
+#include "app/ShakeBurst.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/events/EventDispatcher.h"
+
+namespace app {
+
+namespace {
+
+using Op = ScriptCommand::Op;
+
+constexpr int kTouchId = 0;
+// Clock sums of 1/60 drift below the exact value; a wait ends within this.
+constexpr double kTimeSlack = 1e-6;
+engine::EventDispatcher& input() { return *engine::EventDispatcher::getInstance(); }
+
+void queueShakeSample(int step, double now) { input().queueAcceleration(ShakeBurst::sample(step, now)); }
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(Script script, Services services)
+    : script_(std::move(script)), services_(std::move(services)) {}
+
+ScriptRunner::State ScriptRunner::beforeFrame(double now) {
+    if (state_ != State::Running) return state_;
+    if (pending_ != Pending::None) {
+        if (continuePending(now)) return state_;
+        pending_ = Pending::None;
+    }
+    runCommands(now);
+    return state_;
+}
+
+bool ScriptRunner::runCommands(double now) {
+    const auto& commands = script_.commands();
+    while (next_ < commands.size()) {
+        const ScriptCommand& cmd = commands[next_++];
+        if (start(cmd, now)) return true;
+        if (state_ != State::Running) return false;
+    }
+    state_ = State::Finished;
+    return false;
+}
+
+bool ScriptRunner::start(const ScriptCommand& cmd, double now) {
+    current_ = &cmd;
+    pending_ = Pending::None;
+    engine::Vec2 p;
+    switch (cmd.op) {
+        case Op::Wait:
+            until_ = now + cmd.seconds;
+            pending_ = Pending::Wait;
+            return cmd.seconds > kTimeSlack;
+        case Op::Frames:
+            framesLeft_ = cmd.frames;
+            pending_ = Pending::Frames;
+            return cmd.frames > 0;
+        case Op::Tap:
+            if (!resolve(cmd.a, cmd.line, p)) return false;
+            input().queueTouchBegan(kTouchId, p);
+            lastTouch_ = p;
+            pending_ = Pending::Release;
+            return true;
+        case Op::Down:
+            if (!resolve(cmd.a, cmd.line, p)) return false;
+            input().queueTouchBegan(kTouchId, p);
+            lastTouch_ = p;
+            return false;
+        case Op::Move:
+            if (!resolve(cmd.a, cmd.line, p)) return false;
+            input().queueTouchMoved(kTouchId, p);
+            lastTouch_ = p;
+            return false;
+        case Op::Up:
+            if (!resolve(cmd.a, cmd.line, p)) return false;
+            input().queueTouchEnded(kTouchId, p);
+            lastTouch_ = p;
+            return false;
+        case Op::Cancel:
+            input().queueTouchCancelled(kTouchId, lastTouch_);
+            return false;
+        case Op::Drag:
+            if (!resolve(cmd.a, cmd.line, from_) || !resolve(cmd.b, cmd.line, to_)) return false;
+            input().queueTouchBegan(kTouchId, from_);
+            lastTouch_ = from_;
+            startedAt_ = now;
+            pending_ = Pending::Drag;
+            return true;
+        case Op::Key:
+            input().queueKey(cmd.key, true);
+            pending_ = Pending::Release;
+            return true;
+        case Op::Shake:
+            queueShakeSample(0, now);
+            shakeStep_ = 1;
+            pending_ = Pending::Shake;
+            return true;
+        case Op::VideoFinished:
+            if (services_.videoFinished) services_.videoFinished();
+            return false;
+        case Op::Screenshot:
+            if (services_.screenshot) {
+                std::string why = services_.screenshot(cmd.file);
+                if (!why.empty()) fail(cmd.line, "screenshot " + cmd.file + ": " + why);
+            }
+            return false;
+        case Op::Dump:
+            if (services_.dump) services_.dump();
+            return false;
+        case Op::Quit:
+            state_ = State::Finished;
+            return false;
+    }
+    return false;
+}
+
+bool ScriptRunner::continuePending(double now) {
+    const ScriptCommand& cmd = *current_;
+    switch (pending_) {
+        case Pending::None:
+            return false;
+        case Pending::Wait:
+            return now < until_ - kTimeSlack;
+        case Pending::Frames:
+            return --framesLeft_ > 0;
+        case Pending::Release:
+            if (cmd.op == Op::Key)
+                input().queueKey(cmd.key, false);
+            else
+                input().queueTouchEnded(kTouchId, lastTouch_);
+            return false;
+        case Pending::Drag: {
+            double elapsed = now - startedAt_;
+            if (elapsed >= cmd.seconds - kTimeSlack) {
+                input().queueTouchMoved(kTouchId, to_);
+                input().queueTouchEnded(kTouchId, to_);
+                lastTouch_ = to_;
+                return false;
+            }
+            lastTouch_ = engine::Vec2::lerp(from_, to_, static_cast<float>(elapsed / cmd.seconds));
+            input().queueTouchMoved(kTouchId, lastTouch_);
+            return true;
+        }
+        case Pending::Shake:
+            queueShakeSample(shakeStep_++, now);
+            return shakeStep_ < ShakeBurst::kSamples;
+    }
+    return false;
+}
+
+bool ScriptRunner::resolve(const ScriptPoint& point, int line, engine::Vec2& out) {
+    if (point.kind == ScriptPoint::Kind::Fixed) {
+        out = point.point + point.offset;
+        return true;
+    }
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    engine::Node* node = nullptr;
+    if (scene)
+        node = point.kind == ScriptPoint::Kind::Name ? SceneQuery::findByName(scene, point.name)
+                                                     : SceneQuery::findByTag(scene, point.tag);
+    if (!node) {
+        std::string what = point.kind == ScriptPoint::Kind::Name ? "named \"" + point.name + "\""
+                                                                 : "tagged " + std::to_string(point.tag);
+        fail(line, point.text + ": no visible node " + what + " in the running scene (" +
+                       (scene ? scene->className() : "none") + ")");
+        return false;
+    }
+    out = SceneQuery::worldCentre(node) + point.offset;
+    return true;
+}
+
+void ScriptRunner::fail(int line, const std::string& what) {
+    state_ = State::Failed;
+    error_ = script_.sourceName() + ":" + std::to_string(line) + ": " + what;
+}
+
+}  // namespace app

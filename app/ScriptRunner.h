@@ -1,0 +1,75 @@
+// Plays an input script frame by frame against the running game.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "app/Script.h"
+#include "engine/base/Vec2.h"
+
+namespace app {
+
+/// Commands queue their input on the EventDispatcher (touch id 0) and look
+/// their points up in the Director's running scene when they run. Time is
+/// the caller's clock: the seconds of frames run so far, which keeps going
+/// while the Director's animation is stopped (a reward video playing).
+///
+/// Timing: input commands queue for the next frame and do not wait,
+/// except `tap` and `key`, which leave one frame between press and release.
+/// `drag` presses, moves once a frame along the line, and lifts at the end
+/// in the frame that reaches it. A shake is one sample a frame over six
+/// frames, its y swinging by more than 1 g between samples.
+class ScriptRunner {
+public:
+    enum class State { Running, Finished, Failed };
+
+    /// What the runner cannot do itself. Each may be empty.
+    struct Services {
+        /// Renders the current frame into a PNG file; returns "" or what went wrong.
+        std::function<std::string(const std::string& file)> screenshot;
+        /// Writes the dump of the running scene.
+        std::function<void()> dump;
+        /// The host reported a watched reward video.
+        std::function<void()> videoFinished;
+    };
+
+    ScriptRunner(Script script, Services services);
+
+    /// Runs the commands due before the frame that starts at `now` seconds:
+    /// up to the first one that waits for later frames. The frame should be
+    /// run whatever the state, so that input already queued is delivered.
+    State beforeFrame(double now);
+    State state() const { return state_; }
+    /// "SOURCE:LINE: what went wrong" once Failed.
+    const std::string& error() const { return error_; }
+
+private:
+    enum class Pending { None, Wait, Frames, Release, Drag, Shake };
+
+    /// Runs commands until one waits (true) or the script stops (false).
+    bool runCommands(double now);
+    /// Starts one command; true when it leaves something pending.
+    bool start(const ScriptCommand& cmd, double now);
+    /// Continues the pending command; true while it still waits.
+    bool continuePending(double now);
+    bool resolve(const ScriptPoint& point, int line, engine::Vec2& out);
+    void fail(int line, const std::string& what);
+
+    Script script_;
+    Services services_;
+    size_t next_ = 0;
+    State state_ = State::Running;
+    std::string error_;
+
+    Pending pending_ = Pending::None;
+    double until_ = 0;
+    long long framesLeft_ = 0;
+    const ScriptCommand* current_ = nullptr;  // not owned: in script_
+    engine::Vec2 from_;
+    engine::Vec2 to_;
+    double startedAt_ = 0;
+    int shakeStep_ = 0;
+    engine::Vec2 lastTouch_;
+};
+
+}  // namespace app
