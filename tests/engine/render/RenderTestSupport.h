@@ -1,6 +1,8 @@
 // Helpers the render tests share: captured log lines and a fresh folder.
 #pragma once
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -33,8 +35,10 @@ private:
 };
 
 /// An empty folder of its own under the test temp dir, with a trailing slash.
+/// The process id keeps test cases that CTest runs at once apart.
 inline std::string freshDir(const std::string& name) {
-    std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / ("render_" + name);
+    std::filesystem::path dir =
+        std::filesystem::path(::testing::TempDir()) / ("render_" + name + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir.string() + "/";
