@@ -10,6 +10,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/SpriteFrameCache.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/LayoutReader.h"
@@ -132,6 +133,60 @@ TEST_F(LayoutScreenshotTest, ALayoutWithAButtonAnImageAndAnArmature) {
     Helper::seekWidgetByName(root, "Button_go")->setEnabled(false);
     draw(hd.scene());
     EXPECT_TRUE(colorNear(gl.pixel(150, 40), kGreen));
+}
+
+TEST_F(LayoutScreenshotTest, AnArmatureFileLoadsTheSheetNextToIt) {
+    // A sheet of two 8 x 8 frames (green, cyan) and an armature naming it
+    // without a folder: it is found next to the armature file.
+    const std::string dir = ::testing::TempDir() + "armature_sheet/";
+    std::vector<uint8_t> rgba(16 * 8 * 4);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x) {
+            uint8_t* p = &rgba[static_cast<size_t>((y * 16 + x) * 4)];
+            p[0] = 0;
+            p[1] = 255;
+            p[2] = x < 8 ? 0 : 255;
+            p[3] = 255;
+        }
+    Image picture;
+    ASSERT_TRUE(picture.initWithRawData(rgba.data(), 16, 8, false));
+    FileUtils* files = FileUtils::getInstance();
+    ASSERT_TRUE(picture.saveToPNG(dir + "Sheeted.png", true));
+    ASSERT_TRUE(files->writeStringToFile(R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+  <key>frames</key><dict>
+    <key>sheet_a.png</key><dict><key>frame</key><string>{{0,0},{8,8}}</string><key>offset</key><string>{0,0}</string>
+      <key>rotated</key><false/><key>sourceSize</key><string>{8,8}</string></dict>
+    <key>sheet_b.png</key><dict><key>frame</key><string>{{8,0},{8,8}}</string><key>offset</key><string>{0,0}</string>
+      <key>rotated</key><false/><key>sourceSize</key><string>{8,8}</string></dict>
+  </dict>
+  <key>metadata</key><dict><key>format</key><integer>2</integer>
+    <key>textureFileName</key><string>Sheeted.png</string><key>size</key><string>{16,8}</string></dict>
+</dict></plist>)",
+                                         dir + "Sheeted.plist"));
+    ASSERT_TRUE(files->writeStringToFile(R"({"sheets": ["Sheeted.plist"],
+      "armatures": [{"name": "Sheeted", "size": [8, 8], "anchor": [0, 0],
+        "bones": [{"name": "only", "position": [4, 4], "displays": ["sheet_a.png", "sheet_b.png"]}]}],
+      "animations": [{"name": "Sheeted", "movements": [{"name": "swap", "duration": 20,
+        "bones": {"only": [{"frame": 0}, {"frame": 10, "display": 1}]}}]}]})",
+                                         dir + "Sheeted.ExportJson"));
+
+    support::LogCapture log;
+    ASSERT_TRUE(
+        armature::ArmatureDataManager::getInstance()->addArmatureFileInfo(dir + "Sheeted.ExportJson"));
+    EXPECT_TRUE(log.lines.empty()) << log.all();
+    EXPECT_NE(SpriteFrameCache::getInstance()->getSpriteFrameByName("sheet_b.png"), nullptr);
+    armature::Armature* a = armature::Armature::create("Sheeted");
+    ASSERT_NE(a, nullptr);
+    a->setPosition(Vec2(20, 20));
+    hd.scene()->addChild(a);
+    draw(hd.scene());
+    EXPECT_TRUE(colorNear(gl.pixel(24, 24), Color4B(0, 255, 0, 255)));
+    a->getAnimation()->play("swap");
+    hd.step(10);
+    draw(hd.scene());
+    EXPECT_TRUE(colorNear(gl.pixel(24, 24), Color4B(0, 255, 255, 255)));
+    EXPECT_TRUE(colorNear(gl.pixel(30, 24), Color4B(0, 0, 0, 255)));
 }
 
 }  // namespace
