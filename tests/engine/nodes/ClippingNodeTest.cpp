@@ -143,7 +143,7 @@ TEST_F(ClippingNodeTest, WithoutAStencilNothingIsCut) {
 
 TEST(ClippingNodeStage, TheStencilGoesOnAndOffStageWithTheClippingNode) {
     test::HeadlessDirector director;
-    DrawNode* lens = DrawNode::create();
+    RefPtr<DrawNode> lens = DrawNode::create();
     int ticks = 0;
     lens->schedule([&](float) { ++ticks; }, "tick");
     ClippingNode* clip = ClippingNode::create(lens);

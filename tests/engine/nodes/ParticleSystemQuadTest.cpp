@@ -61,7 +61,7 @@ TEST(ParticleSystemQuad, WithoutAutoRemoveAFinishedSystemStaysAndCanStartAgain) 
 
 TEST(ParticleSystemQuad, StoppingAnEndlessSystemLetsItFinish) {
     test::HeadlessDirector director;
-    ParticleSystemQuad* system = ParticleSystemQuad::create(streamUp());
+    RefPtr<ParticleSystemQuad> system = ParticleSystemQuad::create(streamUp());
     system->setAutoRemoveOnFinish(true);
     director.scene()->addChild(system);
     director.stepSeconds(1);
@@ -86,7 +86,7 @@ TEST(ParticleSystemQuad, ABrokenOrMissingFileIsLoggedAndTheSystemGoesQuietly) {
     };
     for (const Case& c : cases) {
         LogCapture logs;
-        ParticleSystemQuad* system = ParticleSystemQuad::create(c.file);
+        RefPtr<ParticleSystemQuad> system = ParticleSystemQuad::create(c.file);
         ASSERT_NE(system, nullptr) << c.name;
         EXPECT_TRUE(logs.has({c.logged})) << c.name;
         EXPECT_FALSE(system->isActive()) << c.name;
