@@ -5,7 +5,9 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/SpriteFrameCache.h"
+#include "engine/render/ProgramState.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ShaderProgram.h"
 #include "engine/render/TextureCache.h"
 
 namespace engine {
@@ -260,6 +262,46 @@ TEST_F(SpriteTest, SpritesSharingTextureAndBlendGoOutInOneDrawCall) {
         EXPECT_EQ(gl_.renderer().getStats().drawCalls, c.drawCalls) << c.name;
         EXPECT_EQ(gl_.renderer().getStats().quads, 3u) << c.name;
     }
+}
+
+// A drawing board shows its layer through a second texture bound to the base sprite's program.
+TEST_F(SpriteTest, AProgramStateOfItsOwnDrawsWithItsSecondTexture) {
+    const char* vertex = R"(
+attribute vec4 a_position;
+attribute vec4 a_color;
+attribute vec2 a_texCoord;
+uniform mat4 u_mvp;
+varying mediump vec2 v_texCoord;
+void main() {
+    gl_Position = u_mvp * a_position;
+    v_texCoord = a_texCoord;
+})";
+    const char* fragment = R"(
+uniform sampler2D u_texture0;
+uniform sampler2D u_texture1;
+varying mediump vec2 v_texCoord;
+void main() {
+    lowp vec4 layer = texture2D(u_texture1, v_texCoord);
+    gl_FragColor = layer + texture2D(u_texture0, v_texCoord) * (1.0 - layer.a);
+})";
+    ShaderProgram* program = ShaderProgram::createWithSources(vertex, fragment, "board test");
+    ASSERT_NE(program, nullptr);
+    ASSERT_FALSE(program->isFallback());
+    ProgramState* state = ProgramState::create(program);
+    Texture2D* base =
+        TextureCache::getInstance()->addImage(testing::solidImage(16, 16, Color4B::WHITE), "base");
+    Texture2D* layer =
+        TextureCache::getInstance()->addImage(testing::solidImage(16, 16, Color4B(0, 255, 0, 255)), "layer");
+    state->setUniformTexture("u_texture1", layer);
+
+    Sprite* sprite = Sprite::createWithTexture(base);
+    sprite->setPosition(32, 32);
+    sprite->setProgramState(state);
+    drawFrame(sprite);
+    EXPECT_TRUE(testing::colorNear(pixel(32, 32), kGreen));
+    sprite->setProgramState(nullptr);
+    drawFrame(sprite);
+    EXPECT_TRUE(testing::colorNear(pixel(32, 32), Color4B::WHITE));
 }
 
 }  // namespace
