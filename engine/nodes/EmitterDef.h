@@ -1,5 +1,5 @@
 // The plain description of a particle emitter, read from a property list
-// in the particle-designer layout and validated once.
+// in the usual layout of particle files, and validated once.
 #pragma once
 
 #include <cstdint>
