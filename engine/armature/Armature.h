@@ -42,7 +42,7 @@ public:
     void update(float dt) override;
 
 private:
-    Armature(std::shared_ptr<const ArmatureDef> def);
+    explicit Armature(std::shared_ptr<const ArmatureDef> def);
     ~Armature() override;
     bool initArmature(std::shared_ptr<const AnimationDef> animation);
 

@@ -8,6 +8,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/SpriteFrame.h"
 #include "engine/nodes/SpriteFrameCache.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/render/TextureCache.h"
 
 namespace engine::ui {
@@ -177,14 +178,14 @@ SpriteFrame* Widget::findPicture(const std::string& name, TextureResType type) c
             name.c_str());
         return nullptr;
     }
-    // The texture cache logs a file that is missing or broken.
-    Texture2D* texture = TextureCache::getInstance()->addImage(name);
-    if (!texture) {
-        log("ui: widget \"%s\": picture file \"%s\" could not be loaded; it shows no picture",
-            getName().c_str(), name.c_str());
+    if (!FileUtils::getInstance()->isFileExist(name)) {
+        log("ui: widget \"%s\": no picture file \"%s\"; it shows no picture", getName().c_str(),
+            name.c_str());
         return nullptr;
     }
-    return SpriteFrame::createWithTexture(texture);
+    // The texture cache logs a file that exists but does not load.
+    Texture2D* texture = TextureCache::getInstance()->addImage(name);
+    return texture ? SpriteFrame::createWithTexture(texture) : nullptr;
 }
 
 void Widget::fitPicture(Sprite* sprite, const Size& size) const {

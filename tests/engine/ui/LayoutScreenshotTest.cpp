@@ -12,7 +12,9 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/Widget.h"
 #include "support/GLTestContext.h"
@@ -133,6 +135,50 @@ TEST_F(LayoutScreenshotTest, ALayoutWithAButtonAnImageAndAnArmature) {
     Helper::seekWidgetByName(root, "Button_go")->setEnabled(false);
     draw(hd.scene());
     EXPECT_TRUE(colorNear(gl.pixel(150, 40), kGreen));
+}
+
+TEST_F(LayoutScreenshotTest, PicturesFromFilesReplaceableAndMissing) {
+    const std::string dir = ::testing::TempDir() + "ui_files/";
+    ASSERT_TRUE(solidImage(10, 10, kRed).saveToPNG(dir + "icon_red.png", true));
+    ASSERT_TRUE(solidImage(20, 6, kGreen).saveToPNG(dir + "icon_green.png", true));
+    FileUtils::getInstance()->addSearchPath(dir);
+
+    RefPtr<ImageView> view = ImageView::create("icon_red.png", TextureResType::LOCAL);
+    view->setPosition(Vec2(50, 50));
+    hd.scene()->addChild(view);
+    EXPECT_EQ(view->getContentSize(), Size(10, 10));
+    draw(hd.scene());
+    EXPECT_TRUE(colorNear(gl.pixel(50, 50), kRed));
+
+    view->loadTexture("icon_green.png", TextureResType::LOCAL);
+    EXPECT_EQ(view->getContentSize(), Size(20, 6));
+    draw(hd.scene());
+    EXPECT_TRUE(colorNear(gl.pixel(58, 50), kGreen));
+    EXPECT_TRUE(colorNear(gl.pixel(50, 55), kBlack));
+
+    // The same file as normal and pressed picture: held, it does not zoom.
+    RefPtr<Button> button = Button::create("icon_green.png", "icon_green.png", "", TextureResType::LOCAL);
+    button->setName("Button_video");
+    button->setPosition(Vec2(120, 50));
+    hd.scene()->addChild(button);
+    hd.step();
+    EventDispatcher::getInstance()->dispatchTouchBegan(1, Vec2(120, 50));
+    draw(hd.scene());
+    EXPECT_TRUE(colorNear(gl.pixel(120, 52), kGreen));
+    EXPECT_TRUE(colorNear(gl.pixel(120, 53), kBlack)) << "6 tall around y 50, not enlarged";
+    EventDispatcher::getInstance()->dispatchTouchEnded(1, Vec2(120, 50));
+
+    support::LogCapture log;
+    view->setName("Image_icon");
+    view->loadTexture("icon_none.png", TextureResType::LOCAL);
+    EXPECT_EQ(view->getContentSize(), Size(0, 0));
+    view->loadTexture("icon_none.png", TextureResType::PLIST);
+    ASSERT_EQ(log.lines.size(), 2u) << log.all();
+    EXPECT_EQ(log.lines[0],
+              "ui: widget \"Image_icon\": no picture file \"icon_none.png\"; it shows no picture");
+    EXPECT_NE(log.lines[1].find("no sprite frame \"icon_none.png\""), std::string::npos) << log.lines[1];
+    draw(hd.scene());
+    EXPECT_TRUE(colorNear(gl.pixel(50, 50), kBlack));
 }
 
 TEST_F(LayoutScreenshotTest, AnArmatureFileLoadsTheSheetNextToIt) {
