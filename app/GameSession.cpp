@@ -9,6 +9,7 @@
 #include "Classes/Mendora.h"
 #include "app/SceneQuery.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
 #include "engine/base/Trace.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -52,6 +53,9 @@ std::unique_ptr<GameSession> GameSession::start(const SessionConfig& config, std
         return nullptr;
     }
     session->renderer_ = std::make_unique<engine::Renderer>();
+    engine::log("mendora: %s %dx%d, %s", config.headless ? "headless" : "window",
+                session->context_->getFrameWidth(), session->context_->getFrameHeight(),
+                session->context_->describe().c_str());
 
     auto* director = engine::Director::getInstance();
     director->setFrameSize(static_cast<float>(session->context_->getFrameWidth()),

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include "app/Options.h"
+
+namespace {
+
+TEST(OptionsTest, ReadsEveryOption) {
+    app::Options o;
+    std::string error;
+    ASSERT_TRUE(app::Options::parse(
+        {"--window", "768x1024", "--headless", "--script", "s.mendora", "--trace", "-", "--assets", "a",
+         "--data", "d", "--java-host", "host.jar", "--seed", "42", "--frames", "100", "--validate"},
+        o, error))
+        << error;
+    EXPECT_EQ(o.windowWidth, 768);
+    EXPECT_EQ(o.windowHeight, 1024);
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.scriptFile, "s.mendora");
+    EXPECT_EQ(o.traceFile, "-");
+    EXPECT_EQ(o.assetDir, "a");
+    EXPECT_EQ(o.dataDir, "d");
+    EXPECT_EQ(o.javaHost, "host.jar");
+    EXPECT_EQ(o.seed, 42u);
+    EXPECT_EQ(o.frames, 100);
+    EXPECT_TRUE(o.validate);
+}
+
+TEST(OptionsTest, DefaultsToAPortraitWindowAndNothingElse) {
+    app::Options o;
+    std::string error;
+    ASSERT_TRUE(app::Options::parse({}, o, error));
+    EXPECT_EQ(o.windowWidth, 640);
+    EXPECT_EQ(o.windowHeight, 960);
+    EXPECT_FALSE(o.headless);
+    EXPECT_FALSE(o.seed.has_value());
+    EXPECT_FALSE(o.frames.has_value());
+    EXPECT_TRUE(o.scriptFile.empty());
+}
+
+TEST(OptionsTest, RefusesBadCommandLinesSayingWhy) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--fast"}, "unknown option --fast"},
+        {{"headless"}, "unknown option headless"},
+        {{"--script"}, "option --script needs a value"},
+        {{"--trace", ""}, "option --trace needs a non-empty value"},
+        {{"--window", "640"}, "--window 640: expected WIDTHxHEIGHT"},
+        {{"--window", "0x960"}, "--window 0x960"},
+        {{"--window", "-640x960"}, "--window -640x960"},
+        {{"--window", "640x960x2"}, "--window 640x960x2"},
+        {{"--window", "99999x960"}, "--window 99999x960"},
+        {{"--seed", "-1"}, "--seed -1: expected a whole number"},
+        {{"--seed", "4294967296"}, "--seed 4294967296"},
+        {{"--frames", "0"}, "--frames 0: expected a positive whole number"},
+        {{"--frames", "10s"}, "--frames 10s"},
+    };
+    for (const Case& c : cases) {
+        app::Options o;
+        std::string error;
+        EXPECT_FALSE(app::Options::parse(c.args, o, error)) << c.args[0];
+        EXPECT_NE(error.find(c.message), std::string::npos) << "got: " << error;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+// Runs the built mendora program in a fresh folder and collects what it
+// printed, its exit code and its trace.
+#pragma once
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+struct ProgramResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+    /// Trace lines with the time cut off ("status 2").
+    std::vector<std::string> trace;
+    /// Trace lines as written ("0.300 status 2").
+    std::vector<std::string> timedTrace;
+
+    bool traced(const std::string& line) const {
+        for (const auto& l : trace)
+            if (l == line) return true;
+        return false;
+    }
+    /// `lines` appear in the trace in this order (others may come between).
+    bool tracedInOrder(const std::vector<std::string>& lines) const {
+        size_t next = 0;
+        for (const auto& l : trace)
+            if (next < lines.size() && l == lines[next]) ++next;
+        return next == lines.size();
+    }
+    std::vector<std::string> tracedWithPrefix(const std::string& prefix) const {
+        std::vector<std::string> found;
+        for (const auto& l : trace)
+            if (l.rfind(prefix, 0) == 0) found.push_back(l);
+        return found;
+    }
+};
+
+class ProgramRun {
+public:
+    ProgramRun() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "mendora-app-XXXXXX").string();
+        dir_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
+    }
+    ~ProgramRun() {
+        std::error_code ec;
+        if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+    }
+    ProgramRun(const ProgramRun&) = delete;
+    ProgramRun& operator=(const ProgramRun&) = delete;
+
+    /// The folder the program runs in.
+    const std::string& dir() const { return dir_; }
+    std::string path(const std::string& rel) const { return dir_ + "/" + rel; }
+
+    std::string write(const std::string& rel, const std::string& content) const {
+        std::filesystem::path p = path(rel);
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << content;
+        return p.string();
+    }
+
+    /// Runs the program with `args` in dir(). `prefix` goes before it on the
+    /// shell line (an `env` or `xvfb-run`); by default there is no display.
+    ProgramResult run(const std::vector<std::string>& args,
+                      const std::string& prefix = "env -u DISPLAY -u WAYLAND_DISPLAY") const {
+        std::string command = "cd " + quote(dir_) + " && " + prefix + " " + quote(MENDORA_PROGRAM);
+        for (const auto& a : args) command += " " + quote(a);
+        command += " >" + quote(path("stdout.txt")) + " 2>" + quote(path("stderr.txt")) + " </dev/null";
+        ProgramResult result;
+        int status = std::system(command.c_str());
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.out = read(path("stdout.txt"));
+        result.err = read(path("stderr.txt"));
+        std::istringstream trace(read(path("trace.txt")));
+        for (std::string line; std::getline(trace, line);) {
+            result.timedTrace.push_back(line);
+            size_t space = line.find(' ');
+            result.trace.push_back(space == std::string::npos ? line : line.substr(space + 1));
+        }
+        return result;
+    }
+
+    /// Writes `script` and runs it headless on the built content with a
+    /// fresh data folder and the trace in trace.txt, plus `extra` options.
+    ProgramResult runScript(const std::string& script, const std::vector<std::string>& extra = {}) const {
+        write("test.mendora", script);
+        std::vector<std::string> args = {"--headless", "--script", "test.mendora",       "--trace",
+                                         "trace.txt",  "--assets", MENDORA_BUILT_ASSETS, "--data",
+                                         path("data")};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return run(args);
+    }
+
+    static std::string read(const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+private:
+    static std::string quote(const std::string& s) {
+        std::string q = "'";
+        for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        return q + "'";
+    }
+
+    std::string dir_;
+};

@@ -1,0 +1,231 @@
+// End-to-end runs of the built program, headless unless a case says otherwise.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "ProgramRun.h"
+#include "engine/render/Image.h"
+
+namespace {
+
+bool builtContent() {
+    return std::filesystem::exists(std::string(MENDORA_BUILT_ASSETS) + "/UI/UI_Home.json");
+}
+
+#define REQUIRE_CONTENT() \
+    if (!builtContent()) GTEST_SKIP() << "the content pack is not built at " << MENDORA_BUILT_ASSETS
+
+// Distinct colours in a picture, counted up to a small limit.
+size_t colours(const engine::Image& image) {
+    std::set<uint32_t> seen;
+    const auto& d = image.getData();
+    for (size_t i = 0; i + 3 < d.size() && seen.size() < 64; i += 4 * 97)
+        seen.insert(static_cast<uint32_t>(d[i]) << 16 | static_cast<uint32_t>(d[i + 1]) << 8 | d[i + 2]);
+    return seen.size();
+}
+
+engine::Image loadPng(const std::string& path) {
+    engine::Image image;
+    image.initWithImageFile(path);
+    return image;
+}
+
+TEST(ProgramTest, WalksFromLoadingThroughHomeToSelection) {
+    REQUIRE_CONTENT();
+    ProgramRun p;
+    ProgramResult r = p.runScript(
+        "# loading, home, then the start button\n"
+        "wait 1\n"
+        "screenshot shots/home.png\n"
+        "tap @Button_start\n"
+        "wait 1\n"
+        "screenshot shots/select.png\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(
+        r.tracedInOrder({"design 640.0000 960.0000 1.0000 1.0000", "form-open 0 LogoForm", "scene LogoScene",
+                         "status 2", "form-open 1 HomeForm", "scene HomeScene", "form-close 0 LogoForm",
+                         "status 3", "form-open 2 SelectForm", "scene SelectScene", "form-close 1 HomeForm"}))
+        << ::testing::PrintToString(r.trace);
+    // The loading scene comes first, with no status change (the launch runs it).
+    EXPECT_EQ(r.tracedWithPrefix("status 1").size(), 0u);
+
+    engine::Image home = loadPng(p.path("shots/home.png"));
+    engine::Image select = loadPng(p.path("shots/select.png"));
+    ASSERT_FALSE(home.isEmpty());
+    ASSERT_FALSE(select.isEmpty());
+    EXPECT_EQ(home.getWidth(), 640);
+    EXPECT_EQ(home.getHeight(), 960);
+    EXPECT_GT(colours(home), 8u) << "the home screenshot is (nearly) one colour";
+    EXPECT_NE(home.getData(), select.getData());
+}
+
+TEST(ProgramTest, TraceTimesFollowTheVirtualClock) {
+    REQUIRE_CONTENT();
+    ProgramRun p;
+    // Stopped after 30 frames: the wait never ends and the dump never runs.
+    ProgramResult r = p.runScript("wait 10\ndump\n", {"--frames", "30"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(r.tracedWithPrefix("dump").empty());
+    ASSERT_FALSE(r.timedTrace.empty());
+    EXPECT_EQ(r.timedTrace.front().substr(0, 6), "0.000 ");
+    // The scene leaves when the program ends, at frame 30.
+    EXPECT_EQ(r.timedTrace.back().substr(0, 6), "0.500 ") << r.timedTrace.back();
+}
+
+TEST(ProgramTest, WindowSizeDecidesTheDesignSize) {
+    REQUIRE_CONTENT();
+    struct Case {
+        const char* window;
+        const char* design;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"768x1024", "design 720.0000 960.0000 1.1250 1.0000", 768, 1024},
+        {"540x960", "design 640.0000 1137.7778 1.0000 1.1852", 540, 960},
+        {"960x640", "design 1440.0000 960.0000 2.2500 1.0000", 960, 640},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        ProgramRun p;
+        ProgramResult r = p.runScript("frames 1\nscreenshot frame.png\n", {"--window", c.window});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_TRUE(r.traced(c.design)) << ::testing::PrintToString(r.tracedWithPrefix("design"));
+        engine::Image frame = loadPng(p.path("frame.png"));
+        EXPECT_EQ(frame.getWidth(), c.width);
+        EXPECT_EQ(frame.getHeight(), c.height);
+    }
+}
+
+TEST(ProgramTest, DumpListsTheShownNodesWithTheirFields) {
+    REQUIRE_CONTENT();
+    ProgramRun p;
+    ProgramResult r = p.runScript("wait 1\ndump\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<std::string> dump = r.tracedWithPrefix("dump ");
+    ASSERT_FALSE(dump.empty());
+    EXPECT_EQ(dump.front().rfind("dump HomeScene name= tag=-1 pos=0.00,0.00", 0), 0u) << dump.front();
+    const std::regex line(
+        R"(dump( {2})* ?\S+ name=\S* tag=-?\d+ pos=-?[\d.]+,-?[\d.]+ scale=-?[\d.]+,-?[\d.]+ rot=-?[\d.]+ opacity=\d+ visible=[01])");
+    for (const auto& l : dump) EXPECT_TRUE(std::regex_match(l, line)) << l;
+    bool start = false;
+    for (const auto& l : dump) start |= l.find("Button name=Button_start ") != std::string::npos;
+    EXPECT_TRUE(start);
+}
+
+TEST(ProgramTest, HostFacingCommandsReachTheGame) {
+    REQUIRE_CONTENT();
+    ProgramRun p;
+    ProgramResult r = p.runScript("wait 1\nvideo-finished\nkey back\nframes 2\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(r.traced("notify ENotify_Finish_WatchVideo null"));
+    // The back key on the home screen asks the host for its exit ad.
+    EXPECT_TRUE(r.traced("host ExitAD ()V missing"));
+}
+
+TEST(ProgramTest, BadInputIsReportedWithWhereAndExitsNonZero) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        const char* script;  // written to test.mendora when not null
+        int exitCode;
+        const char* message;
+    };
+    const std::string assets = MENDORA_BUILT_ASSETS;
+    const Case cases[] = {
+        {"unknown option", {"--fullscreen"}, nullptr, 2, "unknown option --fullscreen"},
+        {"window without a size", {"--window"}, nullptr, 2, "option --window needs a value"},
+        {"window malformed", {"--window", "640by960"}, nullptr, 2, "--window 640by960"},
+        {"missing asset folder",
+         {"--headless", "--assets", "/nonexistent/assets"},
+         nullptr,
+         2,
+         "the asset folder /nonexistent/assets does not exist"},
+        {"missing script",
+         {"--headless", "--assets", assets, "--script", "nope.mendora"},
+         nullptr,
+         2,
+         "nope.mendora: cannot open the script file"},
+        {"script line that does not parse",
+         {"--headless", "--assets", assets, "--script", "test.mendora"},
+         "wait 1\n# fine\ntapp 10,10\n",
+         2,
+         "test.mendora:3: unknown command \"tapp\""},
+        {"selector that finds nothing",
+         {"--headless", "--assets", assets, "--data", "data", "--script", "test.mendora"},
+         "frames 1\ntap @NoSuchButton+4,4\n",
+         1,
+         "test.mendora:2: @NoSuchButton+4,4: no visible node named \"NoSuchButton\" in the running scene "
+         "(LogoScene)"},
+        {"screenshot that cannot be written",
+         {"--headless", "--assets", assets, "--data", "data", "--script", "test.mendora"},
+         "screenshot /proc/no/such/place.png\n",
+         1,
+         "test.mendora:1: screenshot /proc/no/such/place.png: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramRun p;
+        if (c.script) p.write("test.mendora", c.script);
+        ProgramResult r = p.run(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
+
+TEST(ProgramTest, HelpDescribesTheOptions) {
+    ProgramRun p;
+    ProgramResult r = p.run({"--help"});
+    EXPECT_EQ(r.exitCode, 0);
+    for (const char* option : {"--window", "--headless", "--script", "--trace", "--assets", "--data",
+                               "--java-host", "--seed", "--frames", "--validate"})
+        EXPECT_NE(r.out.find(option), std::string::npos) << option;
+}
+
+TEST(ProgramTest, WithoutDisplayOrScriptTheDemoWritesItsScreenshots) {
+    REQUIRE_CONTENT();
+    ProgramRun p;
+    ProgramResult r = p.run({"--assets", MENDORA_BUILT_ASSETS, "--data", p.path("data")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::string folder = p.dir() + "/mendora-demo";
+    EXPECT_NE(r.out.find(folder), std::string::npos) << r.out;
+    // Every screenshot the shipped script takes is there.
+    std::filesystem::path script = std::filesystem::path(MENDORA_PROGRAM).parent_path() / "demo.mendora";
+    std::istringstream lines(ProgramRun::read(script.string()));
+    int shots = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("screenshot ", 0) != 0) continue;
+        ++shots;
+        std::string file = p.path(line.substr(11));
+        engine::Image image = loadPng(file);
+        EXPECT_FALSE(image.isEmpty()) << file;
+        EXPECT_GT(colours(image), 8u) << file;
+    }
+    EXPECT_GE(shots, 3);
+}
+
+// A real window on a virtual display: the mouse path, not the offscreen one.
+TEST(ProgramTest, InAWindowTheStartButtonLeadsToTheSelection) {
+    REQUIRE_CONTENT();
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    ProgramRun p;
+    p.write("window.mendora", "wait 1\ntap @Button_start\nwait 1\nscreenshot window.png\n");
+    ProgramResult r = p.run({"--script", "window.mendora", "--trace", "trace.txt", "--assets",
+                             MENDORA_BUILT_ASSETS, "--data", p.path("data")},
+                            "env -u SDL_VIDEODRIVER xvfb-run -a -s '-screen 0 1024x1024x24'");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    bool window = false;
+    for (const auto& l : r.tracedWithPrefix("log mendora: window 640x960"))
+        window |= l.find("(x11)") != std::string::npos;
+    EXPECT_TRUE(window) << ::testing::PrintToString(r.tracedWithPrefix("log mendora:"));
+    EXPECT_TRUE(r.tracedInOrder({"status 2", "scene HomeScene", "status 3", "scene SelectScene"}));
+    engine::Image shot = loadPng(p.path("window.png"));
+    EXPECT_EQ(shot.getWidth(), 640);
+    EXPECT_EQ(shot.getHeight(), 960);
+    EXPECT_GT(colours(shot), 8u);
+}
+
+}  // namespace

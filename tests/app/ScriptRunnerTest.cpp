@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/ScriptRunner.h"
+#include "engine/core/Director.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/events/Device.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerAcceleration.h"
+#include "engine/events/EventListenerKeyboard.h"
+#include "engine/events/EventListenerTouchOneByOne.h"
+#include "engine/events/Touch.h"
+#include "support/HeadlessDirector.h"
+
+namespace {
+
+using engine::Vec2;
+using State = app::ScriptRunner::State;
+
+struct Heard {
+    long frame;
+    std::string what;  // "began 10,20", "key back down", "accel 1.2"
+    Vec2 at;
+    double y = 0;
+};
+
+class ScriptRunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto* input = engine::EventDispatcher::getInstance();
+        auto* touches = engine::EventListenerTouchOneByOne::create();
+        auto note = [this](const char* phase) {
+            return [this, phase](engine::Touch* t, engine::Event*) { heard(phase, t->getLocation()); };
+        };
+        touches->onTouchBegan = [this](engine::Touch* t, engine::Event*) {
+            heard("began", t->getLocation());
+            return true;
+        };
+        touches->onTouchMoved = note("moved");
+        touches->onTouchEnded = note("ended");
+        touches->onTouchCancelled = note("cancelled");
+        input->addEventListenerWithFixedPriority(touches, 1);
+        auto* keys = engine::EventListenerKeyboard::create();
+        keys->onKeyPressed = [this](engine::EventKeyboard::KeyCode k, engine::Event*) {
+            log_.push_back({frame_, std::string("key ") + engine::EventKeyboard::nameOf(k) + " down", {}});
+        };
+        keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode k, engine::Event*) {
+            log_.push_back({frame_, std::string("key ") + engine::EventKeyboard::nameOf(k) + " up", {}});
+        };
+        input->addEventListenerWithFixedPriority(keys, 1);
+        engine::Device::setAccelerometerEnabled(true);
+        input->addEventListenerWithFixedPriority(
+            engine::EventListenerAcceleration::create([this](engine::Acceleration* a, engine::Event*) {
+                log_.push_back({frame_, "accel", {}, a->y});
+            }),
+            1);
+    }
+    void TearDown() override {
+        engine::Device::setAccelerometerEnabled(false);
+        engine::EventDispatcher::destroyInstance();
+    }
+
+    void heard(const char* phase, Vec2 at) { log_.push_back({frame_, phase, at}); }
+
+    app::ScriptRunner runner(const std::string& text, app::ScriptRunner::Services services = {}) {
+        app::Script script;
+        std::string error;
+        EXPECT_TRUE(app::Script::parse(text, "t.mendora", script, error)) << error;
+        return app::ScriptRunner(std::move(script), std::move(services));
+    }
+
+    /// Frames as the program runs them, until the script stops; frames are
+    /// counted from 1. Returns the final state.
+    State play(app::ScriptRunner& r, int maxFrames = 1000) {
+        State s = State::Running;
+        while (s == State::Running && frame_ < maxFrames) {
+            s = r.beforeFrame(now_);
+            ++frame_;
+            clock_.step();
+            now_ += engine::test::HeadlessDirector::kFrame;
+        }
+        return s;
+    }
+
+    std::vector<std::string> phases() const {
+        std::vector<std::string> out;
+        for (const Heard& h : log_) {
+            char at[64];
+            std::snprintf(at, sizeof at, "%ld:%s", h.frame, h.what.c_str());
+            out.push_back(at);
+        }
+        return out;
+    }
+
+    engine::test::HeadlessDirector clock_;
+    std::vector<Heard> log_;
+    long frame_ = 0;
+    double now_ = 0;
+};
+
+TEST_F(ScriptRunnerTest, InputLandsInTheFramesItsCommandsPromise) {
+    app::ScriptRunner r = runner(
+        "tap 10,20\n"  // down in frame 1, up in frame 2
+        "wait 0.5\n"   // 30 frames: 2 .. 31
+        "down 1,1\n"   // frame 32
+        "frames 2\n"   // 32, 33
+        "move 2,2\n"   // 34
+        "up 3,3\n"     // 34
+        "key back\n"   // pressed in 34, released in 35
+        "down 5,5\n"   // 35
+        "cancel\n");   // 35, where the finger last was
+    EXPECT_EQ(play(r), State::Finished);
+    const std::vector<std::string> expected = {
+        "1:began",          "2:ended",        "32:began", "34:moved",     "34:ended",
+        "34:key back down", "35:key back up", "35:began", "35:cancelled",
+    };
+    EXPECT_EQ(phases(), expected);
+    EXPECT_EQ(log_[0].at, Vec2(10, 20));
+    EXPECT_EQ(log_[1].at, Vec2(10, 20));
+    EXPECT_EQ(log_[4].at, Vec2(3, 3));
+    EXPECT_EQ(log_[8].at, Vec2(5, 5));
+    // The script's last frame delivered what it queued, and no more ran.
+    EXPECT_EQ(frame_, 35);
+}
+
+TEST_F(ScriptRunnerTest, DragMovesOnceAFrameAlongTheLineAndLiftsAtTheEnd) {
+    app::ScriptRunner r = runner("drag 0,0 60,-30 0.5\n");
+    EXPECT_EQ(play(r), State::Finished);
+    ASSERT_GE(log_.size(), 3u);
+    EXPECT_EQ(log_.front().what, "began");
+    EXPECT_EQ(log_.front().at, Vec2(0, 0));
+    EXPECT_EQ(log_.back().what, "ended");
+    EXPECT_EQ(log_.back().at, Vec2(60, -30));
+    EXPECT_EQ(log_.back().frame, 31);  // 0.5 s after the press in frame 1
+    // One move a frame, evenly along the line, ending on the end point.
+    std::vector<Heard> moves(log_.begin() + 1, log_.end() - 1);
+    ASSERT_EQ(moves.size(), 30u);
+    for (size_t i = 0; i < moves.size(); ++i) {
+        EXPECT_EQ(moves[i].what, "moved");
+        EXPECT_EQ(moves[i].frame, static_cast<long>(i) + 2);
+        EXPECT_NEAR(moves[i].at.x, 2.0f * static_cast<float>(i + 1), 1e-3) << i;
+        EXPECT_NEAR(moves[i].at.y, -1.0f * static_cast<float>(i + 1), 1e-3) << i;
+    }
+}
+
+TEST_F(ScriptRunnerTest, ShakeSwingsYByMoreThanOneGFromSampleToSample) {
+    app::ScriptRunner r = runner("shake\n");
+    EXPECT_EQ(play(r), State::Finished);
+    std::vector<double> ys;
+    long lastFrame = 0;
+    for (const Heard& h : log_) {
+        ASSERT_EQ(h.what, "accel");
+        EXPECT_EQ(h.frame, lastFrame + 1) << "one sample a frame";
+        lastFrame = h.frame;
+        ys.push_back(h.y);
+    }
+    ASSERT_GE(ys.size(), 3u);
+    for (size_t i = 1; i < ys.size(); ++i) EXPECT_GT(std::abs(ys[i] - ys[i - 1]), 1.0) << i;
+}
+
+TEST_F(ScriptRunnerTest, SelectorsAimAtTheNodeCentrePlusTheOffset) {
+    engine::Node* button = engine::Node::create();
+    button->setName("Button_ok");
+    button->setTag(42);
+    button->setContentSize(engine::Size(80, 40));
+    button->setAnchorPoint(Vec2(0.5f, 0.5f));
+    button->setPosition(300, 200);
+    clock_.scene()->addChild(button);
+    app::ScriptRunner r = runner("tap @Button_ok\ntap #42+5,-5\ndrag @Button_ok #42+0,100 0\n");
+    EXPECT_EQ(play(r), State::Finished);
+    ASSERT_EQ(log_.size(), 7u);
+    EXPECT_EQ(log_[0].at, Vec2(300, 200));
+    EXPECT_EQ(log_[2].at, Vec2(305, 195));
+    EXPECT_EQ(log_[4].at, Vec2(300, 200));
+    EXPECT_EQ(log_[6].what, "ended");
+    EXPECT_EQ(log_[6].at, Vec2(300, 300));
+}
+
+TEST_F(ScriptRunnerTest, AMissingNodeStopsTheScriptNamingTheLine) {
+    struct Case {
+        const char* script;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"frames 1\ntap @Button_nope\ndump\n",
+         "t.mendora:2: @Button_nope: no visible node named \"Button_nope\" in the running scene (Scene)"},
+        {"# tag\n\ndrag 0,0 #77+1,1 1\ndump\n",
+         "t.mendora:3: #77+1,1: no visible node tagged 77 in the running scene (Scene)"},
+    };
+    for (const Case& c : cases) {
+        int dumps = 0;
+        app::ScriptRunner::Services services;
+        services.dump = [&dumps] { ++dumps; };
+        app::ScriptRunner r = runner(c.script, services);
+        EXPECT_EQ(play(r), State::Failed);
+        EXPECT_EQ(r.error(), c.error);
+        EXPECT_EQ(dumps, 0) << "nothing after the failed line runs";
+        EXPECT_TRUE(log_.empty()) << "a drag that cannot aim does not press either";
+    }
+}
+
+TEST_F(ScriptRunnerTest, ServicesRunInScriptOrderAndAFailedScreenshotStops) {
+    std::vector<std::string> calls;
+    app::ScriptRunner::Services services;
+    services.screenshot = [&calls](const std::string& file) {
+        calls.push_back("shot " + file);
+        return file == "bad.png" ? std::string("disk full") : std::string();
+    };
+    services.dump = [&calls] { calls.push_back("dump"); };
+    services.videoFinished = [&calls] { calls.push_back("video"); };
+    app::ScriptRunner r =
+        runner("screenshot a.png\ndump\nvideo-finished\nscreenshot bad.png\ndump\n", services);
+    EXPECT_EQ(play(r), State::Failed);
+    EXPECT_EQ(r.error(), "t.mendora:4: screenshot bad.png: disk full");
+    EXPECT_EQ(calls, (std::vector<std::string>{"shot a.png", "dump", "video", "shot bad.png"}));
+}
+
+TEST_F(ScriptRunnerTest, QuitEndsTheScriptAndWaitsCountTheCallersClock) {
+    int dumps = 0;
+    app::ScriptRunner::Services services;
+    services.dump = [&dumps] { ++dumps; };
+    // A stopped Director (a reward video playing) must not freeze a wait.
+    engine::Director::getInstance()->stopAnimation();
+    app::ScriptRunner r = runner("wait 0.25\ndump\nquit\ndump\n", services);
+    EXPECT_EQ(play(r), State::Finished);
+    EXPECT_EQ(dumps, 1);
+    EXPECT_EQ(frame_, 16);  // 15 frames of waiting, then the frame of the last commands
+    EXPECT_EQ(r.beforeFrame(now_), State::Finished);
+}
+
+}  // namespace
