@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 #include "engine/base/Assert.h"
@@ -32,6 +33,12 @@ constexpr size_t kInitialQuads = 2048;
 constexpr float kNearZ = -1024;
 constexpr float kFarZ = 1024;
 
+inline uint32_t colorBits(const Color4B& c) {
+    uint32_t bits;
+    std::memcpy(&bits, &c, sizeof bits);
+    return bits;
+}
+
 inline void transformInto(Vertex& out, const Vertex& in, const Mat4& t) {
     const auto& m = t.m;
     out.x = m[0] * in.x + m[4] * in.y + m[12];
@@ -60,7 +67,8 @@ Renderer::Renderer() {
     vertexBuffer_ = buffers[0];
     indexBuffer_ = buffers[1];
     // Built now, so the first frame does not stall on compiling.
-    for (DefaultProgram p : {DefaultProgram::TextureColor, DefaultProgram::Color, DefaultProgram::AlphaTest})
+    for (DefaultProgram p : {DefaultProgram::TextureColor, DefaultProgram::Color, DefaultProgram::AlphaTest,
+                             DefaultProgram::Texture})
         ShaderCache::getInstance()->get(p);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -166,6 +174,7 @@ void Renderer::appendVertices(size_t vertexCount, size_t indexCount, const DrawS
     if (!batchOpen_) {
         batchState_ = state;
         batchOpen_ = true;
+        batchWhite_ = true;
     }
 }
 
@@ -182,8 +191,11 @@ void Renderer::drawQuads(const Quad* quads, size_t count, const Mat4& transform,
         indices_.resize(ibase + n * 6);
         Vertex* v = vertices_.data() + base;
         uint16_t* idx = indices_.data() + ibase;
+        uint32_t white = 0xffffffffu;
         for (size_t i = 0; i < n; ++i) {
             const Quad& q = quads[done + i];
+            white &=
+                colorBits(q.bl.color) & colorBits(q.br.color) & colorBits(q.tl.color) & colorBits(q.tr.color);
             transformInto(v[0], q.bl, transform);
             transformInto(v[1], q.br, transform);
             transformInto(v[2], q.tl, transform);
@@ -198,6 +210,7 @@ void Renderer::drawQuads(const Quad* quads, size_t count, const Mat4& transform,
             v += 4;
             idx += 6;
         }
+        batchWhite_ = batchWhite_ && white == 0xffffffffu;
         stats_.quads += static_cast<uint32_t>(n);
         done += n;
     }
@@ -210,7 +223,12 @@ void Renderer::drawTriangles(const Vertex* vertices, size_t vertexCount, const u
     appendVertices(vertexCount, indexCount, state);
     size_t base = vertices_.size();
     vertices_.resize(base + vertexCount);
-    for (size_t i = 0; i < vertexCount; ++i) transformInto(vertices_[base + i], vertices[i], transform);
+    uint32_t white = 0xffffffffu;
+    for (size_t i = 0; i < vertexCount; ++i) {
+        transformInto(vertices_[base + i], vertices[i], transform);
+        white &= colorBits(vertices[i].color);
+    }
+    batchWhite_ = batchWhite_ && white == 0xffffffffu;
     size_t whole = indexCount - indexCount % 3;
     size_t ibase = indices_.size();
     indices_.resize(ibase + whole);

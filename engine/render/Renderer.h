@@ -187,6 +187,7 @@ private:
     DrawState batchState_;
     ShaderProgram* batchProgram_ = nullptr;  // not owned
     bool batchOpen_ = false;
+    bool batchWhite_ = true;  // every vertex colour so far is opaque white
     size_t batchLimit_ = 65536;
     bool startFullBatches_ = false;
 

@@ -1,5 +1,7 @@
 #include "support/GLTestContext.h"
 
+#include <SDL2/SDL.h>
+
 #include <cstdlib>
 #include <vector>
 
@@ -10,6 +12,17 @@ namespace engine::testing {
 
 namespace {
 
+// The video subsystem stays up for the whole test run, so the GL driver is
+// loaded once rather than for every test (which also keeps its code mapped
+// for the sanitizers' reports at exit).
+void keepVideoUp() {
+    static bool up = [] {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }();
+    (void)up;
+}
+
 void dropGLCaches() {
     TextureCache::destroyInstance();
     ShaderCache::destroyInstance();
@@ -18,6 +31,7 @@ void dropGLCaches() {
 }  // namespace
 
 GLTestContext::GLTestContext(int width, int height) : width_(width), height_(height) {
+    keepVideoUp();
     dropGLCaches();
     GLContextConfig config;
     config.title = "test";
@@ -87,3 +101,8 @@ Image solidImage(int width, int height, const Color4B& color) {
 }
 
 }  // namespace engine::testing
+
+// Mesa's software rasterizer keeps a few compiled-shader records alive past
+// exit; they are the driver's, not ours, so the leak checker of sanitizer
+// builds is told to look past them.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libLLVM\nleak:swrast_dri\n"; }

@@ -84,6 +84,22 @@ TEST(TextureDrawTest, VertexColourAndTransformApply) {
     EXPECT_COLOR_NEAR(gl.pixel(48, 30), Color4B(0, 0, 0, 0));
 }
 
+TEST(TextureDrawTest, TintedAndUntintedQuadsShareABatchAndKeepTheirColours) {
+    GLTestContext gl;
+    ASSERT_TRUE(gl.ok());
+    Texture2D* white = Texture2D::createWithImage(testing::solidImage(4, 4, Color4B::WHITE));
+    ASSERT_NE(white, nullptr);
+    gl.beginFrame(Color4F(0, 0, 0, 1));
+    DrawState state;
+    state.texture = white;
+    gl.renderer().drawQuad(rectQuad(0, 0, 32, 64), Mat4::identity(), state);
+    gl.renderer().drawQuad(rectQuad(32, 0, 32, 64, Color4B(0, 0, 255, 255)), Mat4::identity(), state);
+    gl.endFrame();
+    EXPECT_EQ(gl.renderer().getStats().drawCalls, 1u);
+    EXPECT_COLOR_NEAR(gl.pixel(16, 32), Color4B(255, 255, 255, 255));
+    EXPECT_COLOR_NEAR(gl.pixel(48, 32), Color4B(0, 0, 255, 255));
+}
+
 TEST(TextureDrawTest, FilePictureIsPremultipliedOnLoadAndSharedByPath) {
     GLTestContext gl;
     ASSERT_TRUE(gl.ok());
