@@ -12,13 +12,13 @@ namespace engine::testing {
 
 namespace {
 
-// The video subsystem stays up for the whole test run, so the GL driver is
-// loaded once rather than for every test (which also keeps its code mapped
-// for the sanitizers' reports at exit).
+// Video and the GL library stay loaded for the whole test run, so the GL
+// driver is loaded once rather than for every test (which also keeps its
+// code mapped for the sanitizers' reports at exit).
 void keepVideoUp() {
     static bool up = [] {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
     }();
     (void)up;
 }
