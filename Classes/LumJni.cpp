@@ -2,7 +2,9 @@
 
 #include <jni.h>
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 #include "Classes/Mendora.h"
@@ -19,7 +21,56 @@ using engine::JniMethodInfo;
 
 namespace {
 
+// A host method that throws is a fault of the host: the exception is logged
+// with the method's name and cleared, so that it cannot poison the next JNI
+// call, and the operation returns its fallback.
+bool hostThrew(JNIEnv* env, const char* name) {
+    if (!env->ExceptionCheck()) return false;
+    jthrowable thrown = env->ExceptionOccurred();
+    env->ExceptionClear();
+    std::string what = "an exception";
+    if (jclass objectClass = env->FindClass("java/lang/Object")) {
+        jmethodID toString = env->GetMethodID(objectClass, "toString", "()Ljava/lang/String;");
+        auto text = toString ? static_cast<jstring>(env->CallObjectMethod(thrown, toString)) : nullptr;
+        if (!JniHelper::clearException(env) && text) what = JniHelper::jstring2string(text);
+        JniHelper::deleteLocalRef(env, text);
+        JniHelper::deleteLocalRef(env, objectClass);
+    }
+    JniHelper::clearException(env);
+    JniHelper::deleteLocalRef(env, thrown);
+    engine::log("host %s threw %s", name, what.c_str());
+    return true;
+}
+
+// A trace line is one line: control characters from the host or a path
+// are written as \xNN.
+std::string traceText(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == 0x7f) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+            out += escaped;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+// Design units to frame pixels, truncated toward zero; the product is a float
+// like the scale. A product beyond the int range saturates and one that is
+// not a number gives 0, instead of an undefined conversion.
+int toPixels(float scale, int value) {
+    float pixels = scale * static_cast<float>(value);
+    if (std::isnan(pixels)) return 0;
+    if (pixels >= 2147483648.0f) return std::numeric_limits<int>::max();
+    if (pixels < -2147483648.0f) return std::numeric_limits<int>::min();
+    return static_cast<int>(pixels);
+}
+
 // One looked-up host method; the class reference is dropped when it goes.
+// The call functions say whether the host method ran to its end.
 class HostMethod {
 public:
     HostMethod(const char* name, const char* signature) : name_(name), signature_(signature) {
@@ -32,47 +83,46 @@ public:
     HostMethod& operator=(const HostMethod&) = delete;
 
     bool found() const { return found_; }
-    JNIEnv* env() const { return info_.env; }
 
-    void callVoid(const std::string& args = "") {
-        trace(args, "");
-        if (!found_) return;
+    bool callVoid() {
+        trace("", "");
+        if (!found_) return false;
         info_.env->CallStaticVoidMethod(info_.classID, info_.methodID);
-        JniHelper::clearException(info_.env);
+        return !hostThrew(info_.env, name_);
     }
     bool callBool(bool fallback) {
         bool result = fallback;
         if (found_) {
             result = info_.env->CallStaticBooleanMethod(info_.classID, info_.methodID) != JNI_FALSE;
-            if (JniHelper::clearException(info_.env)) result = fallback;
+            if (hostThrew(info_.env, name_)) result = fallback;
         }
         trace("", result ? "true" : "false");
         return result;
     }
-    void callWithString(const char* text) {
+    bool callWithString(const char* text) {
         std::string value = text ? text : "";
-        trace(value, "");
-        if (!found_) return;
+        trace("\"" + value + "\"", "");
+        if (!found_) return false;
         jstring arg = JniHelper::newStringUTF(info_.env, value);
         info_.env->CallStaticVoidMethod(info_.classID, info_.methodID, arg);
-        JniHelper::clearException(info_.env);
         JniHelper::deleteLocalRef(info_.env, arg);
+        return !hostThrew(info_.env, name_);
     }
-    void callWithInts(int a, int b, int c, int d) {
+    bool callWithInts(int a, int b, int c, int d) {
         char args[64];
         std::snprintf(args, sizeof args, "%d %d %d %d", a, b, c, d);
         trace(args, "");
-        if (!found_) return;
+        if (!found_) return false;
         info_.env->CallStaticVoidMethod(info_.classID, info_.methodID, static_cast<jint>(a),
                                         static_cast<jint>(b), static_cast<jint>(c), static_cast<jint>(d));
-        JniHelper::clearException(info_.env);
+        return !hostThrew(info_.env, name_);
     }
     std::string callString() {
         std::string result;
         if (found_) {
             auto value =
                 static_cast<jstring>(info_.env->CallStaticObjectMethod(info_.classID, info_.methodID));
-            if (!JniHelper::clearException(info_.env) && value) result = JniHelper::jstring2string(value);
+            if (!hostThrew(info_.env, name_) && value) result = JniHelper::jstring2string(value);
             JniHelper::deleteLocalRef(info_.env, value);
         }
         trace("", "\"" + result + "\"");
@@ -85,7 +135,7 @@ private:
         std::string fields = std::string(name_) + " " + signature_ + (found_ ? " found" : " missing");
         if (!args.empty()) fields += " " + args;
         if (!result.empty()) fields += " -> " + result;
-        engine::Trace::event("host", "%s", fields.c_str());
+        engine::Trace::event("host", "%s", traceText(fields).c_str());
     }
 
     const char* name_;
@@ -152,8 +202,7 @@ void LumJni::showOptAD(int x, int y, int width, int height) {
     float sx = frame.width / window.width;
     float sy = frame.height / window.height;
     HostMethod("showOptAD", "(IIII)V")
-        .callWithInts(static_cast<int>(sx * x), static_cast<int>(sy * y), static_cast<int>(sx * width),
-                      static_cast<int>(sy * height));
+        .callWithInts(toPixels(sx, x), toPixels(sy, y), toPixels(sx, width), toPixels(sy, height));
 }
 
 void LumJni::playVideo() {
@@ -161,10 +210,9 @@ void LumJni::playVideo() {
     director->stopAnimation();
     HostMethod method("playRewardVideo", "()V");
     engine::log("playRewardVideo isHaved = %s", method.found() ? "true" : "false");
-    method.callVoid();
-    // Without the host's video nobody would ever call finishWatchView, and the
-    // game would stay frozen: keep it running.
-    if (!method.found()) director->startAnimation();
+    // Without the host's video (missing, or failed to start) nobody would
+    // ever call finishWatchView, and the game would stay frozen: keep it running.
+    if (!method.callVoid()) director->startAnimation();
 }
 
 bool LumJni::canPlayVideo() {

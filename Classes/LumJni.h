@@ -1,6 +1,7 @@
 // The bridge to the Java host activity: ads, videos, sharing, mail, gallery.
 // Every call looks up one static method of the host class; when it (or a
-// JVM) is missing the call does nothing and returns its fallback.
+// JVM) is missing the call does nothing and returns its fallback. A host
+// method that throws is logged and gives the fallback too.
 #pragma once
 
 #include <string>
@@ -29,9 +30,12 @@ public:
     void hideOptAD();
     void showParentsMail();
     bool CanShowOptAD();
-    /// The rectangle is in design units; the host gets frame pixels (origin kept, y not flipped).
+    /// The rectangle is in design units; the host gets frame pixels (origin kept,
+    /// y not flipped, truncated toward zero, saturating at the int range).
     void showOptAD(int x, int y, int width, int height);
-    /// Stops the frame loop and starts a reward video; finishWatchView restarts it.
+    /// Stops the frame loop and starts a reward video; finishWatchView restarts
+    /// it. When the host has no video to start (method missing or throwing)
+    /// the loop is restarted at once.
     void playVideo();
     bool canPlayVideo();
     /// True (also when the host lacks the method): the photo may be saved and shared.

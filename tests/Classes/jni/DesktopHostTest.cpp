@@ -1,0 +1,231 @@
+// The desktop host jar the game loads with --java-host, through the bridge:
+// photo names, the copy into the pictures folder, the mail composer, the
+// reward video reported as watched, and the lines ad calls write.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ChildProcess.h"
+#include "Classes/LumJni.h"
+#include "Classes/Notifications.h"
+#include "RecordingHost.h"
+#include "ScratchDir.h"
+#include "engine/base/RefPtr.h"
+#include "engine/events/NotificationCenter.h"
+#include "engine/platform/FileUtils.h"
+#include "support/HeadlessDirector.h"
+
+using jnitest::BridgeCapture;
+using jnitest::inChildProcess;
+using jnitest::ScratchDir;
+
+namespace {
+
+LumJni* bridge() { return LumJni::getInstance(); }
+
+// In a child about to start the JVM: the pictures folder (not made yet), a
+// PATH holding only `bin`, and the child's stderr (where the host writes) in
+// a file.
+void prepareDesktop(const ScratchDir& scratch) {
+    ::setenv("XDG_PICTURES_DIR", (scratch / "home/Pictures").c_str(), 1);
+    std::filesystem::create_directories(scratch / "bin");
+    ::setenv("PATH", (scratch / "bin").c_str(), 1);
+    std::filesystem::create_directories(scratch / "data");
+    int err = ::open((scratch / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(err, 0);
+    ::dup2(err, 2);
+    ::close(err);
+}
+
+bool startDesktopHost(const ScratchDir& scratch) {
+    bool loaded = LumJni::loadHost(MENDORA_HOST_JAR, scratch / "data");
+    EXPECT_TRUE(loaded) << "cannot load the desktop host from " << MENDORA_HOST_JAR;
+    return loaded;
+}
+
+// A stand-in mail composer that writes its arguments, one a line, to `out`.
+void installFakeComposer(const ScratchDir& scratch, const std::string& out) {
+    std::string script =
+        scratch.write("bin/xdg-email", "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + out + ".part' && /bin/mv '" +
+                                           out + ".part' '" + out + "'\n");
+    ::chmod(script.c_str(), 0755);
+}
+
+// The composer runs on its own: wait (bounded) until it has written.
+std::string waitForFile(const std::string& path) {
+    for (int i = 0; i < 1000 && !std::filesystem::exists(path); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool hasLine(const std::string& text, const std::string& line) {
+    return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
+}
+
+const std::regex kPhotoName(R"(photo-\d{8}-\d{6}(-\d+)?\.png)");
+
+}  // namespace
+
+TEST(DesktopHost, NamesEachPhotoFreshlyInsideTheWritableFolder) {
+    ScratchDir scratch;
+    ASSERT_FALSE(scratch.path().empty());
+    inChildProcess([&] {
+        prepareDesktop(scratch);
+        ASSERT_TRUE(startDesktopHost(scratch));
+        std::string first = bridge()->getCaptureImgPath();
+        EXPECT_TRUE(std::regex_match(first, kPhotoName)) << first;
+        EXPECT_TRUE(engine::FileUtils::isSafeRelativeName(first)) << first;
+        // The same name while no photo took it; a new one once it is saved.
+        EXPECT_EQ(bridge()->getCaptureImgPath(), first);
+        scratch.write("data/" + first, "png bytes");
+        std::string second = bridge()->getCaptureImgPath();
+        EXPECT_TRUE(std::regex_match(second, kPhotoName)) << second;
+        EXPECT_NE(second, first);
+    });
+}
+
+TEST(DesktopHost, AnswersLikeADesktop) {
+    ScratchDir scratch;
+    inChildProcess([&] {
+        prepareDesktop(scratch);
+        ASSERT_TRUE(startDesktopHost(scratch));
+        BridgeCapture capture;
+        EXPECT_TRUE(bridge()->canPlayVideo());
+        EXPECT_TRUE(bridge()->isrequestEmail());
+        EXPECT_FALSE(bridge()->IsNativeWithPop());
+        EXPECT_FALSE(bridge()->CanShowOptAD());
+        EXPECT_FALSE(bridge()->HaveNativeAd());
+        EXPECT_FALSE(bridge()->HaveDevAd());
+        for (const auto& line : capture.takeHostTrace())
+            EXPECT_NE(line.find(" found"), std::string::npos) << line;
+
+        // Ad calls write one line each; the store and sharing pages write nothing.
+        bridge()->showBannerAD();
+        bridge()->hideBannerAD();
+        bridge()->showOptAD(10, 20, 100, 50);
+        bridge()->showPopADBegin(false);
+        bridge()->ShowNativeAd();
+        bridge()->ShowNativeAdForLoading();
+        bridge()->ClickDevAd();
+        bridge()->showOnLoadAd();
+        bridge()->hideOptAD();
+        bridge()->ExitAD();
+        bridge()->More();
+        bridge()->share();
+        bridge()->comment();
+        bridge()->showParentsMail();
+        std::fflush(stderr);
+        EXPECT_EQ(scratch.read("stderr.txt"),
+                  "host: showBannerAD\nhost: hideBannerAD\nhost: showOptAD 10 20 100 50\n"
+                  "host: showPAUSEAdBegin\nhost: showNativeAd\nhost: showNativeAdForLoading\n"
+                  "host: devAdClick\nhost: showOnLoadAds\nhost: hideOptAD\nhost: ExitAD\n");
+        for (const auto& line : capture.takeHostTrace())
+            EXPECT_NE(line.find(" found"), std::string::npos) << line;
+    });
+}
+
+TEST(DesktopHost, RewardVideoCountsAsWatchedAtOnce) {
+    ScratchDir scratch;
+    inChildProcess([&] {
+        prepareDesktop(scratch);
+        ASSERT_TRUE(startDesktopHost(scratch));
+        engine::test::HeadlessDirector director;
+        int posts = 0;
+        bool loopRanDuringPost = false;
+        struct Target : engine::Ref {};
+        auto target = engine::RefPtr<Target>::adopt(new Target);
+        engine::NotificationCenter::getInstance()->addObserver(
+            target.get(),
+            [&](engine::Ref*) {
+                ++posts;
+                loopRanDuringPost = director.director()->isAnimationRunning();
+            },
+            notify::kFinishWatchVideo);
+
+        bridge()->playVideo();
+        EXPECT_EQ(posts, 1);
+        EXPECT_FALSE(loopRanDuringPost);
+        EXPECT_TRUE(director.director()->isAnimationRunning());
+        engine::NotificationCenter::getInstance()->removeAllObservers(target.get());
+    });
+}
+
+TEST(DesktopHost, CopiesThePhotoIntoThePicturesFolder) {
+    ScratchDir scratch;
+    inChildProcess([&] {
+        prepareDesktop(scratch);
+        ASSERT_TRUE(startDesktopHost(scratch));
+        std::string name = bridge()->getCaptureImgPath();
+        scratch.write("data/" + name, "the photo");
+        std::string base = name.substr(0, name.size() - 4);
+
+        // The pictures folder is made when missing.
+        bridge()->FlushCapturePicture(name.c_str());
+        EXPECT_EQ(scratch.read("home/Pictures/" + name), "the photo");
+
+        // A picture already there under that name is kept.
+        scratch.write("home/Pictures/" + name, "the user's own picture");
+        bridge()->FlushCapturePicture(name.c_str());
+        EXPECT_EQ(scratch.read("home/Pictures/" + name), "the user's own picture");
+        EXPECT_EQ(scratch.read("home/Pictures/" + base + "-2.png"), "the photo");
+
+        // Names that do not stand for a photo in the writable folder copy nothing.
+        scratch.write("outside.png", "not a photo");
+        scratch.write("data/sub/inner.png", "deeper");
+        std::size_t before = 2;
+        for (const char* bad : {"../outside.png", "sub/../../outside.png", "", "missing.png", "sub"})
+            bridge()->FlushCapturePicture(bad);
+        bridge()->FlushCapturePicture(nullptr);
+        std::size_t files = 0;
+        for ([[maybe_unused]] const auto& entry :
+             std::filesystem::directory_iterator(scratch / "home/Pictures"))
+            ++files;
+        EXPECT_EQ(files, before);
+        std::fflush(stderr);
+        std::string err = scratch.read("stderr.txt");
+        EXPECT_NE(err.find("\"../outside.png\" leaves the writable folder"), std::string::npos) << err;
+        EXPECT_NE(err.find("no photo at " + (scratch / "data/missing.png")), std::string::npos) << err;
+
+        // A photo in a sub-folder of the writable folder is fine.
+        bridge()->FlushCapturePicture("sub/inner.png");
+        EXPECT_EQ(scratch.read("home/Pictures/inner.png"), "deeper");
+    });
+}
+
+TEST(DesktopHost, MailsThePhotoThroughTheDesktopsComposer) {
+    ScratchDir scratch;
+    inChildProcess([&] {
+        prepareDesktop(scratch);
+        std::string out = scratch / "composer-args.txt";
+        installFakeComposer(scratch, out);
+        ASSERT_TRUE(startDesktopHost(scratch));
+        std::string name = bridge()->getCaptureImgPath();
+        scratch.write("data/" + name, "the photo");
+
+        bridge()->shareToEmail(name.c_str());
+        EXPECT_EQ(waitForFile(out), "--attach\n" + (scratch / "data/") + name + "\n");
+
+        // Without a composer the host says where the photo is.
+        std::filesystem::remove(scratch / "bin/xdg-email");
+        bridge()->shareToEmail(name.c_str());
+        // A name outside the writable folder never reaches a composer.
+        bridge()->shareToEmail("../composer-args.txt");
+        std::fflush(stderr);
+        std::string err = scratch.read("stderr.txt");
+        EXPECT_TRUE(hasLine(err, "host: no mail composer (xdg-email) on this desktop; the photo is at " +
+                                     (scratch / "data/") + name))
+            << err;
+        EXPECT_NE(err.find("\"../composer-args.txt\" leaves the writable folder"), std::string::npos) << err;
+    });
+}
