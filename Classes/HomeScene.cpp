@@ -1,5 +1,8 @@
 #include "Classes/HomeScene.h"
 
+#include "Classes/GUI/HomeForm.h"
+#include "Classes/UIFactory.h"
+
 HomeScene* HomeScene::create() {
     auto* scene = new HomeScene();
     if (!scene->init()) {
@@ -10,4 +13,8 @@ HomeScene* HomeScene::create() {
     return scene;
 }
 
-bool HomeScene::init() { return Scene::init(); }
+bool HomeScene::init() {
+    if (!Scene::init()) return false;
+    if (HomeForm* form = UIFactory::getInstance()->showHomeForm()) addChild(form);
+    return true;
+}

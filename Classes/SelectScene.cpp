@@ -1,5 +1,8 @@
 #include "Classes/SelectScene.h"
 
+#include "Classes/GUI/SelectForm.h"
+#include "Classes/UIFactory.h"
+
 SelectScene* SelectScene::create() {
     auto* scene = new SelectScene();
     if (!scene->init()) {
@@ -10,4 +13,8 @@ SelectScene* SelectScene::create() {
     return scene;
 }
 
-bool SelectScene::init() { return Scene::init(); }
+bool SelectScene::init() {
+    if (!Scene::init()) return false;
+    if (SelectForm* form = UIFactory::getInstance()->showSelectForm()) addChild(form);
+    return true;
+}

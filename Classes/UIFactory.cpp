@@ -2,11 +2,15 @@
 
 #include "Classes/GUI/Dialog_Yes.h"
 #include "Classes/GUI/Dialog_YesNo.h"
+#include "Classes/GUI/HomeForm.h"
 #include "Classes/GUI/LogoForm.h"
+#include "Classes/GUI/SelectForm.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 
 LogoForm* UIFactory::showLogoForm() { return showForm<LogoForm>(WND_LOGO); }
+HomeForm* UIFactory::showHomeForm() { return showForm<HomeForm>(WND_HOME); }
+SelectForm* UIFactory::showSelectForm() { return showForm<SelectForm>(WND_SELECT); }
 
 Form* UIFactory::showMessgeBox(MessageBoxArg& arg) {
     AlertHandler handler = arg.handler ? *arg.handler : AlertHandler{};

@@ -10,7 +10,9 @@
 #include "engine/base/Ref.h"
 
 class Form;
+class HomeForm;
 class LogoForm;
+class SelectForm;
 
 class UIFactory : public lum::Singleton<UIFactory, engine::Ref> {
 public:
@@ -30,6 +32,8 @@ public:
     }
 
     LogoForm* showLogoForm();
+    HomeForm* showHomeForm();
+    SelectForm* showSelectForm();
 
     /// A two-button dialog for a non-zero type, else a one-button one, added
     /// to the running scene at z-order 200 (several may be open); null if it

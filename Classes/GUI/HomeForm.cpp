@@ -1,0 +1,308 @@
+#include "Classes/GUI/HomeForm.h"
+
+#include "Classes/Entity/EntityMgr.h"
+#include "Classes/LumJni.h"
+#include "Classes/Mendora.h"
+#include "Classes/SoundManage.h"
+#include "engine/actions/Actions.h"
+#include "engine/armature/Armature.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/nodes/LayerColor.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/ui/Helper.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Layout.h"
+
+using namespace engine;
+using engine::armature::Armature;
+using engine::armature::MovementEventType;
+
+namespace {
+
+constexpr const char* kShareKey = "HomeForm.share";
+constexpr const char* kRateKey = "HomeForm.rate";
+constexpr const char* kIconKey = "HomeForm.updateicon";
+constexpr const char* kLayoutFile = "UI_Home.json";
+
+// The character idle cycle, by movement name.
+constexpr const char* kIdle = "Ani_normal";
+constexpr const char* kSmile = "Ani_smile";
+constexpr const char* kBlink = "Ani_eyeclose";
+
+Player* player() { return EntityMgr::getInstance()->getPlayer(); }
+
+void playSound(RES_SOUND_ID id) { SoundManage::getInstance()->playSound(id, false, false); }
+
+}  // namespace
+
+HomeForm::HomeForm() : Form(WND_HOME) {}
+
+HomeForm::~HomeForm() { LumJni::getInstance()->hideOptAD(); }
+
+bool HomeForm::init() {
+    if (!Form::init()) return false;
+
+    UserDefault* settings = UserDefault::getInstance();
+    if (!settings->getBoolForKey(kFirstGameKey, false)) {
+        SoundManage::getInstance()->setSoundOn(true);
+        settings->setBoolForKey(kFirstGameKey, true);
+        settings->flush();
+    }
+
+    const Size win = Director::getInstance()->getWinSize();
+    auto* background = ui::ImageView::create("game_bg.png", ui::TextureResType::PLIST);
+    background->setPosition(Vec2(0.5f * win.width, 0.5f * win.height));
+    background->setScale(SCALE_W, SCALE_H);
+    addChild(background, 0);
+
+    auto* front = ui::ImageView::create("bg_front.png", ui::TextureResType::PLIST);
+    front->setPosition(Vec2(0.5f * win.width, 0.5f * front->getContentSize().height));
+    front->setScale(SCALE_W, SCALE_H);
+    addChild(front, 2);
+
+    // A screen without its layout still shows its pictures and characters;
+    // the buttons it lacks are simply not there.
+    if (loadRootLayout(kLayoutFile)) reorderChild(rootLayout, 3);
+
+    auto bannerHeight = static_cast<float>(LumJni::getInstance()->GetBannerHeight());
+    addChild(LayerColor::create(Color4B(255, 255, 255, 255), win.width, bannerHeight), 10);
+    delayExecute(rootLayout, 4.0f, [] { LumJni::getInstance()->showBannerAD(); });
+
+    auto handler = [this](void (HomeForm::*method)(Ref*, TouchType)) {
+        return [this, method](Ref* sender, TouchType type) { (this->*method)(sender, type); };
+    };
+    ui::Widget* start = findButton("Button_start");
+    ui::Widget* share = findButton("Button_share");
+    ui::Widget* musicOn = findButton("Button_music_on");
+    ui::Widget* musicOff = findButton("Button_music_off");
+    ui::Widget* more = findButton("Button_more");
+    ui::Widget* rate = findButton("Button_rate");
+    ui::Widget* forParent = findButton("Button_ForParent");
+    ui::Widget* dev = findButton("Button_dev");
+    bool soundOn = SoundManage::getInstance()->isSoundOn();
+    if ((startButton = start)) {
+        start->addTouchEventListener(handler(&HomeForm::onStartButtonClicked));
+        start->runAction(RepeatForever::create(
+            Sequence::create(ScaleTo::create(1.0f, 0.9f), ScaleTo::create(1.0f, 1.0f))));
+    }
+    if (share) share->addTouchEventListener(handler(&HomeForm::onShareButtonClicked));
+    if ((musicOnButton = musicOn)) {
+        musicOn->addTouchEventListener(handler(&HomeForm::onMusicOnButtonClicked));
+        musicOn->setVisible(soundOn);
+    }
+    if ((musicOffButton = musicOff)) {
+        musicOff->addTouchEventListener(handler(&HomeForm::onMusicOffButtonClicked));
+        musicOff->setVisible(!soundOn);
+    }
+    if (more) {
+        more->addTouchEventListener(handler(&HomeForm::onMoreButtonClicked));
+        more->setVisible(false);
+    }
+    if (rate) rate->addTouchEventListener(handler(&HomeForm::onRateButtonClicked));
+    if (forParent) forParent->addTouchEventListener(handler(&HomeForm::onForParentButtonClicked));
+    if ((devButton = dev)) dev->setVisible(false);
+
+    if (Armature* upper = createArmature(kUpperAni, false)) {
+        upper->setPosition(Vec2(0.5f * win.width, 0.78f * win.height));
+        addChild(upper, 2);
+        upper->getAnimation()->play(player()->getAnimationName(kUpperAni), -1, -1);
+    }
+    if ((startArmature = createArmature(kStartAni, true))) {
+        startArmature->setPosition(Vec2(322, 503));
+        startArmature->setVisible(false);
+        addChild(startArmature, 4);
+    }
+
+    playRoleAni();
+    SoundManage::getInstance()->playMusic(SOUND_MUSIC_PLAY);
+    scheduleOnce([this](float dt) { updateicon(dt); }, 0.5f, kIconKey);
+    LumJni::getInstance()->showOnLoadAd();
+    return true;
+}
+
+ui::Widget* HomeForm::findButton(const char* name) {
+    ui::Widget* widget = ui::Helper::seekWidgetByName(rootLayout, name);
+    if (!widget) {
+        if (rootLayout) log("%s: no widget \"%s\"; the home screen goes without it", kLayoutFile, name);
+        return nullptr;
+    }
+    widget->setPosition(Vec2(widget->getPositionX() * SCALE_W, widget->getPositionY() * SCALE_H));
+    return widget;
+}
+
+Armature* HomeForm::createArmature(int aniId, bool listen) {
+    Player* owner = player();
+    Armature* armature = owner ? owner->getAnimationArmature(aniId) : nullptr;
+    if (armature && listen) {
+        armature->getAnimation()->setMovementEventListener(
+            [this](Armature* a, MovementEventType type, const std::string& movement) {
+                AnimationMovementEventListener(a, type, movement);
+            });
+    }
+    return armature;
+}
+
+void HomeForm::playRoleAni() {
+    const Size visible = Director::getInstance()->getVisibleSize();
+    if ((manArmature = createArmature(kManAni, true))) {
+        Armature* man = manArmature;
+        const Size box = man->getContentSize();
+        addChild(man, 1);
+        man->setRotation(10);
+        man->setScale(0.5f);
+        man->setPosition(Vec2(-0.25f * box.width, 0.25f * box.height + 100));
+        man->runAction(Sequence::create(
+            CallFunc::create([] { playSound(SOUND_EFFECT_KAIXIN_MAN); }),
+            engine::MoveTo::create(0.5f,
+                                   Vec2(0.5f * visible.width - 0.25f * box.width - 20, man->getPositionY())),
+            DelayTime::create(2.0f), CallFunc::create([man] { man->getAnimation()->play(kIdle, -1, -1); })));
+    }
+    if ((womanArmature = createArmature(kWomanAni, true))) {
+        Armature* woman = womanArmature;
+        const Size box = woman->getContentSize();
+        addChild(woman, 1);
+        woman->setRotation(-10);
+        woman->setScale(0.5f);
+        woman->setPosition(Vec2(visible.width + 0.25f * box.width, 0.25f * box.height + 100));
+        woman->runAction(Sequence::create(
+            DelayTime::create(0.5f), CallFunc::create([] { playSound(SOUND_EFFECT_KAIXIN_WOMAN); }),
+            engine::MoveTo::create(
+                0.5f, Vec2(0.5f * visible.width + 0.25f * box.width + 20, woman->getPositionY())),
+            CallFunc::create([woman] { woman->getAnimation()->play(kIdle, -1, -1); })));
+    }
+}
+
+void HomeForm::playLater(Armature* armature, float delay, const std::string& movement) {
+    armature->runAction(Sequence::create(DelayTime::create(delay), CallFunc::create([armature, movement] {
+                                             armature->getAnimation()->play(movement, -1, -1);
+                                         })));
+}
+
+void HomeForm::AnimationMovementEventListener(Armature* armature, MovementEventType type,
+                                              const std::string& movementID) {
+    if (!armature) return;
+    if (type == MovementEventType::LOOP_COMPLETE) {
+        if (movementID != kIdle) return;
+        armature->getAnimation()->stop();
+        playLater(armature, 5.0f, kSmile);
+        return;
+    }
+    if (type != MovementEventType::COMPLETE) return;
+    if (movementID == kSmile) {
+        playLater(armature, 2.0f, kBlink);
+    } else if (movementID == kBlink) {
+        playLater(armature, 5.0f, kIdle);
+    } else if (movementID != kIdle) {
+        armature->setVisible(false);
+        if (startButton) startButton->setVisible(true);
+    }
+}
+
+void HomeForm::onStartButtonClicked(Ref* sender, TouchType type) {
+    auto* button = static_cast<ui::Widget*>(sender);
+    if (type == TouchType::BEGAN) {
+        button->stopAllActions();
+        button->setVisible(false);
+        if (startArmature) {
+            startArmature->setVisible(true);
+            startArmature->getAnimation()->play(player()->getAnimationName(kStartAni), -1, -1);
+        }
+    } else if (type == TouchType::ENDED) {
+        button->setScale(1.0f);
+        playSound(SOUND_BTN_START);
+        Mendora::getInstance()->onStatusChanged(SCENE_SELECT);
+    }
+}
+
+void HomeForm::onShareButtonClicked(Ref* sender, TouchType type) {
+    auto* button = static_cast<ui::Widget*>(sender);
+    if (type == TouchType::BEGAN) {
+        ButtonAction(button, nullptr);
+    } else if (type == TouchType::ENDED) {
+        button->setScale(1.0f);
+        playSound(SOUND_BUTTON);
+        scheduleDeferred(kShareKey, &HomeForm::onShareButtonCallback);
+    }
+}
+
+void HomeForm::onMusicOnButtonClicked(Ref* sender, TouchType type) {
+    auto* button = static_cast<ui::Widget*>(sender);
+    if (type == TouchType::BEGAN) {
+        ButtonAction(button, nullptr);
+    } else if (type == TouchType::ENDED) {
+        button->setScale(1.0f);
+        if (musicOffButton) musicOffButton->setVisible(true);
+        if (musicOnButton) musicOnButton->setVisible(false);
+        SoundManage::getInstance()->setSoundOn(false);
+    }
+}
+
+void HomeForm::onMusicOffButtonClicked(Ref* sender, TouchType type) {
+    auto* button = static_cast<ui::Widget*>(sender);
+    if (type == TouchType::BEGAN) {
+        ButtonAction(button, nullptr);
+    } else if (type == TouchType::ENDED) {
+        button->setScale(1.0f);
+        if (musicOffButton) musicOffButton->setVisible(false);
+        if (musicOnButton) musicOnButton->setVisible(true);
+        SoundManage::getInstance()->setSoundOn(true);
+    }
+}
+
+void HomeForm::onMoreButtonClicked(Ref* sender, TouchType type) {
+    auto* button = static_cast<ui::Widget*>(sender);
+    if (type == TouchType::BEGAN) {
+        ButtonAction(button, nullptr);
+    } else if (type == TouchType::ENDED) {
+        button->setScale(1.0f);
+        playSound(SOUND_BUTTON);
+        LumJni::getInstance()->More();
+    }
+}
+
+void HomeForm::onRateButtonClicked(Ref* sender, TouchType type) {
+    if (type == TouchType::BEGAN) {
+        ButtonAction(static_cast<ui::Widget*>(sender), nullptr);
+    } else if (type == TouchType::ENDED) {
+        playSound(SOUND_BUTTON);
+        scheduleDeferred(kRateKey, &HomeForm::onRateButtonCallback);
+    }
+}
+
+void HomeForm::onForParentButtonClicked(Ref* sender, TouchType type) {
+    auto* button = static_cast<ui::Widget*>(sender);
+    if (type == TouchType::BEGAN) {
+        ButtonAction(button, nullptr);
+    } else if (type == TouchType::ENDED) {
+        button->setScale(1.0f);
+        playSound(SOUND_BUTTON);
+        LumJni::getInstance()->showParentsMail();
+    }
+}
+
+void HomeForm::scheduleDeferred(const char* key, void (HomeForm::*callback)(float)) {
+    // A release while the call is pending starts the 0.3 s again. The old
+    // timer is dropped first: replacing a target's only timer in place loses
+    // the new one in the scheduler.
+    unschedule(key);
+    schedule([this, callback](float dt) { (this->*callback)(dt); }, 0.3f, key);
+}
+
+void HomeForm::onShareButtonCallback(float) {
+    unschedule(kShareKey);
+    LumJni::getInstance()->share();
+}
+
+void HomeForm::onRateButtonCallback(float) {
+    unschedule(kRateKey);
+    LumJni::getInstance()->comment();
+}
+
+void HomeForm::updateicon(float) {
+    if (!LumJni::getInstance()->CanShowOptAD() || !devButton) return;
+    const Vec2& at = devButton->getPosition();
+    const Size& size = devButton->getCustomSize();
+    LumJni::getInstance()->showOptAD(static_cast<int>(at.x), static_cast<int>(at.y),
+                                     static_cast<int>(size.width), static_cast<int>(size.height));
+}

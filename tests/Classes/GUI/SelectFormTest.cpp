@@ -1,0 +1,381 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "Classes/ContentTestEnv.h"
+#include "Classes/Entity/Role.h"
+#include "Classes/GUI/LogoForm.h"
+#include "Classes/GUI/SelectForm.h"
+#include "engine/armature/ArmatureDataManager.h"
+#include "engine/core/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/nodes/SpriteFrameCache.h"
+#include "engine/ui/Helper.h"
+#include "engine/ui/ImageView.h"
+#include "support/GLTestContext.h"
+
+using engine::EventDispatcher;
+using engine::Vec2;
+using engine::ui::Widget;
+
+class SelectFormTest : public ContentTest {
+protected:
+    using Index = SelectForm::EUIRoleIndexType;
+
+    void SetUp() override {
+        ContentTest::SetUp();
+        if (IsSkipped()) return;
+        ASSERT_TRUE(gl_.ok()) << "no headless GL context";
+        computeDesignSize(640, 960);
+        // The real start: the loading screen loads the sheets and makes the player.
+        auto* logo = UIFactory::getInstance()->showLogoForm();
+        ASSERT_NE(logo, nullptr);
+        clock_.scene()->addChild(logo);
+        for (int frame = 0; frame < 100 && Mendora::getInstance()->currentSceneId != SCENE_HOME; ++frame)
+            clock_.step();
+        ASSERT_NE(player(), nullptr);
+        for (int id = 0; id < ROLE_COUNT; ++id)
+            ASSERT_NE(role(id), nullptr) << "Config/Role.json lacks role " << id;
+    }
+    void TearDown() override {
+        ContentTest::TearDown();
+        engine::armature::ArmatureDataManager::destroyInstance();
+        engine::SpriteFrameCache::destroyInstance();
+    }
+
+    static Player* player() { return EntityMgr::getInstance()->getPlayer(); }
+    static Role* role(int id) { return player()->getRoleList()->getRoleByID(id); }
+    static void unlockOnly(const std::set<int>& unlocked) {
+        for (int id = 0; id < ROLE_COUNT; ++id) role(id)->Lock = !unlocked.count(id);
+    }
+    // The selection scene, as the home screen's start button opens it; the
+    // player's role is left as it is when `currentRole` is negative.
+    SelectForm* openSelection(int currentRole) {
+        if (currentRole >= 0) player()->currentRole = currentRole;
+        Mendora::getInstance()->onStatusChanged(SCENE_SELECT);
+        clock_.step();
+        auto* form = dynamic_cast<SelectForm*>(UIManager::getInstance()->findForm(WND_SELECT));
+        EXPECT_NE(form, nullptr);
+        trace_.clear();
+        return form;
+    }
+    Widget* card(SelectForm* form, Index index) const { return form->getCard(index).widget(); }
+    static Vec2 centre(Widget* widget) { return widget->convertToWorldSpaceAR(Vec2(0, 0)); }
+    static void tap(Vec2 at) {
+        EventDispatcher::getInstance()->dispatchTouchBegan(1, at);
+        EventDispatcher::getInstance()->dispatchTouchEnded(1, at);
+    }
+    // One finger moving by `step` per event, `events` times, then lifted.
+    static void drag(Vec2 from, Vec2 step, int events) {
+        auto* input = EventDispatcher::getInstance();
+        input->dispatchTouchBegan(2, from);
+        for (int i = 1; i <= events; ++i) input->dispatchTouchMoved(2, from + step * static_cast<float>(i));
+        input->dispatchTouchEnded(2, from + step * static_cast<float>(events));
+    }
+    static bool shows(Widget* card, const std::string& frame) {
+        auto* image = dynamic_cast<engine::ui::ImageView*>(card);
+        return image && image->getRenderer()->isFrameDisplayed(
+                            engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame));
+    }
+    int effects(const char* sound) const {
+        return tracedWithPrefix(std::string("effect-play Sound/android/") + sound);
+    }
+    // The carousel at rest with `current` in the middle.
+    void expectAtRest(SelectForm* form, int current) {
+        EXPECT_FALSE(form->isTurning());
+        EXPECT_EQ(form->getCurrentRole(), current);
+        const int shown[] = {SelectForm::getPreRoleType(current), current,
+                             SelectForm::getNextRoleType(current)};
+        for (int i = 0; i < SelectForm::ROLE_INDEX_COUNT; ++i) {
+            SCOPED_TRACE(i);
+            auto index = static_cast<Index>(i);
+            Widget* c = card(form, index);
+            bool middle = index == SelectForm::ROLE_INDEX_CURRENT;
+            Role* r = role(shown[i]);
+            EXPECT_TRUE(shows(c, middle ? r->CheckImg : r->unCheckImg));
+            // The middle card may be in the air: it hops from 1 s after a refresh.
+            EXPECT_FLOAT_EQ(c->getPositionX(), form->getCard(index).getInitialPos().x);
+            if (!middle) {
+                EXPECT_FLOAT_EQ(c->getPositionY(), form->getCard(index).getInitialPos().y);
+            }
+            EXPECT_FLOAT_EQ(c->getScaleX(), middle ? 1.0f : 0.7f);
+            EXPECT_EQ(c->getColor(), middle ? engine::Color3B::WHITE : engine::Color3B(128, 128, 128));
+            EXPECT_EQ(c->isEnabled(), middle && !r->Lock);
+            EXPECT_EQ(form->getLock(index)->isVisible(), r->Lock);
+        }
+    }
+
+    engine::testing::GLTestContext gl_{640, 960};
+};
+
+TEST_F(SelectFormTest, TheArrowsTurnTheCarouselWithWrapAroundBothWays) {
+    unlockOnly({0, 1, 5});
+    struct Case {
+        int from;
+        const char* arrow;
+        int to;
+    } cases[] = {{ROLE_BOY, "Button_left", ROLE_WOMAN},
+                 {ROLE_WOMAN, "Button_right", ROLE_BOY},
+                 {ROLE_BOY, "Button_right", ROLE_GIRL},
+                 {ROLE_GIRL, "Button_left", ROLE_BOY}};
+    SelectForm* form = openSelection(ROLE_BOY);
+    ASSERT_NE(form, nullptr);
+    expectAtRest(form, ROLE_BOY);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.arrow) + " from " + std::to_string(c.from));
+        player()->currentRole = c.from;
+        form->RefreshData();
+        trace_.clear();
+        tap(centre(engine::ui::Helper::seekWidgetByName(form, c.arrow)));
+        EXPECT_TRUE(form->isTurning());
+        EXPECT_EQ(form->getCurrentRole(), c.to);
+        EXPECT_EQ(effects("button.ogg"), 1);
+        clock_.stepSeconds(SelectForm::kTurnDuration + 2 * engine::test::HeadlessDirector::kFrame);
+        expectAtRest(form, c.to);
+    }
+}
+
+TEST_F(SelectFormTest, ATurnSlidesTheCardsAndNudgesItsArrowThenResetsAtOnce) {
+    unlockOnly({0, 1, 2, 3, 4, 5});
+    SelectForm* form = openSelection(ROLE_GIRL);
+    ASSERT_NE(form, nullptr);
+    const Vec2 r0 = form->getCard(SelectForm::ROLE_INDEX_FRONT).getInitialPos();
+    const Vec2 r1 = form->getCard(SelectForm::ROLE_INDEX_CURRENT).getInitialPos();
+    const float spacing = r1.x - r0.x;
+    Widget* left = form->getLeftButton();
+    const Vec2 arrowRest = left->getPosition();
+    tap(centre(form->getRightButton()));  // the next role comes in from the right
+    clock_.stepSeconds(0.25);
+    EXPECT_NEAR(left->getPositionX(), arrowRest.x - 20, 1.5)
+        << "the cards go left and so does the left arrow";
+    EXPECT_LT(form->getShade()->getOpacity(), 30);
+    clock_.stepSeconds(0.2);
+    // Nearly there: the next card is almost in the middle, the middle one at the previous place,
+    // and the previous one a further spacing to the left at its own height.
+    const float nearly = 0.15f * spacing;
+    EXPECT_NEAR(card(form, SelectForm::ROLE_INDEX_NEXT)->getPositionX(), r1.x, nearly);
+    EXPECT_NEAR(card(form, SelectForm::ROLE_INDEX_CURRENT)->getPositionX(), r0.x, nearly);
+    EXPECT_NEAR(card(form, SelectForm::ROLE_INDEX_FRONT)->getPositionX(), r0.x - spacing, nearly);
+    EXPECT_NEAR(card(form, SelectForm::ROLE_INDEX_FRONT)->getPositionY(), r0.y, 0.5);
+    EXPECT_GT(card(form, SelectForm::ROLE_INDEX_NEXT)->getScaleX(), 0.95f);
+    EXPECT_TRUE(form->isTurning());
+    clock_.stepSeconds(0.1);
+    expectAtRest(form, ROLE_WAITER);
+    EXPECT_NEAR(left->getPositionX(), arrowRest.x, 0.01);
+    EXPECT_EQ(form->getShade()->getOpacity(), 255);
+}
+
+TEST_F(SelectFormTest, ASwipeTurnsOnlyWhenOneMoveEventTravelsMoreThan50) {
+    unlockOnly({0, 1, 2, 3, 4, 5});
+    struct Case {
+        float dx;  // per move event
+        int events;
+        int to;  // from ROLE_WAITER
+    } cases[] = {{-40, 12, ROLE_WAITER}, {40, 12, ROLE_WAITER},       {-50, 1, ROLE_WAITER},
+                 {50, 1, ROLE_WAITER},   {-51, 1, ROLE_DARK_SKINNED}, {51, 1, ROLE_GIRL},
+                 {-8, 1, ROLE_WAITER}};
+    SelectForm* form = openSelection(ROLE_WAITER);
+    ASSERT_NE(form, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.dx) + " x " + std::to_string(c.events));
+        player()->currentRole = ROLE_WAITER;
+        form->RefreshData();
+        // Between the arrows, under the cards: only the panel hears it.
+        drag(Vec2(c.dx < 0 ? 600 : 40, 280), Vec2(c.dx, 0), c.events);
+        EXPECT_EQ(form->getCurrentRole(), c.to);
+        clock_.stepSeconds(0.6);
+    }
+    // Several big moves in one swipe: the first turns, the rest fall in the turn.
+    player()->currentRole = ROLE_WAITER;
+    form->RefreshData();
+    drag(Vec2(600, 280), Vec2(-60, 0), 5);
+    EXPECT_EQ(form->getCurrentRole(), ROLE_DARK_SKINNED);
+}
+
+TEST_F(SelectFormTest, ADragOnTheMiddleCardTurnsOncePer100UnitsFromThePressOrTheLastTurn) {
+    unlockOnly({0, 1, 2, 3, 4, 5});
+    SelectForm* form = openSelection(ROLE_BOY);
+    ASSERT_NE(form, nullptr);
+    Widget* middle = card(form, SelectForm::ROLE_INDEX_CURRENT);
+    const Vec2 press = centre(middle);
+    auto* input = EventDispatcher::getInstance();
+    auto moveTo = [&](float dx) { input->dispatchTouchMoved(1, press + Vec2(dx, 0)); };
+
+    input->dispatchTouchBegan(1, press);
+    EXPECT_FLOAT_EQ(middle->getScaleX(), 0.9f);
+    for (float dx : {-30.0f, -60.0f, -90.0f, -100.0f}) moveTo(dx);
+    EXPECT_EQ(form->getCurrentRole(), ROLE_BOY) << "exactly 100 is not enough";
+    moveTo(-120);
+    EXPECT_EQ(form->getCurrentRole(), ROLE_GIRL);
+    moveTo(-250);  // during the turn
+    EXPECT_EQ(form->getCurrentRole(), ROLE_GIRL);
+    clock_.stepSeconds(0.6);
+    moveTo(-200);  // 80 from the point of the last turn
+    EXPECT_EQ(form->getCurrentRole(), ROLE_GIRL);
+    moveTo(-230);
+    EXPECT_EQ(form->getCurrentRole(), ROLE_WAITER);
+    clock_.stepSeconds(0.6);
+    moveTo(-120);  // 110 back to the right
+    EXPECT_EQ(form->getCurrentRole(), ROLE_GIRL);
+    clock_.stepSeconds(0.6);
+    input->dispatchTouchEnded(1, Vec2(320, 60));  // lifted off the card
+    EXPECT_FLOAT_EQ(middle->getScaleX(), 1.0f);
+    clock_.stepSeconds(1.5);
+    EXPECT_EQ(Mendora::getInstance()->currentSceneId, SCENE_SELECT);
+    expectAtRest(form, ROLE_GIRL);
+}
+
+TEST_F(SelectFormTest, InputDuringATurnIsIgnored) {
+    unlockOnly({0, 1, 2, 3, 4, 5});
+    SelectForm* form = openSelection(ROLE_BOY);
+    ASSERT_NE(form, nullptr);
+    Widget* right = form->getRightButton();
+    tap(centre(right));
+    ASSERT_EQ(form->getCurrentRole(), ROLE_GIRL);
+    clock_.stepSeconds(0.2);
+    tap(centre(right));
+    tap(centre(form->getLeftButton()));
+    drag(Vec2(600, 280), Vec2(-80, 0), 1);
+    tap(centre(card(form, SelectForm::ROLE_INDEX_CURRENT)));
+    clock_.stepSeconds(0.25);
+    EXPECT_EQ(form->getCurrentRole(), ROLE_GIRL);
+    EXPECT_EQ(effects("button.ogg"), 1);
+    EXPECT_EQ(effects("select_role.ogg"), 0);
+    clock_.stepSeconds(0.1);
+    expectAtRest(form, ROLE_GIRL);
+    tap(centre(right));
+    EXPECT_EQ(form->getCurrentRole(), ROLE_WAITER);
+}
+
+TEST_F(SelectFormTest, ALockedMiddleRoleShowsItsLockAndIgnoresTapsButSwipesStillTurn) {
+    unlockOnly({0});
+    SelectForm* form = openSelection(ROLE_GIRL);
+    ASSERT_NE(form, nullptr);
+    expectAtRest(form, ROLE_GIRL);
+    EXPECT_FALSE(form->getLock(SelectForm::ROLE_INDEX_FRONT)->isVisible()) << "the boy is free";
+    Widget* middle = card(form, SelectForm::ROLE_INDEX_CURRENT);
+    tap(centre(middle));
+    clock_.stepSeconds(1.5);
+    EXPECT_EQ(effects("select_role.ogg"), 0);
+    EXPECT_FALSE(form->isTurning());
+    EXPECT_EQ(Mendora::getInstance()->currentSceneId, SCENE_SELECT);
+
+    drag(centre(middle), Vec2(60, 0), 1);
+    EXPECT_EQ(form->getCurrentRole(), ROLE_BOY);
+    clock_.stepSeconds(0.6);
+
+    // A drag from the free boy that turns the locked girl into the middle and
+    // is lifted on the card picks nothing.
+    auto* input = EventDispatcher::getInstance();
+    input->dispatchTouchBegan(1, centre(middle));
+    input->dispatchTouchMoved(1, centre(middle) + Vec2(-110, 0));
+    ASSERT_EQ(form->getCurrentRole(), ROLE_GIRL);
+    clock_.stepSeconds(0.6);
+    input->dispatchTouchEnded(1, centre(middle) + Vec2(-110, 0));
+    clock_.stepSeconds(1.5);
+    EXPECT_EQ(effects("select_role.ogg"), 0);
+    EXPECT_EQ(Mendora::getInstance()->currentSceneId, SCENE_SELECT);
+    expectAtRest(form, ROLE_GIRL);
+}
+
+TEST_F(SelectFormTest, EachRoleIsPickedWithItsOwnVoice) {
+    unlockOnly({0, 1, 2, 3, 4, 5});
+    const char* voices[ROLE_COUNT] = {"effect_kaixin_man.ogg",   "effect_kaixin_woman.ogg",
+                                      "effect_kaixin_woman.ogg", "effect_kaixin_man.ogg",
+                                      "effect_kaixin_man.ogg",   "effect_kaixin_woman.ogg"};
+    for (int id = 0; id < ROLE_COUNT; ++id) {
+        SCOPED_TRACE(id);
+        player()->currentRole = id;
+        SelectForm* form = UIFactory::getInstance()->showSelectForm();
+        ASSERT_NE(form, nullptr);
+        clock_.scene()->addChild(form);
+        trace_.clear();
+        tap(centre(card(form, SelectForm::ROLE_INDEX_CURRENT)));
+        ASSERT_EQ(tracedWithPrefix("effect-play"), 2);
+        EXPECT_EQ(effects(voices[id]), 1);
+        EXPECT_EQ(trace_.back().rfind("effect-play Sound/android/select_role.ogg", 0), 0u)
+            << "after the voice";
+        form->removeFromParent();
+        clock_.step();
+    }
+}
+
+TEST_F(SelectFormTest, APickStoresTheRoleStartsTheGameAndTheNextVisitStartsOnIt) {
+    unlockOnly({0, 1, 2});
+    SelectForm* form = openSelection(ROLE_BOY);
+    ASSERT_NE(form, nullptr);
+    tap(centre(form->getRightButton()));
+    clock_.stepSeconds(0.6);
+    tap(centre(form->getRightButton()));
+    clock_.stepSeconds(0.6);
+    ASSERT_EQ(form->getCurrentRole(), ROLE_WAITER);
+
+    Widget* middle = card(form, SelectForm::ROLE_INDEX_CURRENT);
+    trace_.clear();
+    tap(centre(middle));
+    EXPECT_TRUE(form->isTurning());
+    EXPECT_EQ(effects("effect_kaixin_woman.ogg"), 1);
+    EXPECT_TRUE(shows(middle, role(ROLE_WAITER)->unCheckImg));
+    EXPECT_FALSE(middle->isEnabled());
+    EXPECT_NE(middle->getChildByTag(SelectForm::kSelectParticleTag), nullptr);
+    EXPECT_FLOAT_EQ(middle->getScaleX(), 1.2f);
+    for (int i = 0; i < SelectForm::ROLE_INDEX_COUNT; ++i)
+        EXPECT_FALSE(card(form, static_cast<Index>(i))->isTouchEnabled());
+    EXPECT_FALSE(form->getLeftButton()->isTouchEnabled());
+    EXPECT_FALSE(form->getRightButton()->isTouchEnabled());
+    clock_.stepSeconds(0.55);
+    EXPECT_EQ(form->getLeftButton()->getOpacity(), 0);
+    EXPECT_NEAR(card(form, SelectForm::ROLE_INDEX_FRONT)->getScaleX(), 0.2f, 0.01);
+    EXPECT_NEAR(card(form, SelectForm::ROLE_INDEX_NEXT)->getOpacity(), 128, 2);
+    clock_.stepSeconds(0.4);
+    EXPECT_EQ(Mendora::getInstance()->currentSceneId, SCENE_SELECT);
+    EXPECT_EQ(player()->currentRole, ROLE_BOY);
+    clock_.stepSeconds(0.1);
+    EXPECT_EQ(Mendora::getInstance()->currentSceneId, SCENE_GAME);
+    EXPECT_EQ(player()->currentRole, ROLE_WAITER);
+    EXPECT_EQ(tracedWithPrefix("status 4"), 1);
+    clock_.step();
+    EXPECT_EQ(UIManager::getInstance()->findForm(WND_SELECT), nullptr);
+
+    SelectForm* again = openSelection(-1);
+    ASSERT_NE(again, nullptr);
+    expectAtRest(again, ROLE_WAITER);
+}
+
+TEST_F(SelectFormTest, TheReturnButtonGoesHomeEvenDuringAPick) {
+    unlockOnly({0});
+    SelectForm* form = openSelection(ROLE_BOY);
+    ASSERT_NE(form, nullptr);
+    Widget* back = engine::ui::Helper::seekWidgetByName(form, "Button_return");
+    ASSERT_NE(back, nullptr);
+    tap(centre(card(form, SelectForm::ROLE_INDEX_CURRENT)));
+    clock_.stepSeconds(0.5);
+    EventDispatcher::getInstance()->dispatchTouchBegan(1, centre(back));
+    EXPECT_GT(back->getNumberOfRunningActions(), 0u) << "the press animation";
+    EventDispatcher::getInstance()->dispatchTouchEnded(1, centre(back));
+    EXPECT_FLOAT_EQ(back->getScaleX(), 1.0f);
+    EXPECT_EQ(effects("button.ogg"), 1);
+    EXPECT_EQ(Mendora::getInstance()->currentSceneId, SCENE_HOME);
+    clock_.stepSeconds(1.0);
+    EXPECT_EQ(Mendora::getInstance()->currentSceneId, SCENE_HOME) << "the pick died with its screen";
+    EXPECT_EQ(player()->currentRole, ROLE_BOY);
+}
+
+TEST_F(SelectFormTest, Screenshot) {
+    unlockOnly({0});
+    SelectForm* form = openSelection(ROLE_GIRL);
+    ASSERT_NE(form, nullptr);
+    clock_.stepSeconds(0.5);
+    gl_.beginFrame(engine::Color4F(0, 0, 0, 1));
+    engine::Scene* scene = clock_.director()->getRunningScene();
+    scene->visit(gl_.renderer(), gl_.renderer().getMatrix(), engine::Node::kFlagTransformDirty);
+    gl_.renderer().flush();
+    for (int y : {20, 480, 940})
+        for (int x : {20, 320, 620})
+            EXPECT_FALSE(gl_.pixel(x, y) == engine::Color4B(0, 0, 0, 255)) << x << "," << y;
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(MENDORA_BUILT_ASSETS).parent_path() / "screenshots";
+    fs::create_directories(dir);
+    EXPECT_TRUE(gl_.frame().saveToPNG((dir / "select_locked.png").string(), true));
+}
