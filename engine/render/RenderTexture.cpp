@@ -10,6 +10,7 @@
 #include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/core/Scene.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLContext.h"
 #include "engine/render/Renderer.h"
@@ -84,10 +85,15 @@ bool RenderTexture::initWithSize(int width, int height, PixelFormat format) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
     GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status == GL_FRAMEBUFFER_COMPLETE) {
+        // A render texture may be made while a clipping level is open; its
+        // stencil write mask is put back afterwards.
+        GLint writeMask = 0;
+        glGetIntegerv(GL_STENCIL_WRITEMASK, &writeMask);
         glClearColor(0, 0, 0, 0);
         glClearStencil(0);
         glStencilMask(0xff);
         glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | (packed ? GL_DEPTH_BUFFER_BIT : 0));
+        glStencilMask(static_cast<GLuint>(writeMask));
     }
     rebindCurrentTarget();
     if (status != GL_FRAMEBUFFER_COMPLETE) {
@@ -184,11 +190,13 @@ bool RenderTexture::saveToFile(const std::string& name, bool withAlpha) {
 
 RenderTexture* RenderTexture::captureScreen(Node* scene) {
     Renderer* renderer = Renderer::current();
+    Director* director = Director::peekInstance();
+    if (!scene && director) scene = director->getRunningScene();
     if (!renderer || !scene) {
         log("RenderTexture: cannot capture the screen without %s", renderer ? "a scene" : "a renderer");
         return nullptr;
     }
-    Size size = Director::getInstance()->getWinSize();
+    Size size = director ? director->getWinSize() : renderer->getDesignSize();
     RenderTexture* rt = create(static_cast<int>(size.width), static_cast<int>(size.height));
     if (!rt) return nullptr;
     const Color4F& c = renderer->getClearColor();

@@ -60,10 +60,11 @@ public:
     /// "..", empty), is not a ".png" name, or the file cannot be written.
     bool saveToFile(const std::string& name, bool withAlpha = true);
 
-    /// Draws the running scene into a new render texture of the window's
-    /// design size, as it would appear on screen. Autoreleased; null when
-    /// there is no renderer or scene.
-    static RenderTexture* captureScreen(Node* scene);
+    /// Draws `scene` (the Director's running scene when null) into a new
+    /// render texture of the design size, as it would appear on screen over
+    /// the renderer's clear colour. Autoreleased; null (logged) when there
+    /// is no renderer or no scene.
+    static RenderTexture* captureScreen(Node* scene = nullptr);
 
     void draw(Renderer& renderer, const Mat4& transform, uint32_t flags) override;
 

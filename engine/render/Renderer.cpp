@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <string_view>
@@ -352,8 +353,11 @@ const Mat4& Renderer::getProjection() const { return target().projection; }
 
 void Renderer::bindTarget(const Target& t) {
     glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
-    glViewport(static_cast<GLint>(t.viewport.origin.x), static_cast<GLint>(t.viewport.origin.y),
-               static_cast<GLsizei>(t.viewport.size.width), static_cast<GLsizei>(t.viewport.size.height));
+    // A letterbox of fractional pixels snaps to the nearest whole ones.
+    glViewport(static_cast<GLint>(std::lround(t.viewport.origin.x)),
+               static_cast<GLint>(std::lround(t.viewport.origin.y)),
+               static_cast<GLsizei>(std::lround(t.viewport.size.width)),
+               static_cast<GLsizei>(std::lround(t.viewport.size.height)));
     applyStencil(t);
 }
 

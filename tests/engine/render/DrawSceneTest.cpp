@@ -79,7 +79,7 @@ TEST_F(DrawSceneTest, FrameShowsTheDesignAreaLetterboxed) {
 
 TEST_F(DrawSceneTest, CaptureScreenHoldsTheSceneAtDesignSize) {
     Director::getInstance()->mainLoop(1.0f / 60);
-    RenderTexture* shot = RenderTexture::captureScreen(Director::getInstance()->getRunningScene());
+    RenderTexture* shot = RenderTexture::captureScreen();
     ASSERT_NE(shot, nullptr);
     EXPECT_EQ(shot->getPixelsWide(), 16);
     EXPECT_EQ(shot->getPixelsHigh(), 16);
