@@ -1,0 +1,63 @@
+// The content folder as the checks see it: which files exist, the frames of
+// each sprite sheet and the names inside each armature file, each read once.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tools/contentcheck/ArmatureReader.h"
+
+namespace contentcheck {
+
+struct SheetFrame {
+    std::string name;
+    /// Untrimmed size in design units ("sourceSize").
+    double width = 0;
+    double height = 0;
+};
+
+struct Sheet {
+    /// False when the property list cannot be read as a sheet at all.
+    bool readable = false;
+    std::vector<SheetFrame> frames;
+    /// (key, what is wrong), in file order.
+    std::vector<std::pair<std::string, std::string>> issues;
+};
+
+class AssetIndex {
+public:
+    explicit AssetIndex(std::string root);
+
+    const std::string& root() const { return root_; }
+    /// Whether `path` (relative to the content folder) names a regular file there.
+    bool exists(const std::string& path) const;
+    /// The whole file, or none when it is missing or unreadable.
+    std::optional<std::string> read(const std::string& path) const;
+    /// Files below `dir` whose names end in `suffix`, relative to the content folder, sorted.
+    std::vector<std::string> list(const std::string& dir, const std::string& suffix) const;
+
+    /// The sheet described by the property list `plist`, read on first use.
+    const Sheet& sheet(const std::string& plist);
+    /// The armature file `path`, read on first use.
+    const ArmatureFile& armatureFile(const std::string& path);
+
+    /// Puts the frames of `plist` into the frame cache the game has once loading is done.
+    void preload(const std::string& plist);
+    /// The preloaded frame of that name, or null.
+    const SheetFrame* frame(const std::string& name) const;
+    /// A sheet read so far that holds the frame, preloaded or not; empty when none does.
+    std::string sheetHolding(const std::string& name) const;
+
+private:
+    std::string root_;
+    std::map<std::string, Sheet> sheets_;
+    std::map<std::string, ArmatureFile> armatures_;
+    std::map<std::string, SheetFrame> preloaded_;
+    std::set<std::string> preloadedSheets_;
+};
+
+}  // namespace contentcheck

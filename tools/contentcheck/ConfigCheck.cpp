@@ -1,0 +1,948 @@
+#include "tools/contentcheck/ConfigCheck.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <tuple>
+
+#include "tools/contentcheck/GameNames.h"
+#include "tools/contentcheck/TextFormat.h"
+
+namespace contentcheck {
+namespace {
+
+using Value = rapidjson::Value;
+
+constexpr int kToolCount = 23;
+constexpr int kSoundCount = 30;
+constexpr int kProcessCount = 13;
+constexpr int kExpressionCount = 4;
+constexpr int kMaxExpressions = 5;
+constexpr int kRoleCount = 6;
+constexpr int kPathCount = 6;
+
+// Tool types whose behaviour the checks below rely on.
+enum Tool {
+    kShower = 5,
+    kWipe = 6,
+    kShake = 8,
+    kPotion = 9,
+    kCotton = 10,
+    kOintment = 11,
+    kGauzeScrape = 14,
+    kGauzeScratch = 15,
+    kGauze = 16,
+    kMagnifier = 17,
+    kMicroscope = 18,
+    kZoomSmoke = 19,
+    kZoomLoop = 21,
+    kZoomSpray = 22,
+    kSmoke = 1,
+};
+
+enum Scene { kMain = 0, kZoom = 1, kBacteriaA = 2, kBacteriaB = 3 };
+constexpr int kAnimatedMonster = 19;
+
+// The move paths of wandering monsters (zoom view, selected by "Flag") and
+// germs (bacteria view, selected by "Rotation"): three relative moves each.
+constexpr double kPaths[kPathCount][3][2] = {
+    {{80, -280}, {200, 300}, {-280, -20}},  {{-340, -160}, {440, -100}, {-100, 260}},
+    {{-300, -140}, {220, -180}, {80, 320}}, {{-320, 60}, {220, 320}, {100, -380}},
+    {{200, -220}, {140, 280}, {-340, -60}}, {{240, -120}, {180, 220}, {-420, -100}},
+};
+
+// The design screen the positions are checked against.
+constexpr double kScreenW = 640, kScreenH = 960;
+// Top of the tool tray: monsters below it are hidden under the tools.
+constexpr double kTrayTop = 170;
+// The zoom view moves each monster by up to 50 units from its place.
+constexpr double kZoomJitter = 50;
+constexpr double kTrayPage = 640;
+constexpr int kToolsPerPage = 3;
+
+const char* monsterFile(int role) {
+    static const char* kFiles[kRoleCount] = {"Config/Monster.json",  "Config/Monster1.json",
+                                             "Config/Monster2.json", "Config/Monster3.json",
+                                             "Config/Monster4.json", "Config/Monster5.json"};
+    return kFiles[role];
+}
+
+std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+
+std::string number(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
+// Reads one record's members, reporting each missing key, wrong type and bad text.
+class Record {
+public:
+    Record(ProblemList& problems, std::string file, int index, const Value& object)
+        : problems_(problems),
+          file_(std::move(file)),
+          prefix_("[" + std::to_string(index) + "]"),
+          object_(object) {}
+
+    std::string key(const std::string& name) const { return prefix_ + "." + name; }
+    void problem(const std::string& name, const std::string& message) const {
+        problems_.add(file_, name.empty() ? prefix_ : key(name), message);
+    }
+
+    std::optional<int> integer(const char* name) const {
+        const Value* v = member(name);
+        if (!v) return std::nullopt;
+        if (!v->IsInt()) {
+            problem(name,
+                    v->IsBool() ? "must be an integer (0 or 1), not true or false" : "must be an integer");
+            return std::nullopt;
+        }
+        return v->GetInt();
+    }
+
+    std::optional<int> flag(const char* name) const {
+        std::optional<int> v = integer(name);
+        if (v && *v != 0 && *v != 1) problem(name, "must be 0 or 1");
+        return v;
+    }
+
+    std::optional<std::string> string(const char* name) const {
+        const Value* v = member(name);
+        if (!v) return std::nullopt;
+        if (!v->IsString()) {
+            problem(name, "must be a string");
+            return std::nullopt;
+        }
+        return std::string(v->GetString(), v->GetStringLength());
+    }
+
+    std::optional<Point> point(const char* name) const {
+        std::optional<std::string> text = string(name);
+        if (!text) return std::nullopt;
+        std::optional<Point> p = TextFormat::point(*text);
+        if (!p) problem(name, quoted(*text) + " is not a point \"{x,y}\"");
+        return p;
+    }
+
+    std::optional<Box> rect(const char* name) const {
+        std::optional<std::string> text = string(name);
+        if (!text) return std::nullopt;
+        std::optional<Box> r = TextFormat::rect(*text);
+        if (!r) problem(name, quoted(*text) + " is not a rectangle \"{x,y,width,height}\"");
+        return r;
+    }
+
+    std::optional<std::vector<int>> intList(const char* name) const {
+        std::optional<std::string> text = string(name);
+        if (!text) return std::nullopt;
+        std::optional<std::vector<int>> list = TextFormat::intList(*text);
+        if (!list)
+            problem(name, quoted(*text) + " is not a list of integers \"{a,b,...}\"");
+        else if (text->size() - 2 > TextFormat::kMaxListBody)
+            problem(name, "is longer than the " + std::to_string(TextFormat::kMaxListBody) +
+                              " characters the game reads between the braces");
+        return list;
+    }
+
+    std::optional<std::vector<Point>> pointList(const char* name) const {
+        std::optional<std::string> text = string(name);
+        if (!text) return std::nullopt;
+        std::optional<std::vector<Point>> list = TextFormat::pointList(*text);
+        if (!list)
+            problem(name, quoted(*text) + " is not a list of points \"[{x,y};{x,y};...]\"");
+        else if (text->size() - 2 > TextFormat::kMaxListBody)
+            problem(name, "is longer than the " + std::to_string(TextFormat::kMaxListBody) +
+                              " characters the game reads between the brackets");
+        return list;
+    }
+
+private:
+    const Value* member(const char* name) const {
+        auto it = object_.FindMember(name);
+        if (it == object_.MemberEnd()) {
+            problem(name, "is missing");
+            return nullptr;
+        }
+        return &it->value;
+    }
+
+    ProblemList& problems_;
+    std::string file_;
+    std::string prefix_;
+    const Value& object_;
+};
+
+struct ItemRec {
+    int index = 0;
+    int id = -1;
+    std::vector<int> sounds;
+    std::vector<int> anis;
+};
+
+struct AniRec {
+    int index = 0;
+    int id = 0;
+    std::string file;
+    std::string armature;
+    std::string movement;
+    /// The armature and movement were found.
+    bool resolved = false;
+};
+
+struct RoleRec {
+    int index = 0;
+    int id = -1;
+    bool lock = false;
+    std::vector<int> anis;
+    std::vector<int> items;
+    std::vector<int> inside;
+    std::optional<int> itemNum;
+    std::optional<int> haveInside;
+    std::optional<std::vector<Point>> initPos, starPos, zoomItemPos, zoomStarPos;
+};
+
+struct MonsterRec {
+    int index = 0;
+    int scene = 0;
+    int type = 0;
+    int id = 0;
+    std::string picture;
+    Point pos;
+    bool visible = true;
+    int done = 0;
+    int flag = 0;
+    int rotation = 0;
+    int ani = 0;
+};
+
+class Checker {
+public:
+    Checker(AssetIndex& index, ProblemList& problems) : index_(index), problems_(problems) {}
+
+    void run() {
+        checkMessages();
+        checkText();
+        readAnimations();
+        checkFixedAnimations();
+        readItems();
+        readRoles();
+        for (int role = 0; role < kRoleCount; ++role) checkRole(role);
+    }
+
+private:
+    // ------------------------------------------------------------------ files
+
+    // The document of a configuration file, or null after reporting why it cannot be read.
+    std::unique_ptr<rapidjson::Document> open(const std::string& file) {
+        std::optional<std::string> text = index_.read(file);
+        if (!text) {
+            problems_.add(file, "", "the file is missing");
+            return nullptr;
+        }
+        auto doc = std::make_unique<rapidjson::Document>();
+        doc->Parse(text->c_str(), text->size());
+        if (doc->HasParseError()) {
+            problems_.add(file, "",
+                          std::string("not readable JSON: ") +
+                              rapidjson::GetParseError_En(doc->GetParseError()) + " at byte " +
+                              std::to_string(doc->GetErrorOffset()));
+            return nullptr;
+        }
+        return doc;
+    }
+
+    // The records of a configuration array, each an object; reports anything else.
+    std::vector<const Value*> records(const std::string& file, const Value& doc) {
+        std::vector<const Value*> out;
+        if (!doc.IsArray()) {
+            problems_.add(file, "", "must hold a JSON array of records");
+            return out;
+        }
+        for (rapidjson::SizeType i = 0; i < doc.Size(); ++i) {
+            if (!doc[i].IsObject()) problems_.add(file, "[" + std::to_string(i) + "]", "must be an object");
+            out.push_back(doc[i].IsObject() ? &doc[i] : nullptr);
+        }
+        return out;
+    }
+
+    // A sprite frame the game takes from its frame cache once loading is done.
+    void frame(const Record& r, const char* key, const std::string& name) {
+        if (index_.frame(name)) return;
+        const std::string holder = index_.sheetHolding(name);
+        if (!holder.empty())
+            r.problem(key, "frame " + quoted(name) + " is in " + holder +
+                               ", which Config/gather.json does not preload");
+        else
+            r.problem(key, "no preloaded sprite sheet has the frame " + quoted(name));
+    }
+
+    // ------------------------------------------------------------- small files
+
+    void checkMessages() {
+        const std::string file = "Config/messageBox.json";
+        auto doc = open(file);
+        if (!doc) return;
+        if (!doc->IsObject()) {
+            problems_.add(file, "", "must hold one JSON object of message texts");
+            return;
+        }
+        for (auto it = doc->MemberBegin(); it != doc->MemberEnd(); ++it)
+            if (!it->value.IsString()) problems_.add(file, it->name.GetString(), "must be a string");
+        for (const char* id : {"Item1", "Item2", "Item3", "Item4"}) {
+            auto it = doc->FindMember(id);
+            if (it == doc->MemberEnd())
+                problems_.add(file, id, "is missing; the game shows this message");
+            else if (it->value.IsString() && it->value.GetStringLength() == 0)
+                problems_.add(file, id, "is empty");
+        }
+    }
+
+    void checkText() { open("Config/text.json"); }
+
+    // -------------------------------------------------------------- animations
+
+    void readAnimations() {
+        const std::string file = "Config/Ani.json";
+        aniDoc_ = open(file);
+        if (!aniDoc_) return;
+        std::vector<const Value*> recs = records(file, *aniDoc_);
+        for (size_t i = 0; i < recs.size(); ++i) {
+            if (!recs[i]) continue;
+            Record r(problems_, file, static_cast<int>(i), *recs[i]);
+            AniRec a;
+            a.index = static_cast<int>(i);
+            std::optional<int> id = r.integer("ID");
+            std::optional<std::string> path = r.string("FilePath");
+            std::optional<std::string> name = r.string("FileName");
+            std::optional<std::string> movement = r.string("AniName");
+            if (!id) continue;
+            a.id = *id;
+            if (anis_.count(a.id)) {
+                r.problem("ID",
+                          "animation " + std::to_string(a.id) + " is listed twice; the game keeps the first");
+                continue;
+            }
+            if (path && name && movement) {
+                a.file = *path, a.armature = *name, a.movement = *movement;
+                const ArmatureFile& f = index_.armatureFile(a.file);
+                const ArmatureDef* def = f.readable ? f.armature(a.armature) : nullptr;
+                if (!index_.exists(a.file))
+                    r.problem("FilePath", "the armature file " + quoted(a.file) + " is missing");
+                else if (!f.readable)
+                    r.problem("FilePath", "the armature file " + quoted(a.file) + " cannot be read");
+                else if (!def)
+                    r.problem("FileName", a.file + " has no armature " + quoted(a.armature));
+                else if (!def->movement(a.movement))
+                    r.problem("AniName",
+                              "armature " + quoted(a.armature) + " has no movement " + quoted(a.movement));
+                else
+                    a.resolved = true;
+            }
+            anis_.emplace(a.id, a);
+        }
+    }
+
+    const AniRec* ani(int id) const {
+        auto it = anis_.find(id);
+        return it == anis_.end() ? nullptr : &it->second;
+    }
+
+    const ArmatureDef* armatureOf(const AniRec& a) {
+        if (!a.resolved) return nullptr;
+        return index_.armatureFile(a.file).armature(a.armature);
+    }
+
+    const ArmatureMovement* movementOf(const AniRec& a) {
+        const ArmatureDef* def = armatureOf(a);
+        return def ? def->movement(a.movement) : nullptr;
+    }
+
+    // An animation id a record names: 0 means none where `optional`.
+    void aniRef(const Record& r, const char* key, int id, bool optional) {
+        if (id == 0 && optional) return;
+        if (!ani(id)) r.problem(key, "animation " + std::to_string(id) + " is not in Config/Ani.json");
+    }
+
+    void checkLoop(const std::string& file, const std::string& key, const AniRec& a, MovementRule::Loop want,
+                   const std::string& why) {
+        const ArmatureMovement* m = movementOf(a);
+        if (!m || want == MovementRule::Loop::Any) return;
+        const bool loops = want == MovementRule::Loop::Loops;
+        if (m->loop != loops)
+            problems_.add(file, key,
+                          "movement " + quoted(a.movement) + " of " + quoted(a.armature) +
+                              (m->loop ? " loops" : " plays once") + "; " + why);
+    }
+
+    void checkFixedAnimations() {
+        const std::string file = "Config/Ani.json";
+        for (const AnimationRule& rule : GameNames::animations()) {
+            const AniRec* a = ani(rule.aniId);
+            const std::string key = "ID " + std::to_string(rule.aniId);
+            if (!a) {
+                problems_.add(file, key, "is missing; it is " + rule.use);
+                continue;
+            }
+            const ArmatureDef* def = armatureOf(*a);
+            if (!def) continue;
+            for (const MovementRule& m : rule.movements) {
+                if (m.name.empty()) {
+                    checkLoop(file, key, *a, m.loop, rule.use + " waits for it to complete");
+                    continue;
+                }
+                const ArmatureMovement* found = def->movement(m.name);
+                if (!found) {
+                    problems_.add(file, key,
+                                  "armature " + quoted(a->armature) + " has no movement " + quoted(m.name) +
+                                      ", which " + rule.use + " plays");
+                } else if (m.loop != MovementRule::Loop::Any &&
+                           found->loop != (m.loop == MovementRule::Loop::Loops)) {
+                    problems_.add(file, key,
+                                  "movement " + quoted(m.name) + " of " + quoted(a->armature) + " must " +
+                                      (m.loop == MovementRule::Loop::Loops ? "loop" : "play once") + " for " +
+                                      rule.use);
+                }
+            }
+            for (const std::string& e : rule.events) {
+                const ArmatureMovement* m = def->movement(a->movement);
+                if (m && std::find(m->events.begin(), m->events.end(), e) == m->events.end())
+                    problems_.add(file, key,
+                                  "movement " + quoted(a->movement) + " has no frame event " + quoted(e) +
+                                      ", which " + rule.use + " listens for");
+            }
+        }
+    }
+
+    // ------------------------------------------------------------------- tools
+
+    static bool hits(int tool) {
+        // Band-aids and gauzes cover through their chooser; the magnifier and
+        // microscope open views. Every other tool hits through its animation.
+        return !(tool == 3 || tool == kGauzeScrape || tool == kGauzeScratch || tool == kGauze ||
+                 tool == kMagnifier || tool == kMicroscope);
+    }
+
+    void readItems() {
+        const std::string file = "Config/Item.json";
+        auto doc = open(file);
+        if (!doc) return;
+        std::vector<const Value*> recs = records(file, *doc);
+        for (size_t i = 0; i < recs.size(); ++i) {
+            if (!recs[i]) continue;
+            Record r(problems_, file, static_cast<int>(i), *recs[i]);
+            ItemRec item;
+            item.index = static_cast<int>(i);
+            std::optional<int> id = r.integer("ID");
+            std::optional<int> monsterType = r.integer("MonsterTpye");
+            r.integer("TriggerTpye");
+            std::optional<std::string> tips = r.string("Tips");
+            r.point("TipsPos");
+            std::optional<Box> trigger = r.rect("Trigger");
+            r.rect("MoveRange");
+            std::optional<std::vector<int>> sounds = r.intList("SoundID");
+            std::optional<std::vector<int>> anis = r.intList("AniID");
+            r.point("ConfigPos");
+            std::optional<int> process = r.integer("ProcessId");
+            std::optional<int> face = r.integer("RoleAniType");
+            std::optional<std::string> image = r.string("Image");
+
+            if (tips) frame(r, "Tips", *tips);
+            if (image) frame(r, "Image", *image);
+            if (monsterType && (*monsterType < 0 || *monsterType >= kToolCount))
+                r.problem("MonsterTpye", "must be a monster type from 0 to 22");
+            if (trigger && (trigger->width <= 0 || trigger->height <= 0))
+                r.problem("Trigger", "is empty, so the tool never touches a monster");
+            if (process && (*process < 0 || *process >= kProcessCount))
+                r.problem("ProcessId", "must be a treatment process from 0 to 12");
+            if (face && (*face < 0 || *face >= kExpressionCount))
+                r.problem("RoleAniType", "must be an expression from 0 to 3");
+            if (sounds) {
+                if (sounds->size() != 3)
+                    r.problem("SoundID", "must list three sounds: touch, hit, trigger (-1 for none)");
+                for (int s : *sounds)
+                    if (s != -1 && (s < 2 || s >= kSoundCount))
+                        r.problem("SoundID", "sound " + std::to_string(s) +
+                                                 " is not an effect; use 2 to 29, or -1 for none");
+            }
+            if (!id) continue;
+            item.id = *id;
+            if (item.id < 0 || item.id >= kToolCount) {
+                r.problem("ID", "must be a tool type from 0 to 22");
+                continue;
+            }
+            if (items_.count(item.id)) {
+                r.problem("ID",
+                          "tool " + std::to_string(item.id) + " is listed twice; the game keeps the first");
+                continue;
+            }
+            if (anis) {
+                item.anis = *anis;
+                checkToolAnimations(r, item);
+            }
+            if (sounds) item.sounds = *sounds;
+            items_.emplace(item.id, item);
+        }
+        for (int t = 0; t < kToolCount; ++t)
+            if (!items_.count(t)) problems_.add(file, "", "tool " + std::to_string(t) + " has no record");
+    }
+
+    void checkToolAnimations(const Record& r, const ItemRec& item) {
+        const std::vector<int>& a = item.anis;
+        if (a.size() != 4) {
+            r.problem("AniID", "must list four animations: normal, trigger, hit, release (0 for none)");
+            return;
+        }
+        for (int id : a) aniRef(r, "AniID", id, true);
+        if (hits(item.id) && (a[0] == 0 || a[2] == 0)) {
+            r.problem("AniID",
+                      "the tool hits through its animation, so it needs a normal and a hit animation");
+            return;
+        }
+        const AniRec* normal = ani(a[0]);
+        const ArmatureDef* def = normal ? armatureOf(*normal) : nullptr;
+        if (!def) return;
+        // Trigger, hit and release are played on the armature built from the normal animation.
+        for (int k = 1; k < 4; ++k) {
+            const AniRec* other = a[k] ? ani(a[k]) : nullptr;
+            if (other && !def->movement(other->movement))
+                r.problem("AniID", "armature " + quoted(normal->armature) + " (animation " +
+                                       std::to_string(a[0]) + ") has no movement " + quoted(other->movement) +
+                                       " of animation " + std::to_string(a[k]));
+        }
+        if (const AniRec* hit = a[2] ? ani(a[2]) : nullptr; hit && def->movement(hit->movement)) {
+            const bool loopsByDesign = item.id == kSmoke || item.id == kZoomLoop;
+            const ArmatureMovement* m = def->movement(hit->movement);
+            if (!loopsByDesign && m->loop)
+                r.problem("AniID", "hit movement " + quoted(hit->movement) +
+                                       " loops; this tool counts a hit only when its hit movement completes");
+        }
+    }
+
+    // ------------------------------------------------------------------- roles
+
+    void readRoles() {
+        const std::string file = "Config/Role.json";
+        auto doc = open(file);
+        if (!doc) return;
+        std::vector<const Value*> recs = records(file, *doc);
+        for (size_t i = 0; i < recs.size(); ++i) {
+            if (!recs[i]) continue;
+            Record r(problems_, file, static_cast<int>(i), *recs[i]);
+            RoleRec role;
+            role.index = static_cast<int>(i);
+            std::optional<int> id = r.integer("ID");
+            std::optional<int> lock = r.flag("Lock");
+            for (const char* key : {"CheckImg", "unCheckImg", "CaseImg", "PerfectImg"})
+                if (std::optional<std::string> name = r.string(key)) frame(r, key, *name);
+            std::optional<std::vector<int>> anis = r.intList("Ani");
+            std::optional<std::vector<int>> items = r.intList("ItemID");
+            std::optional<std::vector<int>> inside = r.intList("InsideItemID");
+            role.itemNum = r.integer("ItemNum");
+            role.haveInside = r.flag("HaveInsideItem");
+            role.initPos = r.pointList("InitPos");
+            role.starPos = r.pointList("StarPos");
+            role.zoomItemPos = r.pointList("ZoomItemPos");
+            role.zoomStarPos = r.pointList("ZoomStarPos");
+            if (!id) continue;
+            role.id = *id;
+            if (role.id < 0 || role.id >= kRoleCount) {
+                r.problem("ID", "must be a role from 0 to 5");
+                continue;
+            }
+            if (roles_.count(role.id)) {
+                r.problem("ID",
+                          "role " + std::to_string(role.id) + " is listed twice; the game keeps the first");
+                continue;
+            }
+            role.lock = lock.value_or(0) != 0;
+            if (role.id == 0 && role.lock)
+                r.problem("Lock", "role 0 must be unlocked: no other role can be played first");
+            if (anis) role.anis = *anis;
+            if (items) role.items = *items;
+            if (inside) role.inside = *inside;
+            checkRoleRecord(r, role);
+            roles_.emplace(role.id, role);
+        }
+        for (int role = 0; role < kRoleCount; ++role)
+            if (!roles_.count(role))
+                problems_.add(file, "", "role " + std::to_string(role) + " has no record");
+    }
+
+    void checkRoleRecord(const Record& r, const RoleRec& role) {
+        // Expressions: one animation per face, all played on the armature of the first.
+        if (role.anis.size() < kExpressionCount || role.anis.size() > kMaxExpressions)
+            r.problem("Ani", "must list 4 or 5 animations: normal, sad, happy, blink");
+        for (int id : role.anis) aniRef(r, "Ani", id, false);
+        const AniRec* first = role.anis.empty() ? nullptr : ani(role.anis[0]);
+        if (const ArmatureDef* def = first ? armatureOf(*first) : nullptr) {
+            for (const std::string& bone : GameNames::patientBones())
+                if (!def->bone(bone))
+                    r.problem("Ani", "armature " + quoted(first->armature) + " has no bone " + quoted(bone) +
+                                         "; the patient's eyes follow the finger with it");
+            for (size_t e = 0; e < role.anis.size(); ++e) {
+                const AniRec* a = ani(role.anis[e]);
+                if (!a) continue;
+                const ArmatureMovement* m = def->movement(a->movement);
+                if (!m)
+                    r.problem("Ani", "armature " + quoted(first->armature) + " has no movement " +
+                                         quoted(a->movement) + " of animation " + std::to_string(a->id));
+                else if (m->loop)
+                    r.problem("Ani", "movement " + quoted(a->movement) +
+                                         " loops; the patient only goes idle when an expression completes");
+            }
+        }
+
+        std::set<int> seen;
+        for (int t : role.items) {
+            if (!items_.count(t))
+                r.problem("ItemID", "tool " + std::to_string(t) + " has no record in Config/Item.json");
+            else if (t >= kZoomSmoke)
+                r.problem("ItemID",
+                          "tool " + std::to_string(t) + " belongs to the zoom view; put it in InsideItemID");
+            if (!seen.insert(t).second)
+                r.problem("ItemID", "tool " + std::to_string(t) + " is on the tray twice");
+        }
+        for (int t : role.inside) {
+            if (!items_.count(t))
+                r.problem("InsideItemID", "tool " + std::to_string(t) + " has no record in Config/Item.json");
+            else if (t == kMagnifier || t == kMicroscope)
+                r.problem("InsideItemID",
+                          "tool " + std::to_string(t) + " cannot be used inside the zoom view");
+            if (!seen.insert(t).second)
+                r.problem("InsideItemID", "tool " + std::to_string(t) + " is listed twice");
+        }
+        const bool hasMagnifier = std::count(role.items.begin(), role.items.end(), kMagnifier) > 0;
+        if (!role.inside.empty() && !hasMagnifier)
+            r.problem("InsideItemID", "the zoom view's tools need the magnifier (17) on the tray to open it");
+        if (role.haveInside && (*role.haveInside != 0) != !role.inside.empty())
+            r.problem("HaveInsideItem", role.inside.empty() ? "is set but InsideItemID is empty"
+                                                            : "must be 1 when InsideItemID lists tools");
+
+        auto enough = [&](const char* key, const std::optional<std::vector<Point>>& list, size_t need,
+                          const char* of) {
+            if (list && list->size() < need)
+                r.problem(key, "has " + std::to_string(list->size()) + " points for " + std::to_string(need) +
+                                   " " + of);
+        };
+        enough("InitPos", role.initPos, role.items.size(), "tray tools");
+        enough("StarPos", role.starPos, role.items.size(), "tray tools");
+        enough("ZoomItemPos", role.zoomItemPos, role.inside.size(), "zoom tools");
+        enough("ZoomStarPos", role.zoomStarPos, role.inside.size(), "zoom tools");
+
+        // Paging: one page per three tray pictures, plus one for the zoom view;
+        // the next button on the last page leaves for the decoration stage.
+        const int pages =
+            static_cast<int>(role.items.size()) / kToolsPerPage + (role.haveInside.value_or(0) ? 1 : 0);
+        if (pages == 0)
+            r.problem("ItemID",
+                      "with fewer than 3 tools and no zoom view the next button never leaves the treatment");
+        if (role.initPos && role.initPos->size() >= role.items.size()) {
+            for (size_t i = 0; i < role.items.size(); ++i) {
+                const Point p = (*role.initPos)[i];
+                const int page = static_cast<int>(std::floor(p.x / kTrayPage)) + 1;
+                if (role.items[i] == kMicroscope && page != 1)
+                    r.problem("InitPos",
+                              "the microscope stays put when the tray pages, so it must stand on page 1");
+                else if (p.x < 0 || (pages > 0 && page > pages))
+                    r.problem("InitPos", "tool " + std::to_string(role.items[i]) + " stands on page " +
+                                             std::to_string(page) + " but the tray has " +
+                                             std::to_string(pages) + (pages == 1 ? " page" : " pages"));
+            }
+        }
+        if (role.zoomItemPos && role.zoomItemPos->size() >= role.inside.size())
+            for (size_t i = 0; i < role.inside.size(); ++i) {
+                const Point p = (*role.zoomItemPos)[i];
+                if (p.x < 0 || p.x > kScreenW || p.y < 0 || p.y > kScreenH)
+                    r.problem("ZoomItemPos",
+                              "zoom tool " + std::to_string(role.inside[i]) + " stands off the screen");
+            }
+        if (role.itemNum && *role.itemNum < 1) r.problem("ItemNum", "must be 1 or more");
+    }
+
+    // ---------------------------------------------------------------- monsters
+
+    std::vector<MonsterRec> readMonsters(const std::string& file) {
+        std::vector<MonsterRec> out;
+        auto doc = open(file);
+        if (!doc) return out;
+        std::vector<const Value*> recs = records(file, *doc);
+        std::set<std::tuple<int, int, int>> ids;
+        std::set<int> waterIds;
+        for (size_t i = 0; i < recs.size(); ++i) {
+            if (!recs[i]) continue;
+            Record r(problems_, file, static_cast<int>(i), *recs[i]);
+            std::optional<int> scene = r.integer("SceneID");
+            std::optional<int> type = r.integer("Type");
+            std::optional<int> id = r.integer("ID");
+            std::optional<std::string> picture = r.string("Picture");
+            std::optional<Point> pos = r.point("Pos");
+            std::optional<int> visible = r.flag("Visible");
+            std::optional<int> done = r.integer("DoneNum");
+            std::optional<int> flag = r.integer("Flag");
+            std::optional<int> rotation = r.integer("Rotation");
+            std::optional<int> aniId = r.integer("AniID");
+            std::optional<int> last = r.integer("LastOpacity");
+            std::optional<int> init = r.integer("InitOpacity");
+            if (last && *last > 100)
+                r.problem("LastOpacity", "must be a percentage up to 100, or -1 for none");
+            if (init && (*init < 0 || *init > 100))
+                r.problem("InitOpacity", "must be a percentage from 0 to 100");
+            if (aniId) aniRef(r, "AniID", *aniId, true);
+            if (!scene || !type || !id || !picture || !pos || !visible || !done || !flag || !rotation ||
+                !aniId)
+                continue;
+            if (*scene < 0 || *scene > kBacteriaB) {
+                r.problem("SceneID", "must be a view from 0 to 3");
+                continue;
+            }
+            if (*type < 0 || *type >= kToolCount) {
+                r.problem("Type", "must be a monster type from 0 to 22");
+                continue;
+            }
+            if (!ids.insert({*scene, *type, *id}).second)
+                r.problem("ID", "another monster of view " + std::to_string(*scene) + " and type " +
+                                    std::to_string(*type) + " has ID " + std::to_string(*id) +
+                                    "; removing one removes both");
+            if (*type == kWipe && !waterIds.insert(*id).second)
+                r.problem("ID", "another water drop has ID " + std::to_string(*id) +
+                                    "; the shower tells drops apart by ID");
+            MonsterRec m;
+            m.index = static_cast<int>(i);
+            m.scene = *scene, m.type = *type, m.id = *id, m.picture = *picture, m.pos = *pos;
+            m.visible = *visible != 0, m.done = *done, m.flag = *flag, m.rotation = *rotation, m.ani = *aniId;
+            checkMonster(r, m);
+            out.push_back(m);
+        }
+        return out;
+    }
+
+    void checkMonster(const Record& r, const MonsterRec& m) {
+        const bool marker = m.type == kMagnifier || m.type == kMicroscope;
+        if (m.picture == "null") {
+            if (!marker) r.problem("Picture", "a monster without a picture ignores every hit");
+        } else {
+            frame(r, "Picture", m.picture);
+        }
+        if (m.done < 1)
+            r.problem("DoneNum", "must be 1 or more: a monster needing no hits is never finished");
+        const bool needsAni = marker || m.type == kAnimatedMonster || m.scene >= kBacteriaA ||
+                              (m.scene == kZoom && m.type == kZoomSpray);
+        if (needsAni && m.ani == 0)
+            r.problem("AniID", "this monster is shown by its animation and needs one");
+        if (m.type == kMagnifier) {
+            if (m.scene != kMain) r.problem("SceneID", "a magnifier marker sits on the hand (view 0)");
+            if (m.flag != kZoom) r.problem("Flag", "a magnifier marker opens the zoom view: Flag must be 1");
+        }
+        if (m.type == kMicroscope) {
+            if (m.scene != kMain) r.problem("SceneID", "a microscope marker sits on the hand (view 0)");
+            if (m.flag != kBacteriaA && m.flag != kBacteriaB)
+                r.problem("Flag", "a microscope marker opens a germ view: Flag must be 2 or 3");
+        }
+        if (m.type == kShake && m.picture != "mao1.png" && m.picture != "mao2.png" && m.picture != "mao3.png")
+            r.problem("Picture",
+                      "the shake tool only knows how to reach \"mao1.png\", \"mao2.png\" and \"mao3.png\"");
+        if (m.scene >= kBacteriaA) {
+            if (m.type != kAnimatedMonster)
+                r.problem("Type", "germs fade their animation, which only type 19 shows; use type 19");
+            if (m.rotation < 0 || m.rotation >= kPathCount)
+                r.problem("Rotation", "selects the germ's path: 0 to 5");
+            else
+                checkPath(r, "Pos", m.pos, m.rotation, 0, kScreenH, 0, "germ");
+        }
+        if (m.scene == kZoom && m.type == kZoomSpray) {
+            if (m.flag < 0 || m.flag >= kPathCount)
+                r.problem("Flag", "selects the wandering path: 0 to 5");
+            else
+                checkPath(r, "Pos", {m.pos.x + kScreenW / 2, m.pos.y + kScreenH / 2}, m.flag, kTrayTop,
+                          kScreenH, kZoomJitter, "wandering monster");
+        }
+        const double x = m.pos.x, y = m.pos.y;
+        if (m.scene == kMain &&
+            (std::abs(x) > kScreenW / 2 || y < kTrayTop - kScreenH / 2 || y > kScreenH / 2))
+            r.problem("Pos", "(" + number(x) + ", " + number(y) +
+                                 ") from the patient's centre lies off the hand: keep x within ±320 and y "
+                                 "within -310 … 480");
+        if (m.scene == kZoom && !(m.type == kZoomSpray) &&
+            (std::abs(x) + kZoomJitter > kScreenW / 2 || y - kZoomJitter < kTrayTop - kScreenH / 2 ||
+             y + kZoomJitter > kScreenH / 2))
+            r.problem(
+                "Pos",
+                "(" + number(x) + ", " + number(y) +
+                    ") from the screen centre can land off the zoom view (monsters move up to 50 from it)");
+    }
+
+    // Every corner of a closed path, from `start`, stays inside the view.
+    void checkPath(const Record& r, const char* key, Point start, int path, double bottom, double top,
+                   double jitter, const char* what) {
+        double px = start.x, py = start.y;
+        for (const auto& move : kPaths[path]) {
+            px += move[0], py += move[1];
+            if (px - jitter < 0 || px + jitter > kScreenW || py - jitter < bottom || py + jitter > top) {
+                r.problem(key, std::string("the ") + what + "'s path " + std::to_string(path) +
+                                   " leaves the view at (" + number(px) + ", " + number(py) + ")");
+                return;
+            }
+        }
+    }
+
+    // ---------------------------------------------------- a patient as a whole
+
+    void checkRole(int roleId) {
+        const std::string file = monsterFile(roleId);
+        std::vector<MonsterRec> monsters = readMonsters(file);
+        auto it = roles_.find(roleId);
+        if (it == roles_.end()) return;
+        const RoleRec& role = it->second;
+        const std::string roleFile = "Config/Role.json";
+        const std::string roleKey = "[" + std::to_string(role.index) + "]";
+        auto onTray = [&](int t) { return std::count(role.items.begin(), role.items.end(), t) > 0; };
+        auto inZoom = [&](int t) { return std::count(role.inside.begin(), role.inside.end(), t) > 0; };
+        auto count = [&](int scene, int type) {
+            return std::count_if(monsters.begin(), monsters.end(), [&](const MonsterRec& m) {
+                return m.scene == scene && (type < 0 || m.type == type);
+            });
+        };
+        auto problem = [&](const MonsterRec& m, const char* key, const std::string& message) {
+            problems_.add(file, "[" + std::to_string(m.index) + "]." + key, message);
+        };
+        const std::string of = " of role " + std::to_string(roleId);
+
+        for (const MonsterRec& m : monsters) {
+            if (m.scene == kMain && !onTray(m.type))
+                problem(m, "Type", "no tool on the tray" + of + " treats type " + std::to_string(m.type));
+            if (m.scene == kZoom && !inZoom(m.type))
+                problem(m, "Type", "no zoom tool" + of + " treats type " + std::to_string(m.type));
+            if (m.scene >= kBacteriaA && count(kMain, kMicroscope) == 0)
+                problem(m, "SceneID",
+                        "no microscope marker on the hand opens germ view " + std::to_string(m.scene));
+            if (m.type == kMicroscope && m.scene == kMain && count(m.flag, -1) == 0)
+                problem(m, "Flag", "germ view " + std::to_string(m.flag) + " has no germs");
+            if (m.scene != kMain || m.visible) continue;
+            // Hidden monsters are shown by what happens to other monsters; without that they stay hidden.
+            if (m.type == kWipe) {
+                const bool right = m.pos.x >= 0;
+                const bool showered = std::any_of(monsters.begin(), monsters.end(), [&](const MonsterRec& s) {
+                    return s.scene == kMain && s.type == kShower && (s.pos.x >= 0) == right;
+                });
+                if (!showered)
+                    problem(m, "Visible",
+                            std::string("the drop only appears when the shower treats a monster in the ") +
+                                (right ? "right" : "left") + " half of the hand, and there is none");
+            } else if (m.type == kGauzeScrape) {
+                if (count(kMain, kPotion) == 0)
+                    problem(m, "Visible", "only a finished potion monster shows it");
+            } else if (m.type == kGauzeScratch) {
+                if (count(kMain, kCotton) == 0)
+                    problem(m, "Visible", "only a finished cotton monster shows it");
+            } else if (m.type != kAnimatedMonster) {
+                problem(m, "Visible", "nothing shows this monster while it is hidden");
+            }
+        }
+
+        // Every tool must have something to treat, or it is never finished.
+        int finishable = 0;
+        for (int t : role.items) {
+            const bool ok =
+                t == kMagnifier ? count(kMain, kMagnifier) > 0 && count(kZoom, -1) > 0 : count(kMain, t) > 0;
+            if (ok)
+                ++finishable;
+            else if (t == kMagnifier)
+                problems_.add(
+                    roleFile, roleKey + ".ItemID",
+                    "the magnifier needs a marker (type 17) on the hand and monsters in the zoom view");
+            else
+                problems_.add(roleFile, roleKey + ".ItemID",
+                              "tool " + std::to_string(t) + " has no monster on the hand in " + file);
+        }
+        for (int t : role.inside) {
+            if (count(kZoom, t) > 0)
+                ++finishable;
+            else
+                problems_.add(
+                    roleFile, roleKey + ".InsideItemID",
+                    "zoom tool " + std::to_string(t) + " has no monster in the zoom view in " + file);
+        }
+        if (count(kZoom, -1) > 0 && !onTray(kMagnifier))
+            problems_.add(file, "",
+                          "the zoom view has monsters but role " + std::to_string(roleId) +
+                              " has no magnifier (17) on its tray");
+
+        // Tools that wait for another one: the other must be on the same tray.
+        const std::pair<int, int> needs[] = {
+            {kWipe, kShower}, {kGauzeScrape, kPotion}, {kGauzeScratch, kCotton}, {kOintment, kMicroscope}};
+        for (const auto& [tool, first] : needs)
+            if (onTray(tool) && !onTray(first))
+                problems_.add(roleFile, roleKey + ".ItemID",
+                              "tool " + std::to_string(tool) + " can only be used after tool " +
+                                  std::to_string(first) + ", which is not on the tray");
+
+        if (role.itemNum && *role.itemNum > finishable)
+            problems_.add(roleFile, roleKey + ".ItemNum",
+                          "needs " + std::to_string(*role.itemNum) + " finished tools but only " +
+                              std::to_string(finishable) +
+                              " can be finished, so the treatment never completes");
+    }
+
+    AssetIndex& index_;
+    ProblemList& problems_;
+    std::unique_ptr<rapidjson::Document> aniDoc_;
+    std::map<int, AniRec> anis_;
+    std::map<int, ItemRec> items_;
+    std::map<int, RoleRec> roles_;
+};
+
+}  // namespace
+
+ConfigCheck::ConfigCheck(AssetIndex& index, ProblemList& problems) : index_(index), problems_(problems) {}
+
+void ConfigCheck::loadPreloadList() {
+    index_.preload(GameNames::loadingSheet());
+    const std::string file = "Config/gather.json";
+    std::optional<std::string> text = index_.read(file);
+    if (!text) {
+        problems_.add(file, "", "the file is missing");
+        return;
+    }
+    rapidjson::Document doc;
+    doc.Parse(text->c_str(), text->size());
+    if (doc.HasParseError()) {
+        problems_.add(file, "",
+                      std::string("not readable JSON: ") + rapidjson::GetParseError_En(doc.GetParseError()));
+        return;
+    }
+    if (!doc.IsArray()) {
+        problems_.add(file, "", "must hold a JSON array of {\"File\": sheet}");
+        return;
+    }
+    for (rapidjson::SizeType i = 0; i < doc.Size(); ++i) {
+        const std::string key = "[" + std::to_string(i) + "].File";
+        auto it = doc[i].IsObject() ? doc[i].FindMember("File") : doc[i].MemberEnd();
+        if (!doc[i].IsObject() || it == doc[i].MemberEnd()) {
+            problems_.add(file, key, "is missing");
+            continue;
+        }
+        if (!it->value.IsString()) {
+            problems_.add(file, key, "must be a string");
+            continue;
+        }
+        const std::string plist = it->value.GetString();
+        if (!index_.exists(plist)) {
+            problems_.add(file, key, "the sheet " + quoted(plist) + " is missing");
+            continue;
+        }
+        if (!index_.sheet(plist).readable)
+            problems_.add(file, key, "the sheet " + quoted(plist) + " cannot be read");
+        index_.preload(plist);
+    }
+}
+
+void ConfigCheck::run() { Checker(index_, problems_).run(); }
+
+}  // namespace contentcheck

@@ -1,0 +1,189 @@
+#include "tools/contentcheck/LayoutCheck.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+#include <set>
+
+#include "tools/contentcheck/GameNames.h"
+
+namespace contentcheck {
+namespace {
+
+using Value = rapidjson::Value;
+
+struct Widget {
+    std::string name;
+    std::string type;
+    std::string path;
+    /// Index of the parent in the flat list; -1 for the root.
+    int parent = -1;
+    bool visible = true;
+    bool touchEnabled = false;
+    int tag = -1;
+};
+
+class Walker {
+public:
+    Walker(AssetIndex& index, ProblemList& problems, std::string file)
+        : index_(index), problems_(problems), file_(std::move(file)) {}
+
+    std::vector<Widget> widgets;
+
+    void walk(const Value& node, int parent, const std::string& path) {
+        if (!node.IsObject()) {
+            problems_.add(file_, path, "a widget must be an object");
+            return;
+        }
+        Widget w;
+        w.parent = parent;
+        auto member = [&](const char* key) -> const Value* {
+            auto it = node.FindMember(key);
+            return it == node.MemberEnd() ? nullptr : &it->value;
+        };
+        const Value* type = member("type");
+        if (!type || !type->IsString()) {
+            problems_.add(file_, path, "\"type\" is missing");
+        } else {
+            w.type = type->GetString();
+            static const std::set<std::string> kTypes = {"Layout", "Button", "ImageView", "Text"};
+            if (!kTypes.count(w.type)) problems_.add(file_, path, "unknown widget type \"" + w.type + "\"");
+        }
+        if (const Value* name = member("name"); name && name->IsString()) w.name = name->GetString();
+        w.path = w.name.empty() ? path : w.name;
+        w.touchEnabled = w.type == "Button";
+        if (const Value* v = member("visible")) {
+            if (!v->IsBool())
+                problems_.add(file_, w.path + ".visible", "must be true or false");
+            else
+                w.visible = v->GetBool();
+        }
+        if (const Value* v = member("touchEnabled")) {
+            if (!v->IsBool())
+                problems_.add(file_, w.path + ".touchEnabled", "must be true or false");
+            else
+                w.touchEnabled = v->GetBool();
+        }
+        if (const Value* v = member("tag")) {
+            if (!v->IsInt())
+                problems_.add(file_, w.path + ".tag", "must be an integer");
+            else
+                w.tag = v->GetInt();
+        }
+        bool asFile = false;
+        if (const Value* v = member("resType")) {
+            if (!v->IsString() ||
+                (std::string(v->GetString()) != "plist" && std::string(v->GetString()) != "file"))
+                problems_.add(file_, w.path + ".resType", "must be \"plist\" or \"file\"");
+            else
+                asFile = std::string(v->GetString()) == "file";
+        }
+        for (const char* key : {"image", "normal", "pressed", "disabled"}) {
+            const Value* v = member(key);
+            if (!v) continue;
+            if (!v->IsString()) {
+                problems_.add(file_, w.path + "." + key, "must be a picture name");
+                continue;
+            }
+            const std::string picture = v->GetString();
+            if (picture.empty()) continue;
+            if (asFile ? !index_.exists(picture) : !index_.frame(picture))
+                problems_.add(file_, w.path + "." + key,
+                              asFile ? "the picture file \"" + picture + "\" is missing"
+                                     : "no preloaded sprite sheet has the frame \"" + picture + "\"");
+        }
+        const int self = static_cast<int>(widgets.size());
+        widgets.push_back(w);
+        if (const Value* children = member("children")) {
+            if (!children->IsArray()) {
+                problems_.add(file_, w.path + ".children", "must be an array");
+                return;
+            }
+            for (rapidjson::SizeType i = 0; i < children->Size(); ++i)
+                walk((*children)[i], self, w.path + ".children[" + std::to_string(i) + "]");
+        }
+    }
+
+private:
+    AssetIndex& index_;
+    ProblemList& problems_;
+    std::string file_;
+};
+
+// The widgets of `rule` the layout lacks or has in the wrong shape.
+void checkRule(const std::string& file, const std::vector<Widget>& widgets, const WidgetRule& rule,
+               ProblemList& problems) {
+    auto below = [&](int i, const std::string& ancestor, bool direct) {
+        if (ancestor.empty()) return !direct || widgets[i].parent == 0;
+        for (int p = widgets[i].parent; p >= 0; p = widgets[p].parent) {
+            if (widgets[p].name == ancestor) return true;
+            if (direct) return false;
+        }
+        return false;
+    };
+    int match = -1;
+    bool named = false;
+    for (size_t i = 1; i < widgets.size(); ++i) {
+        if (widgets[i].name != rule.name) continue;
+        named = true;
+        if (below(static_cast<int>(i), rule.inside, rule.direct)) {
+            match = static_cast<int>(i);
+            break;
+        }
+    }
+    const std::string where =
+        rule.inside.empty() ? "" : (rule.direct ? " directly in " : " inside ") + rule.inside;
+    if (match < 0) {
+        problems.add(file, rule.name,
+                     named ? "is not" + (where.empty() ? std::string(" a direct child of the root") : where)
+                           : "is missing" + where + "; the game looks it up by name");
+        return;
+    }
+    const Widget& w = widgets[match];
+    if (w.type != rule.type) problems.add(file, rule.name, "must be a " + rule.type + ", not a " + w.type);
+    if (rule.shown == Shown::Hidden && w.visible) problems.add(file, rule.name, "must start hidden");
+    if (rule.tag >= 0 && w.tag != rule.tag)
+        problems.add(file, rule.name,
+                     "must have tag " + std::to_string(rule.tag) + "; the game reads the choice from it");
+    if (rule.touchEnabled && !w.touchEnabled)
+        problems.add(file, rule.name, "must take touches (touchEnabled)");
+}
+
+}  // namespace
+
+LayoutCheck::LayoutCheck(AssetIndex& index, ProblemList& problems) : index_(index), problems_(problems) {}
+
+void LayoutCheck::run() {
+    std::set<std::string> files;
+    for (const std::string& f : index_.list("UI", ".json")) files.insert(f);
+    for (const LayoutRule& rule : GameNames::layouts()) files.insert(rule.file);
+    for (const std::string& file : files) {
+        std::optional<std::string> text = index_.read(file);
+        if (!text) {
+            problems_.add(file, "", "the layout is missing");
+            continue;
+        }
+        rapidjson::Document doc;
+        doc.Parse(text->c_str(), text->size());
+        if (doc.HasParseError()) {
+            problems_.add(file, "",
+                          std::string("not readable JSON: ") +
+                              rapidjson::GetParseError_En(doc.GetParseError()) + " at byte " +
+                              std::to_string(doc.GetErrorOffset()));
+            continue;
+        }
+        auto root = doc.IsObject() ? doc.FindMember("root") : doc.MemberEnd();
+        if (!doc.IsObject() || root == doc.MemberEnd()) {
+            problems_.add(file, "root", "is missing");
+            continue;
+        }
+        Walker walker(index_, problems_, file);
+        walker.walk(root->value, -1, "root");
+        for (const LayoutRule& rule : GameNames::layouts()) {
+            if (rule.file != file) continue;
+            for (const WidgetRule& w : rule.widgets) checkRule(file, walker.widgets, w, problems_);
+        }
+    }
+}
+
+}  // namespace contentcheck

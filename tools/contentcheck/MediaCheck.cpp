@@ -1,0 +1,92 @@
+#include "tools/contentcheck/MediaCheck.h"
+
+#include "tools/contentcheck/GameNames.h"
+#include "tools/contentcheck/PropertyList.h"
+
+namespace contentcheck {
+namespace {
+
+bool startsWith(const std::string& text, const std::string& prefix) {
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+std::string directoryOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+MediaCheck::MediaCheck(AssetIndex& index, ProblemList& problems) : index_(index), problems_(problems) {}
+
+void MediaCheck::run() {
+    for (const std::string& p : GameNames::particles()) checkParticle(p);
+
+    for (const std::string& s : GameNames::shaders()) {
+        std::optional<std::string> text = index_.read(s);
+        if (!text)
+            problems_.add(s, "", "the shader is missing");
+        else if (text->find("main") == std::string::npos)
+            problems_.add(s, "", "the shader has no main function");
+    }
+
+    for (const SoundName& s : GameNames::sounds()) {
+        std::optional<std::string> data = index_.read(s.path);
+        const std::string what = s.music ? "the music track" : "the sound";
+        if (!data)
+            problems_.add(s.path, "", what + " " + std::to_string(s.id) + " is missing");
+        else if (!startsWith(*data, "OggS"))
+            problems_.add(s.path, "", what + " is not an OGG file");
+    }
+
+    for (const std::string& f : GameNames::frames())
+        if (!index_.frame(f))
+            problems_.add("Config/gather.json", "",
+                          "no preloaded sprite sheet has the frame \"" + f + "\", which the game shows");
+
+    for (const std::string& f : GameNames::pictureFiles()) {
+        std::optional<std::string> data = index_.read(f);
+        if (!data)
+            problems_.add(f, "", "the picture is missing");
+        else if (!startsWith(*data, "\x89PNG"))
+            problems_.add(f, "", "the picture is not a PNG file");
+    }
+}
+
+void MediaCheck::checkParticle(const std::string& path) {
+    std::optional<std::string> text = index_.read(path);
+    if (!text) {
+        problems_.add(path, "", "the particle system is missing");
+        return;
+    }
+    std::string error;
+    std::optional<PlistValue> top = PropertyList::parse(*text, error);
+    if (!top) {
+        problems_.add(path, "", error);
+        return;
+    }
+    if (top->kind != PlistValue::Kind::Dict) {
+        problems_.add(path, "", "must hold one dict of emitter settings");
+        return;
+    }
+    for (const char* key : {"maxParticles", "duration", "particleLifespan", "emitterType"}) {
+        const PlistValue* v = top->find(key);
+        if (!v)
+            problems_.add(path, key, "is missing");
+        else if (!v->isNumber())
+            problems_.add(path, key, "must be a number");
+    }
+    if (const PlistValue* v = top->find("maxParticles"); v && v->isNumber() && std::stod(v->text) < 1)
+        problems_.add(path, "maxParticles", "must be 1 or more");
+    const PlistValue* texture = top->find("textureFileName");
+    if (!texture || texture->kind != PlistValue::Kind::String || texture->text.empty()) {
+        problems_.add(path, "textureFileName", "is missing");
+        return;
+    }
+    if (!index_.exists(directoryOf(path) + texture->text) && !index_.frame(texture->text))
+        problems_.add(
+            path, "textureFileName",
+            "\"" + texture->text + "\" is neither a file next to the particle system nor a preloaded frame");
+}
+
+}  // namespace contentcheck
