@@ -1,0 +1,142 @@
+// Per scene of the real game, on the built content: the time of one frame
+// (input, update, draw, and glFinish so the rasterizer's work counts) over
+// 1,000 frames after 100 warm-up frames, headless at 640 x 960. CPU time is
+// given for the whole process (llvmpipe draws on worker threads) and for the
+// game's own thread; wall time beside them.
+#include <GLES2/gl2.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Classes/Mendora.h"
+#include "app/GameSession.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+
+namespace {
+
+constexpr int kWarmUp = 100;
+constexpr int kMeasured = 1000;
+constexpr float kFrame = 1.0f / 60;
+
+double clockSeconds(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double wallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+double percentile(std::vector<double> v, double p) {
+    std::sort(v.begin(), v.end());
+    size_t i = static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
+    return v[std::min(i, v.size() - 1)];
+}
+
+const char* runningScene() {
+    engine::Scene* s = engine::Director::getInstance()->getRunningScene();
+    return s ? s->className() : "none";
+}
+
+// Runs frames until `className` is on stage; false after 10 s of game time.
+bool runUntil(app::GameSession& session, const std::string& className) {
+    for (int i = 0; i < 600; ++i) {
+        if (className == runningScene()) return true;
+        session.frame(kFrame);
+    }
+    return className == runningScene();
+}
+
+void measure(app::GameSession& session, const char* label) {
+    std::vector<double> cpu, main, wall;
+    cpu.reserve(kMeasured);
+    main.reserve(kMeasured);
+    wall.reserve(kMeasured);
+    for (int i = 0; i < kWarmUp + kMeasured; ++i) {
+        double c0 = clockSeconds(CLOCK_PROCESS_CPUTIME_ID), m0 = clockSeconds(CLOCK_THREAD_CPUTIME_ID);
+        double w0 = wallSeconds();
+        session.frame(kFrame);
+        glFinish();
+        double c1 = clockSeconds(CLOCK_PROCESS_CPUTIME_ID), m1 = clockSeconds(CLOCK_THREAD_CPUTIME_ID);
+        double w1 = wallSeconds();
+        if (i < kWarmUp) continue;
+        cpu.push_back((c1 - c0) * 1e3);
+        main.push_back((m1 - m0) * 1e3);
+        wall.push_back((w1 - w0) * 1e3);
+    }
+    std::printf("%-16s %6d %9.3f %9.3f %9.3f %9.3f %9.3f %9.3f\n", label, kMeasured, percentile(cpu, 0.5),
+                percentile(cpu, 0.99), percentile(main, 0.5), percentile(main, 0.99), percentile(wall, 0.5),
+                percentile(wall, 0.99));
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    namespace fs = std::filesystem;
+    app::SessionConfig config;
+    config.assetDir = argc > 1 ? argv[1] : MENDORA_BUILT_ASSETS;
+    if (!fs::is_directory(config.assetDir)) {
+        std::fprintf(stderr, "frame_bench: no asset folder at %s\n", config.assetDir.c_str());
+        return 2;
+    }
+    config.dataDir =
+        (fs::temp_directory_path() / ("mendora-frame-bench-" + std::to_string(::getpid()))).string();
+    // The game's own log lines would break up the table.
+    engine::setLogSink([](const std::string&) {});
+    std::string error;
+    auto session = app::GameSession::start(config, error);
+    if (!session) {
+        std::fprintf(stderr, "frame_bench: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("%s\n", session->context().describe().c_str());
+    std::printf("ms per frame; cpu = all threads (the rasterizer's too), main = the game's thread\n");
+    std::printf("%-16s %6s %9s %9s %9s %9s %9s %9s\n", "scene", "frames", "cpu p50", "cpu p99", "main p50",
+                "main p99", "wall p50", "wall p99");
+
+    // The loading screen, held: its loader paused so it stays on screen.
+    engine::Scene* logo = engine::Director::getInstance()->getRunningScene();
+    engine::Node* form = logo && !logo->getChildren().empty() ? logo->getChildren().front().get() : nullptr;
+    if (form) form->pause();
+    measure(*session, "loading (held)");
+    if (form) form->resume();
+
+    struct Step {
+        const char* label;
+        const char* scene;
+        ESceneID id;
+    };
+    const Step steps[] = {
+        {"home", "HomeScene", SCENE_NONE},
+        {"selection", "SelectScene", SCENE_SELECT},
+        {"game", "GameScene", SCENE_GAME},
+    };
+    for (const Step& step : steps) {
+        if (step.id != SCENE_NONE) Mendora::getInstance()->onStatusChanged(step.id);
+        if (!runUntil(*session, step.scene)) {
+            std::printf("%-16s did not come on stage (running: %s)\n", step.label, runningScene());
+            continue;
+        }
+        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+        if (scene->getChildren().empty()) {
+            std::printf("%-16s has nothing on screen yet; skipped\n", step.label);
+            continue;
+        }
+        measure(*session, step.label);
+    }
+    session.reset();
+    std::error_code ec;
+    fs::remove_all(config.dataDir, ec);
+    return 0;
+}
