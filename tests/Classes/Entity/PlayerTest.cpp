@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Classes/Entity/EntityMgr.h"
 #include "Classes/GUI/Form.h"
 #include "Classes/GameTestEnv.h"
@@ -124,21 +126,26 @@ TEST_F(PlayerTest, AShakeIsMoreThanPointNineGOnYFromTheFirstSample) {
 }
 
 TEST_F(PlayerTest, VideoLocksAndPictureTables) {
+    using Get = std::function<bool(int)>;
+    using Set = std::function<void(int, bool)>;
+    Player* p = player_;
     struct Group {
-        bool (Player::*get)(int) const;
-        void (Player::*set)(int, bool);
-    } groups[] = {{&Player::getIsVideoAdorn, &Player::setIsVideoAdorn},
-                  {&Player::getIsVideoBand, &Player::setIsVideoBand},
-                  {&Player::getIsVideoBrush, &Player::setIsVideoBrush},
-                  {&Player::getIsVideoPicture, &Player::setIsVideoPicture},
-                  {&Player::getIsVideoShabu, &Player::setIsVideoShabu}};
+        Get get;
+        Set set;
+    } groups[] = {
+        {[p](int i) { return p->getIsVideoAdorn(i); }, [p](int i, bool v) { p->setIsVideoAdorn(i, v); }},
+        {[p](int i) { return p->getIsVideoBand(i); }, [p](int i, bool v) { p->setIsVideoBand(i, v); }},
+        {[p](int i) { return p->getIsVideoBrush(i); }, [p](int i, bool v) { p->setIsVideoBrush(i, v); }},
+        {[p](int i) { return p->getIsVideoPicture(i); }, [p](int i, bool v) { p->setIsVideoPicture(i, v); }},
+        {[p](int i) { return p->getIsVideoShabu(i); }, [p](int i, bool v) { p->setIsVideoShabu(i, v); }},
+    };
     for (const auto& g : groups) {
-        for (int i = 0; i < 9; ++i) EXPECT_EQ((player_->*g.get)(i), i >= 3) << i;
-        EXPECT_FALSE((player_->*g.get)(9));
-        EXPECT_FALSE((player_->*g.get)(-1));
-        (player_->*g.set)(4, false);
-        (player_->*g.set)(12, false);
-        EXPECT_FALSE((player_->*g.get)(4));
+        for (int i = 0; i < 9; ++i) EXPECT_EQ(g.get(i), i >= 3) << i;
+        EXPECT_FALSE(g.get(9));
+        EXPECT_FALSE(g.get(-1));
+        g.set(4, false);
+        g.set(12, false);
+        EXPECT_FALSE(g.get(4));
     }
     player_->adornIndex = 4;
     EXPECT_EQ(player_->getAdornPos(), engine::Vec2(127, 8));
