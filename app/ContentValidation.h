@@ -9,7 +9,7 @@ namespace app {
 class ContentValidation {
 public:
     /// Checks `assetDir`, writes each problem to `out` as "FILE: KEY: message"
-    /// and a closing count; true when there is none.
+    /// and the count to standard error; true when there is none.
     static bool run(const std::string& assetDir, FILE* out);
 };
 

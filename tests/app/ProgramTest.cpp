@@ -176,6 +176,30 @@ TEST(ProgramTest, BadInputIsReportedWithWhereAndExitsNonZero) {
     }
 }
 
+TEST(ProgramTest, ValidateReportsEachContentProblemAsFileKeyMessage) {
+    REQUIRE_CONTENT();
+    ProgramRun p;
+    std::filesystem::copy(MENDORA_BUILT_ASSETS, p.path("assets"), std::filesystem::copy_options::recursive);
+    auto homeLines = [](const ProgramResult& r) {
+        std::vector<std::string> found;
+        std::istringstream lines(r.out);
+        for (std::string l; std::getline(lines, l);)
+            if (l.rfind("UI/UI_Home.json: ", 0) == 0) found.push_back(l);
+        return found;
+    };
+    ProgramResult before = p.run({"--validate", "--assets", "assets"});
+    EXPECT_TRUE(homeLines(before).empty()) << before.out;
+
+    p.write("assets/UI/UI_Home.json", "{\"size\": [640, 960], \"root\": ");
+    ProgramResult after = p.run({"--validate", "--assets", "assets"});
+    EXPECT_EQ(after.exitCode, 1);
+    EXPECT_FALSE(homeLines(after).empty()) << after.out;
+    std::istringstream lines(after.out);
+    for (std::string l; std::getline(lines, l);)
+        EXPECT_TRUE(std::regex_match(l, std::regex(R"([^ :]+: .+)"))) << l;
+    EXPECT_NE(after.err.find("problem"), std::string::npos) << "err: " << after.err << " out: " << after.out;
+}
+
 TEST(ProgramTest, HelpDescribesTheOptions) {
     ProgramRun p;
     ProgramResult r = p.run({"--help"});
