@@ -183,8 +183,10 @@ TEST(DesktopHost, CopiesThePhotoIntoThePicturesFolder) {
         // Names that do not stand for a photo in the writable folder copy nothing.
         scratch.write("outside.png", "not a photo");
         scratch.write("data/sub/inner.png", "deeper");
+        std::filesystem::create_symlink(scratch / "outside.png", scratch / "data/link.png");
         std::size_t before = 2;
-        for (const char* bad : {"../outside.png", "sub/../../outside.png", "", "missing.png", "sub"})
+        for (const char* bad :
+             {"../outside.png", "sub/../../outside.png", "", "missing.png", "sub", "link.png"})
             bridge()->FlushCapturePicture(bad);
         bridge()->FlushCapturePicture(nullptr);
         std::size_t files = 0;
@@ -196,6 +198,7 @@ TEST(DesktopHost, CopiesThePhotoIntoThePicturesFolder) {
         std::string err = scratch.read("stderr.txt");
         EXPECT_NE(err.find("\"../outside.png\" leaves the writable folder"), std::string::npos) << err;
         EXPECT_NE(err.find("no photo at " + (scratch / "data/missing.png")), std::string::npos) << err;
+        EXPECT_NE(err.find("link.png links out of the writable folder"), std::string::npos) << err;
 
         // A photo in a sub-folder of the writable folder is fine.
         bridge()->FlushCapturePicture("sub/inner.png");

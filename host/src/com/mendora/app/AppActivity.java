@@ -212,6 +212,16 @@ public final class AppActivity {
             log(call + ": no photo at " + photo);
             return null;
         }
+        // A link inside the folder may still point out of it.
+        try {
+            if (!photo.toRealPath().startsWith(folder.toRealPath())) {
+                log(call + ": the photo " + photo + " links out of the writable folder " + folder);
+                return null;
+            }
+        } catch (IOException | SecurityException e) {
+            log(call + ": cannot read the photo " + photo + ": " + e);
+            return null;
+        }
         return photo;
     }
 
