@@ -20,7 +20,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "engine/platform/GLContext.h"
 #include "engine/render/Image.h"
@@ -123,32 +122,65 @@ double medianFrame(const std::function<void()>& frame, int frames) {
     return times[times.size() / 2];
 }
 
-/// The best of three medians: other work on the machine only ever makes a
-/// frame slower, so the fastest run is the closest to the renderer's cost.
-double timeFrames(const std::function<void()>& frame, int frames) {
-    double best = medianFrame(frame, frames);
-    for (int round = 1; round < 3; ++round) best = std::min(best, medianFrame(frame, frames));
-    return best;
-}
+/// The search for the largest n whose frame fits the budget: doubling from
+/// 500 until a frame is too slow, then bisection to about 1 %.
+class Search {
+public:
+    bool done() const { return done_; }
+    size_t next() const { return probe_; }
+    size_t result() const { return lo_; }
+    void report(double ms) {
+        bool fits = ms <= kBudgetMs;
+        if (!bisecting_) {
+            if (fits) {
+                lo_ = probe_;
+                probe_ *= 2;
+                done_ = probe_ > 4000000;
+                return;
+            }
+            hi_ = probe_;
+            bisecting_ = true;
+        } else {
+            (fits ? lo_ : hi_) = probe_;
+        }
+        done_ = hi_ - lo_ <= std::max<size_t>(lo_ / 100, 10);
+        probe_ = (lo_ + hi_) / 2;
+    }
 
-/// The largest n with frameMs(n) <= budget: doubling, then bisection to 1 %.
-size_t largestWithinBudget(const std::function<double(size_t)>& frameMs, const char* name) {
-    size_t lo = 0, hi = 500;
-    while (true) {
-        double ms = frameMs(hi);
-        std::printf("  %-5s n=%-7zu %.2f ms\n", name, hi, ms);
-        if (ms > kBudgetMs) break;
-        lo = hi;
-        hi *= 2;
-        if (hi > 4000000) return lo;
+private:
+    size_t lo_ = 0, hi_ = 0, probe_ = 500;
+    bool bisecting_ = false, done_ = false;
+};
+
+/// One contender: how to run a frame with n sprites, and its search.
+struct Contender {
+    const char* name;
+    std::function<void(size_t)> reset;  // puts n sprites in their first places
+    std::function<void()> frame;
+    Search search;
+    double best = 0;
+};
+
+/// Runs both searches side by side. Each step times both contenders in
+/// alternating rounds and keeps each one's fastest median: other work on a
+/// shared machine only ever slows a frame down, and alternating spreads
+/// such work over both alike.
+void searchTogether(Contender& a, Contender& b, int frames) {
+    while (!a.search.done() || !b.search.done()) {
+        Contender* both[] = {&a, &b};
+        for (Contender* c : both) c->best = 1e9;
+        for (int round = 0; round < 3; ++round)
+            for (Contender* c : both) {
+                if (c->search.done()) continue;
+                c->reset(c->search.next());
+                c->best = std::min(c->best, medianFrame(c->frame, frames));
+            }
+        for (Contender* c : both) {
+            if (c->search.done()) continue;
+            std::printf("  %-5s n=%-7zu %.2f ms\n", c->name, c->search.next(), c->best);
+            c->search.report(c->best);
+        }
     }
-    while (hi - lo > std::max<size_t>(lo / 100, 10)) {
-        size_t mid = (lo + hi) / 2;
-        double ms = frameMs(mid);
-        std::printf("  %-5s n=%-7zu %.2f ms\n", name, mid, ms);
-        (ms <= kBudgetMs ? lo : hi) = mid;
-    }
-    return lo;
 }
 
 void saveShot(const std::string& dir, const char* name) {
@@ -284,48 +316,42 @@ int main(int argc, char** argv) {
     std::printf("context: %s\n", context->describe().c_str());
     std::vector<uint8_t> sheet = makeSheet();
 
-    size_t ours = 0;
-    double fillMs = 0;
-    {
-        Ours bench(sheet);
-        ours = largestWithinBudget(
-            [&](size_t n) {
-                // Every trial starts from the same scene, so both renderers
-                // see the sprites spread the same way.
-                bench.world = World(1);
-                bench.world.resize(n);
-                return timeFrames([&] { bench.frame(); }, frames);
-            },
-            "ours");
-        bench.world = World(1);
-        bench.world.resize(std::min<size_t>(ours, 2000));
-        bench.frame();
-        saveShot(shots, "ours");
-        fillMs = timeFrames([&] { bench.fill(); }, frames * 3);
-        engine::AutoreleasePool::current().drain();
-    }
+    Ours ours(sheet);
+    Sdl sdl;
+    // SDL's renderer makes a context of its own on the window and makes it
+    // current whenever it draws; ours is made current before each of its rounds.
+    if (!sdl.open(context->getWindow(), sheet)) return 1;
 
-    size_t sdl = 0;
-    {
-        Sdl bench;
-        if (!bench.open(context->getWindow(), sheet)) return 1;
-        sdl = largestWithinBudget(
-            [&](size_t n) {
-                // Every trial starts from the same scene, so both renderers
-                // see the sprites spread the same way.
-                bench.world = World(1);
-                bench.world.resize(n);
-                return timeFrames([&] { bench.frame(); }, frames);
-            },
-            "sdl2");
-        bench.world = World(1);
-        bench.world.resize(std::min<size_t>(sdl, 2000));
-        bench.frame();
-        saveShot(shots, "sdl2");
-    }
-    context->makeCurrent();
+    // Every trial starts from the same scene, so both renderers see the
+    // sprites spread the same way.
+    Contender a{"ours",
+                [&](size_t n) {
+                    context->makeCurrent();
+                    ours.world = World(1);
+                    ours.world.resize(n);
+                },
+                [&] { ours.frame(); }};
+    Contender b{"sdl2",
+                [&](size_t n) {
+                    sdl.world = World(1);
+                    sdl.world.resize(n);
+                },
+                [&] { sdl.frame(); }};
+    searchTogether(a, b, frames);
 
-    double ratio = sdl ? static_cast<double>(ours) / static_cast<double>(sdl) : 0;
-    std::printf("bunnymark ours=%zu sdl2=%zu ratio=%.2f fill_ms=%.3f\n", ours, sdl, ratio, fillMs);
+    b.reset(std::min<size_t>(b.search.result(), 2000));
+    sdl.frame();
+    saveShot(shots, "sdl2");
+    a.reset(std::min<size_t>(a.search.result(), 2000));
+    ours.frame();
+    saveShot(shots, "ours");
+
+    double fillMs = 1e9;
+    for (int round = 0; round < 3; ++round)
+        fillMs = std::min(fillMs, medianFrame([&] { ours.fill(); }, frames * 3));
+
+    size_t oursN = a.search.result(), sdlN = b.search.result();
+    double ratio = sdlN ? static_cast<double>(oursN) / static_cast<double>(sdlN) : 0;
+    std::printf("bunnymark ours=%zu sdl2=%zu ratio=%.2f fill_ms=%.3f\n", oursN, sdlN, ratio, fillMs);
     return 0;
 }
