@@ -387,13 +387,13 @@ def tool_hit(stem):
             "fx": [key(0, display=0, opacity=230, scale=(1, 0.9)), key(20, opacity=255, scale=(1, 1.05)),
                    key(40, opacity=230, scale=(1, 0.9))],
         }
-    if stem in ("smoke", "zoom_smoke", "zoom_loop"):  # looping: a hit at every loop
+    if stem in ("smoke", "zoom_smoke", "zoom_loop"):  # a puff; smoke and zoom_loop hit at every loop
         t = {"body": merge(keys("rot", [(0, 0), (12, -8), (24, 8), (36, 0)]),
                            keys("scale", [(0, 1.0), (18, 1.08), (36, 1.0)]))}
         if stem in TOOL_FX:
             t["fx"] = [key(0, display=0, opacity=0, scale=0.5, pos=(0, 0)), key(12, opacity=220, scale=1.0),
                        key(36, opacity=0, scale=1.5, pos=(0, 40))]
-        return 36, True, 2, t
+        return 36, stem != "zoom_smoke", 2, t
     if stem in ("spray", "potion", "quick_spray", "zoom_spray"):  # a squeeze and a puff
         tilt = 35 if stem == "potion" else 10  # the potion pours to the right
         return 36, False, 2, {
