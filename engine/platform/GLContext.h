@@ -25,7 +25,11 @@ struct GLContextConfig {
 
 /// An SDL window with a GL ES 2.0 context (RGBA8, depth 24, stencil 8),
 /// current on the creating thread. Headless it is an offscreen pbuffer of
-/// the same size; drawing code is the same either way. One at a time is the
+/// the same size; drawing code is the same either way. Headless needs no
+/// display server: SDL's offscreen driver (SDL 2.26, Debian 12) opens EGL on
+/// Mesa's llvmpipe and gets an ES context (3.2, which runs ES 2 code as is).
+/// Its pbuffer keeps the size it was made with, so a headless resize()
+/// moves the context to a new hidden window of the new size. One at a time is the
 /// normal case; GL objects check generation() before deleting their names,
 /// so objects outliving their context leak nothing and touch nothing.
 class GLContext {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "engine/base/Assert.h"
@@ -277,7 +278,8 @@ void Renderer::flush() {
             program->mvpStamp_ = t.projectionStamp;
         }
         if (t.stencilWriting && t.alphaThreshold < 1.0f && batchState_.texture) {
-            int location = program->getUniformLocation("u_alphaThreshold");
+            static const std::string kThreshold = "u_alphaThreshold";  // made once: no allocation per draw
+            int location = program->getUniformLocation(kThreshold);
             if (location >= 0) glUniform1f(location, t.alphaThreshold);
         } else if (batchState_.programState) {
             batchState_.programState->apply();
