@@ -138,6 +138,12 @@ TEST(BatchingIdleFrame, RepeatingAFrameAllocatesNothing) {
         state.texture = b;
         gl.renderer().drawQuads(quads.data(), 10, Mat4::translation(3, 3), state);
         gl.renderer().drawTriangles(fan.data(), fan.size(), tri, 3, Mat4::identity(), DrawState{});
+        // A clipping level with an alpha threshold, as clipping nodes open.
+        gl.renderer().beginStencilMask(true, 0.5f);
+        gl.renderer().drawQuads(quads.data(), 1, Mat4::identity(), state);
+        gl.renderer().beginStencilContent();
+        gl.renderer().drawQuads(quads.data(), 1, Mat4::identity(), state);
+        gl.renderer().endStencil();
         gl.renderer().pushMatrix();
         gl.renderer().popMatrix();
         gl.endFrame();
@@ -149,7 +155,7 @@ TEST(BatchingIdleFrame, RepeatingAFrameAllocatesNothing) {
     frame();
     gCounting = false;
     EXPECT_EQ(gAllocations.load(), 0);
-    EXPECT_EQ(gl.renderer().getStats().quads, 3010u);
+    EXPECT_EQ(gl.renderer().getStats().quads, 3012u);
 }
 
 }  // namespace
