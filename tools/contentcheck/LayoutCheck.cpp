@@ -110,6 +110,11 @@ private:
     std::string file_;
 };
 
+std::string article(const std::string& type) {
+    const bool vowel = !type.empty() && std::string("AEIOU").find(type[0]) != std::string::npos;
+    return (vowel ? "an " : "a ") + type;
+}
+
 // The widgets of `rule` the layout lacks or has in the wrong shape.
 void checkRule(const std::string& file, const std::vector<Widget>& widgets, const WidgetRule& rule,
                ProblemList& problems) {
@@ -140,7 +145,8 @@ void checkRule(const std::string& file, const std::vector<Widget>& widgets, cons
         return;
     }
     const Widget& w = widgets[match];
-    if (w.type != rule.type) problems.add(file, rule.name, "must be a " + rule.type + ", not a " + w.type);
+    if (w.type != rule.type)
+        problems.add(file, rule.name, "must be " + article(rule.type) + ", not " + article(w.type));
     if (rule.shown == Shown::Hidden && w.visible) problems.add(file, rule.name, "must start hidden");
     if (rule.tag >= 0 && w.tag != rule.tag)
         problems.add(file, rule.name,

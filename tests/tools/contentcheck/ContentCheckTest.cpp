@@ -1,0 +1,121 @@
+// The content check on a fixture folder with one fault per record, and on
+// the content folder this build ships.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tools/contentcheck/ContentCheck.h"
+
+namespace contentcheck {
+namespace {
+
+std::string problemsOf(const std::vector<ContentProblem>& problems, const std::string& file) {
+    std::string out;
+    for (const ContentProblem& p : problems)
+        if (p.file == file) out += formatProblem(p) + "\n";
+    return out;
+}
+
+class BrokenFixtureTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { problems_ = new std::vector<ContentProblem>(checkContent(kDir)); }
+    static void TearDownTestSuite() {
+        delete problems_;
+        problems_ = nullptr;
+    }
+
+    static bool has(const std::string& file, const std::string& key, const std::string& words) {
+        for (const ContentProblem& p : *problems_)
+            if (p.file == file && p.key == key && p.message.find(words) != std::string::npos) return true;
+        return false;
+    }
+
+    static constexpr const char* kDir = CONTENTCHECK_FIXTURES "/broken";
+    static std::vector<ContentProblem>* problems_;
+};
+
+std::vector<ContentProblem>* BrokenFixtureTest::problems_ = nullptr;
+
+TEST_F(BrokenFixtureTest, EachFaultIsReportedWithItsFileAndKey) {
+    struct Case {
+        const char* file;
+        const char* key;
+        const char* words;
+    };
+    const Case cases[] = {
+        // A record without a key, with a key of the wrong type, with a bad point.
+        {"Config/Item.json", "[1].Tips", "is missing"},
+        {"Config/Item.json", "[2].ProcessId", "must be an integer"},
+        {"Config/Item.json", "[3].ConfigPos", "\"{1;2}\" is not a point"},
+        {"Config/Item.json", "[6].SoundID", "three sounds"},
+        // A frame no sheet has, and one in a sheet the preload list leaves out.
+        {"Config/Item.json", "[4].Image", "no preloaded sprite sheet has the frame \"nothere.png\""},
+        {"Config/Role.json", "[0].CaseImg",
+         "is in Picture/extra.plist, which Config/gather.json does not preload"},
+        // A movement the armature lacks; a hit movement that loops.
+        {"Config/Ani.json", "[1].AniName", "armature \"Tool\" has no movement \"Ani_wave\""},
+        {"Config/Item.json", "[5].AniID", "hit movement \"Ani_hit\" loops"},
+        {"Config/Role.json", "[0].Ani", "no bone \"Layer_eyeball_right\""},
+        {"Config/Ani.json", "ID 33", "is missing; it is the treatment clock"},
+        // A treatment that cannot be completed.
+        {"Config/Role.json", "[0].ItemID", "tool 6 can only be used after tool 5"},
+        {"Config/Role.json", "[0].ItemNum", "needs 5 finished tools but only 3 can be finished"},
+        {"Config/Monster.json", "[2].Visible", "right half"},
+        {"Config/Monster.json", "[3].Type", "no tool on the tray of role 0 treats type 8"},
+        {"Config/Monster.json", "[3].Picture", "\"mao1.png\""},
+        // Layout widgets of the wrong kind or in the wrong place, an armature the engine refuses.
+        {"UI/UI_Case.json", "Image_Case", "must be an ImageView, not a Button"},
+        {"UI/UI_Case.json", "Button_close", "is not inside Image_bg"},
+        {"Picture/Broken.ExportJson", "armatures[0].bones[0].parent", "\"arm\" is not a bone listed before"},
+        // Names only the code knows.
+        {"UI/UI_Game.json", "", "the layout is missing"},
+        {"Sound/android/time.ogg", "", "the sound 22 is missing"},
+        {"Particles/penwu.plist", "", "the particle system is missing"},
+        {"Shaders/GraphicsBoard_Stencil.fsh", "", "the shader is missing"},
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(has(c.file, c.key, c.words))
+            << c.file << ": " << c.key << ": ..." << c.words << "...\nfound:\n"
+            << problemsOf(*problems_, c.file);
+}
+
+TEST_F(BrokenFixtureTest, SoundRecordsAndFilesGiveNoProblem) {
+    for (const ContentProblem& p : *problems_) {
+        // The first tool record, the preload list's entries, the sheet and the tool armature are all correct.
+        EXPECT_FALSE(p.file == "Config/Item.json" && p.key.rfind("[0]", 0) == 0) << formatProblem(p);
+        EXPECT_FALSE(p.file == "Config/gather.json" && !p.key.empty()) << formatProblem(p);
+        EXPECT_NE(p.file, "Picture/Mini.ExportJson") << formatProblem(p);
+        EXPECT_NE(p.file, "Picture/mini.plist") << formatProblem(p);
+    }
+}
+
+TEST(ContentCheckTest, ProblemsReadFileKeyMessage) {
+    EXPECT_EQ(formatProblem({"Config/Item.json", "[3].Trigger", "is missing"}),
+              "Config/Item.json: [3].Trigger: is missing");
+    EXPECT_EQ(formatProblem({"Sound/android/bg.ogg", "", "the music track 0 is missing"}),
+              "Sound/android/bg.ogg: the music track 0 is missing");
+}
+
+TEST(ContentCheckTest, AnEmptyFolderReportsTheMissingConfigurationAndDoesNotFail) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "contentcheck-empty";
+    std::filesystem::create_directories(dir);
+    std::vector<ContentProblem> problems = checkContent(dir.string());
+    std::filesystem::remove_all(dir);
+    bool item = false;
+    for (const ContentProblem& p : problems)
+        item |= p.file == "Config/Item.json" && p.message == "the file is missing";
+    EXPECT_TRUE(item);
+}
+
+// The content this build ships must be complete.
+TEST(ContentCheckTest, ShippedContentHasNoProblem) {
+    const std::string dir = MENDORA_ASSET_DIR;
+    if (!std::filesystem::exists(dir + "/Config/Item.json"))
+        GTEST_SKIP() << "no content built in " << dir << " (build the `assets` target first)";
+    std::string report;
+    for (const ContentProblem& p : checkContent(dir)) report += formatProblem(p) + "\n";
+    EXPECT_EQ(report, "");
+}
+
+}  // namespace
+}  // namespace contentcheck
