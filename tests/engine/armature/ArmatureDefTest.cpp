@@ -14,7 +14,7 @@ TEST(ArmatureDefTest, ReadsTheFixtureWithDefaultsAndDerivedValues) {
     LogCapture log;
     ASSERT_TRUE(ArmatureFileDef::parse(readFixture("Walker.ExportJson"), "Walker.ExportJson", def))
         << log.all();
-    EXPECT_TRUE(log.lines.empty()) << log.all();
+    EXPECT_TRUE(log.lines().empty()) << log.all();
     EXPECT_TRUE(def.sheets.empty());
     ASSERT_EQ(def.armatures.size(), 1u);
     const ArmatureDef& a = def.armatures[0];
@@ -67,8 +67,8 @@ TEST(ArmatureDefTest, KeyFramesAreSortedAndStrayBonesDropped) {
     EXPECT_EQ(m.events[0].name, "early");
     EXPECT_EQ(m.events[0].bone, "");
     EXPECT_EQ(m.duration, 9);
-    ASSERT_EQ(log.lines.size(), 2u) << log.all();
-    for (const auto& line : log.lines) {
+    ASSERT_EQ(log.lines().size(), 2u) << log.all();
+    for (const auto& line : log.lines()) {
         EXPECT_NE(line.find("A.ExportJson"), std::string::npos) << line;
         EXPECT_NE(line.find("ghost"), std::string::npos) << line;
     }
@@ -86,9 +86,9 @@ TEST_P(BrokenArmatureTest, GivesFalseAndOneLineNamingTheFileAndTheProblem) {
     ArmatureFileDef def;
     LogCapture log;
     EXPECT_FALSE(ArmatureFileDef::parse(GetParam().json, "Bad.ExportJson", def));
-    ASSERT_EQ(log.lines.size(), 1u) << log.all();
-    EXPECT_NE(log.lines[0].find("Bad.ExportJson"), std::string::npos) << log.lines[0];
-    EXPECT_NE(log.lines[0].find(GetParam().says), std::string::npos) << log.lines[0];
+    ASSERT_EQ(log.lines().size(), 1u) << log.all();
+    EXPECT_NE(log.lines()[0].find("Bad.ExportJson"), std::string::npos) << log.lines()[0];
+    EXPECT_NE(log.lines()[0].find(GetParam().says), std::string::npos) << log.lines()[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -240,8 +240,8 @@ TEST_F(ArmatureTest, PauseHoldsTheClockAndUnknownMovementsChangeNothing) {
     anim()->play("Ani_nothing");
     anim()->playWithIndex(9);
     EXPECT_EQ(anim()->getCurrentMovementID(), "Ani_normal");
-    ASSERT_EQ(log.lines.size(), 2u);
-    EXPECT_NE(log.lines[0].find("no movement \"Ani_nothing\""), std::string::npos) << log.lines[0];
+    ASSERT_EQ(log.lines().size(), 2u);
+    EXPECT_NE(log.lines()[0].find("no movement \"Ani_nothing\""), std::string::npos) << log.lines()[0];
     anim()->playWithIndex(2);
     EXPECT_EQ(anim()->getCurrentMovementID(), "Ani_wave");
 }
@@ -284,11 +284,11 @@ TEST_F(ArmatureDataManagerTest, RegistersOnceAndRefusesBrokenFiles) {
         EXPECT_FALSE(data->addArmatureFileInfo("Missing.ExportJson"));
         EXPECT_FALSE(data->addArmatureFileInfo("Broken.ExportJson"));
         EXPECT_EQ(Armature::create("Broken"), nullptr);
-        ASSERT_EQ(log.lines.size(), 3u) << log.all();
-        EXPECT_EQ(log.lines[0], "armature Missing.ExportJson: no such file");
-        EXPECT_NE(log.lines[1].find("Broken.ExportJson"), std::string::npos) << log.lines[1];
-        EXPECT_NE(log.lines[1].find("parent \"missing\""), std::string::npos) << log.lines[1];
-        EXPECT_NE(log.lines[2].find("\"Broken\""), std::string::npos) << log.lines[2];
+        ASSERT_EQ(log.lines().size(), 3u) << log.all();
+        EXPECT_EQ(log.lines()[0], "armature Missing.ExportJson: no such file");
+        EXPECT_NE(log.lines()[1].find("Broken.ExportJson"), std::string::npos) << log.lines()[1];
+        EXPECT_NE(log.lines()[1].find("parent \"missing\""), std::string::npos) << log.lines()[1];
+        EXPECT_NE(log.lines()[2].find("\"Broken\""), std::string::npos) << log.lines()[2];
     }
     LogCapture quiet;
     EXPECT_TRUE(data->addArmatureFileInfo("Walker.ExportJson"));

@@ -80,7 +80,7 @@ TEST_F(LayoutReaderTest, BuildsTheTreeAndFindsNestedWidgetsByName) {
     EXPECT_EQ(missing->getContentSize(), Size(0, 0));
     EXPECT_EQ(Helper::seekWidgetByName(root, "Gizmo_1"), nullptr);
     EXPECT_EQ(Helper::seekWidgetByName(root, "Button_inside_gizmo"), nullptr);
-    ASSERT_EQ(log.lines.size(), 2u) << log.all();
+    ASSERT_EQ(log.lines().size(), 2u) << log.all();
     EXPECT_NE(log.all().find("UI_Nested.json: widget \"Image_missing\": sprite frame \"no_such_frame.png\""),
               std::string::npos)
         << log.all();
@@ -103,8 +103,8 @@ TEST_F(LayoutReaderTest, ABrokenFileGivesNullAndOneLineNamingTheFileAndTheProble
     for (const BrokenFile& c : cases) {
         LogCapture log;
         EXPECT_EQ(LayoutReader::getInstance()->widgetFromJsonFile(c.file), nullptr) << c.file;
-        ASSERT_EQ(log.lines.size(), 1u) << c.file << "\n" << log.all();
-        EXPECT_NE(log.lines[0].find(c.says), std::string::npos) << log.lines[0];
+        ASSERT_EQ(log.lines().size(), 1u) << c.file << "\n" << log.all();
+        EXPECT_NE(log.lines()[0].find(c.says), std::string::npos) << log.lines()[0];
     }
 }
 

@@ -173,10 +173,10 @@ TEST_F(LayoutScreenshotTest, PicturesFromFilesReplaceableAndMissing) {
     view->loadTexture("icon_none.png", TextureResType::LOCAL);
     EXPECT_EQ(view->getContentSize(), Size(0, 0));
     view->loadTexture("icon_none.png", TextureResType::PLIST);
-    ASSERT_EQ(log.lines.size(), 2u) << log.all();
-    EXPECT_EQ(log.lines[0],
+    ASSERT_EQ(log.lines().size(), 2u) << log.all();
+    EXPECT_EQ(log.lines()[0],
               "ui: widget \"Image_icon\": no picture file \"icon_none.png\"; it shows no picture");
-    EXPECT_NE(log.lines[1].find("no sprite frame \"icon_none.png\""), std::string::npos) << log.lines[1];
+    EXPECT_NE(log.lines()[1].find("no sprite frame \"icon_none.png\""), std::string::npos) << log.lines()[1];
     draw(hd.scene());
     EXPECT_TRUE(colorNear(gl.pixel(50, 50), kBlack));
 }
@@ -220,7 +220,7 @@ TEST_F(LayoutScreenshotTest, AnArmatureFileLoadsTheSheetNextToIt) {
     support::LogCapture log;
     ASSERT_TRUE(
         armature::ArmatureDataManager::getInstance()->addArmatureFileInfo(dir + "Sheeted.ExportJson"));
-    EXPECT_TRUE(log.lines.empty()) << log.all();
+    EXPECT_TRUE(log.lines().empty()) << log.all();
     EXPECT_NE(SpriteFrameCache::getInstance()->getSpriteFrameByName("sheet_b.png"), nullptr);
     armature::Armature* a = armature::Armature::create("Sheeted");
     ASSERT_NE(a, nullptr);

@@ -24,7 +24,7 @@ TEST(WidgetDefTest, ReadsEveryKeyAndFillsDefaultsPerType) {
     LayoutDef def;
     LogCapture log;
     ASSERT_TRUE(LayoutDef::parse(json, "UI_Test.json", def)) << log.all();
-    EXPECT_TRUE(log.lines.empty()) << log.all();
+    EXPECT_TRUE(log.lines().empty()) << log.all();
     EXPECT_EQ(def.designSize, Size(640, 960));
     const WidgetDef& root = def.root;
     EXPECT_EQ(root.type, WidgetType::Layout);
@@ -79,10 +79,10 @@ TEST(WidgetDefTest, UnknownTypeIsLoggedAndLeftOutWithItsChildren) {
     ASSERT_TRUE(LayoutDef::parse(json, "UI_Odd.json", def));
     ASSERT_EQ(def.root.children.size(), 1u);
     EXPECT_EQ(def.root.children[0].name, "Button_kept");
-    ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_NE(log.lines[0].find("UI_Odd.json"), std::string::npos) << log.lines[0];
-    EXPECT_NE(log.lines[0].find("Slider_volume"), std::string::npos) << log.lines[0];
-    EXPECT_NE(log.lines[0].find("Slider"), std::string::npos) << log.lines[0];
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("UI_Odd.json"), std::string::npos) << log.lines()[0];
+    EXPECT_NE(log.lines()[0].find("Slider_volume"), std::string::npos) << log.lines()[0];
+    EXPECT_NE(log.lines()[0].find("Slider"), std::string::npos) << log.lines()[0];
 }
 
 struct BrokenLayout {
@@ -101,9 +101,9 @@ TEST_P(BrokenLayoutTest, GivesFalseAndOneLineNamingTheFileAndTheProblem) {
     LogCapture log;
     EXPECT_FALSE(LayoutDef::parse(c.json, "UI_Broken.json", def));
     EXPECT_EQ(def.root.name, "untouched") << "a failed parse leaves the output alone";
-    ASSERT_EQ(log.lines.size(), 1u) << log.all();
-    EXPECT_NE(log.lines[0].find("UI_Broken.json"), std::string::npos) << log.lines[0];
-    for (const auto& word : c.says) EXPECT_NE(log.lines[0].find(word), std::string::npos) << log.lines[0];
+    ASSERT_EQ(log.lines().size(), 1u) << log.all();
+    EXPECT_NE(log.lines()[0].find("UI_Broken.json"), std::string::npos) << log.lines()[0];
+    for (const auto& word : c.says) EXPECT_NE(log.lines()[0].find(word), std::string::npos) << log.lines()[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(
