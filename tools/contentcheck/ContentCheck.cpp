@@ -1,5 +1,7 @@
 #include "tools/contentcheck/ContentCheck.h"
 
+#include <map>
+
 #include "tools/contentcheck/ArmatureCheck.h"
 #include "tools/contentcheck/AssetIndex.h"
 #include "tools/contentcheck/ConfigCheck.h"
@@ -17,8 +19,16 @@ std::vector<ContentProblem> checkContent(const std::string& assetDir) {
     for (const std::string& plist : index.list("Picture", ".plist")) index.sheet(plist);
     ConfigCheck config(index, problems);
     config.loadPreloadList();
-    for (const std::string& plist : index.list("Picture", ".plist"))
-        for (const auto& [key, message] : index.sheet(plist).issues) problems.add(plist, key, message);
+    std::map<std::string, std::string> firstSheet;
+    for (const std::string& plist : index.list("Picture", ".plist")) {
+        const Sheet& sheet = index.sheet(plist);
+        for (const auto& [key, message] : sheet.issues) problems.add(plist, key, message);
+        // The frame cache keeps one frame per name, so a second sheet's frame of that name is lost.
+        for (const SheetFrame& f : sheet.frames)
+            if (auto [it, fresh] = firstSheet.emplace(f.name, plist); !fresh)
+                problems.add(plist, "frames." + f.name,
+                             "the frame is also in " + it->second + "; frame names must be unique");
+    }
     config.run();
     LayoutCheck(index, problems).run();
     ArmatureCheck(index, problems).run();

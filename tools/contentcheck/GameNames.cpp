@@ -26,10 +26,12 @@ WidgetRule touchable(WidgetRule r) {
     return r;
 }
 
-// Nine choice buttons named `prefix` + 1 … 9, below `inside`, with tags 0 … 8 when the code reads them.
+// Nine choice buttons named `prefix` + 1 … 9, below `inside` (its children when `inside` is set), with
+// tags 0 … 8 when the code reads them.
 void choices(std::vector<WidgetRule>& out, const std::string& prefix, const std::string& inside, bool tags) {
     for (int i = 1; i <= 9; ++i) {
         WidgetRule r = w(prefix + std::to_string(i), "Button", inside);
+        r.direct = !inside.empty();
         if (tags) r.tag = i - 1;
         out.push_back(r);
     }

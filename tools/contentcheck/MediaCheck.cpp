@@ -1,5 +1,7 @@
 #include "tools/contentcheck/MediaCheck.h"
 
+#include <set>
+
 #include "tools/contentcheck/GameNames.h"
 #include "tools/contentcheck/PropertyList.h"
 
@@ -20,7 +22,9 @@ std::string directoryOf(const std::string& path) {
 MediaCheck::MediaCheck(AssetIndex& index, ProblemList& problems) : index_(index), problems_(problems) {}
 
 void MediaCheck::run() {
-    for (const std::string& p : GameNames::particles()) checkParticle(p);
+    std::set<std::string> particles(GameNames::particles().begin(), GameNames::particles().end());
+    for (const std::string& p : index_.list("Particles", ".plist")) particles.insert(p);
+    for (const std::string& p : particles) checkParticle(p);
 
     for (const std::string& s : GameNames::shaders()) {
         std::optional<std::string> text = index_.read(s);

@@ -12,10 +12,11 @@ int main(int argc, char** argv) {
     const std::vector<contentcheck::ContentProblem> problems = contentcheck::checkContent(argv[1]);
     for (const contentcheck::ContentProblem& p : problems)
         std::printf("%s\n", contentcheck::formatProblem(p).c_str());
+    std::fflush(stdout);
     if (problems.empty()) {
         std::fprintf(stderr, "%s: the content is complete\n", argv[1]);
         return 0;
     }
-    std::fprintf(stderr, "%s: %zu problems\n", argv[1], problems.size());
+    std::fprintf(stderr, "%s: %zu problem%s\n", argv[1], problems.size(), problems.size() == 1 ? "" : "s");
     return 1;
 }

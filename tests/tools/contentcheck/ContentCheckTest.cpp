@@ -1,6 +1,7 @@
 // The content check on a fixture folder with one fault per record, and on
 // the content folder this build ships.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -67,6 +68,7 @@ TEST_F(BrokenFixtureTest, EachFaultIsReportedWithItsFileAndKey) {
         {"UI/UI_Case.json", "Image_Case", "must be an ImageView, not a Button"},
         {"UI/UI_Case.json", "Button_close", "is not inside Image_bg"},
         {"Picture/Broken.ExportJson", "armatures[0].bones[0].parent", "\"arm\" is not a bone listed before"},
+        {"Picture/zz.plist", "frames.wart.png", "also in Picture/mini.plist"},
         // Names only the code knows.
         {"UI/UI_Game.json", "", "the layout is missing"},
         {"Sound/android/time.ogg", "", "the sound 22 is missing"},
@@ -97,7 +99,8 @@ TEST(ContentCheckTest, ProblemsReadFileKeyMessage) {
 }
 
 TEST(ContentCheckTest, AnEmptyFolderReportsTheMissingConfigurationAndDoesNotFail) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "contentcheck-empty";
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("contentcheck-empty-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::vector<ContentProblem> problems = checkContent(dir.string());
     std::filesystem::remove_all(dir);
