@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/JsonRead.h"
 #include "engine/base/Log.h"
 
 namespace engine::armature {
@@ -26,6 +27,10 @@ int AnimationDef::findMovement(std::string_view movementName) const {
 namespace {
 
 using Json = rapidjson::Value;
+using json::member;
+using json::readNumber;
+using json::readPair;
+using json::readScale;
 
 class ArmatureParser {
 public:
@@ -271,29 +276,6 @@ private:
         if (!n || !n->IsString() || n->GetStringLength() == 0) return fail(path, "needs a \"name\" string");
         out.assign(n->GetString(), n->GetStringLength());
         return true;
-    }
-
-    static const Json* member(const Json& v, const char* key) {
-        auto it = v.FindMember(key);
-        return it == v.MemberEnd() ? nullptr : &it->value;
-    }
-    static bool readNumber(const Json& x, float& out) {
-        if (!x.IsNumber() || !std::isfinite(x.GetDouble())) return false;
-        out = x.GetFloat();
-        return true;
-    }
-    static bool readPair(const Json& x, Vec2& out) {
-        if (!x.IsArray() || x.Size() != 2) return false;
-        return readNumber(x[0], out.x) && readNumber(x[1], out.y);
-    }
-    static bool readScale(const Json& x, Vec2& out) {
-        if (x.IsNumber()) {
-            float s = 0;
-            if (!readNumber(x, s)) return false;
-            out = Vec2(s, s);
-            return true;
-        }
-        return readPair(x, out);
     }
 
     bool fail(const std::string& where, const std::string& what) {

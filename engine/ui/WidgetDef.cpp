@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "engine/base/JsonRead.h"
 #include "engine/base/Log.h"
 
 namespace engine::ui {
@@ -14,6 +15,12 @@ namespace engine::ui {
 namespace {
 
 using Json = rapidjson::Value;
+using json::readBool;
+using json::readByte;
+using json::readColor;
+using json::readNumber;
+using json::readPair;
+using json::readString;
 
 // Walks one document; the first problem found is kept in `error`.
 class LayoutParser {
@@ -170,40 +177,6 @@ private:
         if (key == "resType") return "must be \"plist\" or \"file\"";
         if (key == "visible" || key == "touchEnabled" || key == "clipping") return "must be true or false";
         return "must be a string";
-    }
-
-    static bool readNumber(const Json& x, float& out) {
-        if (!x.IsNumber() || !std::isfinite(x.GetDouble())) return false;
-        out = x.GetFloat();
-        return true;
-    }
-    static bool readPair(const Json& x, Vec2& out) {
-        if (!x.IsArray() || x.Size() != 2) return false;
-        return readNumber(x[0], out.x) && readNumber(x[1], out.y);
-    }
-    static bool readByte(const Json& x, int& out) {
-        if (!x.IsInt() || x.GetInt() < 0 || x.GetInt() > 255) return false;
-        out = x.GetInt();
-        return true;
-    }
-    static bool readColor(const Json& x, rapidjson::SizeType n, Color4B& out) {
-        if (!x.IsArray() || x.Size() != n) return false;
-        int c[4] = {255, 255, 255, 255};
-        for (rapidjson::SizeType i = 0; i < n; ++i)
-            if (!readByte(x[i], c[i])) return false;
-        out = Color4B(static_cast<uint8_t>(c[0]), static_cast<uint8_t>(c[1]), static_cast<uint8_t>(c[2]),
-                      static_cast<uint8_t>(c[3]));
-        return true;
-    }
-    static bool readBool(const Json& x, bool& out) {
-        if (!x.IsBool()) return false;
-        out = x.GetBool();
-        return true;
-    }
-    static bool readString(const Json& x, std::string& out) {
-        if (!x.IsString()) return false;
-        out.assign(x.GetString(), x.GetStringLength());
-        return true;
     }
 
     bool fail(const std::string& where, const std::string& what) {

@@ -1,0 +1,83 @@
+// Small typed readers for RapidJSON values, shared by the engine's file
+// readers. Each returns false (leaving `out` alone) when the value has the
+// wrong type or range, so the caller can name the key in its message.
+#pragma once
+
+#include <rapidjson/document.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "engine/base/Color.h"
+#include "engine/base/Vec2.h"
+
+namespace engine::json {
+
+using Json = rapidjson::Value;
+
+/// The member `key` of an object, or null.
+inline const Json* member(const Json& v, const char* key) {
+    if (!v.IsObject()) return nullptr;
+    auto it = v.FindMember(key);
+    return it == v.MemberEnd() ? nullptr : &it->value;
+}
+
+/// A finite number.
+inline bool readNumber(const Json& x, float& out) {
+    if (!x.IsNumber() || !std::isfinite(x.GetDouble())) return false;
+    out = x.GetFloat();
+    return true;
+}
+
+/// [x, y].
+inline bool readPair(const Json& x, Vec2& out) {
+    if (!x.IsArray() || x.Size() != 2) return false;
+    Vec2 v;
+    if (!readNumber(x[0], v.x) || !readNumber(x[1], v.y)) return false;
+    out = v;
+    return true;
+}
+
+/// A number s (meaning [s, s]) or [sx, sy].
+inline bool readScale(const Json& x, Vec2& out) {
+    float s = 0;
+    if (x.IsNumber()) {
+        if (!readNumber(x, s)) return false;
+        out = Vec2(s, s);
+        return true;
+    }
+    return readPair(x, out);
+}
+
+/// An integer 0..255.
+inline bool readByte(const Json& x, int& out) {
+    if (!x.IsInt() || x.GetInt() < 0 || x.GetInt() > 255) return false;
+    out = x.GetInt();
+    return true;
+}
+
+/// [r, g, b] (n = 3, alpha 255) or [r, g, b, a] (n = 4), each 0..255.
+inline bool readColor(const Json& x, rapidjson::SizeType n, Color4B& out) {
+    if (!x.IsArray() || x.Size() != n) return false;
+    int c[4] = {255, 255, 255, 255};
+    for (rapidjson::SizeType i = 0; i < n; ++i)
+        if (!readByte(x[i], c[i])) return false;
+    out = Color4B(static_cast<uint8_t>(c[0]), static_cast<uint8_t>(c[1]), static_cast<uint8_t>(c[2]),
+                  static_cast<uint8_t>(c[3]));
+    return true;
+}
+
+inline bool readBool(const Json& x, bool& out) {
+    if (!x.IsBool()) return false;
+    out = x.GetBool();
+    return true;
+}
+
+inline bool readString(const Json& x, std::string& out) {
+    if (!x.IsString()) return false;
+    out.assign(x.GetString(), x.GetStringLength());
+    return true;
+}
+
+}  // namespace engine::json
