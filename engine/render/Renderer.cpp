@@ -132,8 +132,9 @@ void Renderer::beginFrame() {
     glDepthMask(GL_TRUE);
     glViewport(0, 0, frameWidth_, frameHeight_);
     glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
-    glClearStencil(0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // Only colour: depth is never tested, and each clipping level clears its
+    // own stencil bit when it opens.
+    glClear(GL_COLOR_BUFFER_BIT);
     bindTarget(main);
 }
 

@@ -57,8 +57,8 @@ public:
     void setClearColor(const Color4F& color) { clearColor_ = color; }
     const Color4F& getClearColor() const { return clearColor_; }
 
-    /// Starts a frame on the window: binds it, clears colour, depth and
-    /// stencil over the whole frame, resets the counters and the matrix stack.
+    /// Starts a frame on the window: binds it, clears its colour over the
+    /// whole frame (bars included), resets the counters and the matrix stack.
     void beginFrame();
     /// Sends what is queued. The caller swaps buffers.
     void endFrame();
