@@ -1,5 +1,7 @@
 #include "app/GameSession.h"
 
+#include <SDL2/SDL.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -40,6 +42,19 @@ std::unique_ptr<GameSession> GameSession::start(const SessionConfig& config, std
     files->setWritablePath(config.dataDir);
     engine::UserDefault::resetForPath(config.dataDir);
     if (config.headless) engine::AudioEngine::useSilentDevice();
+
+    // Video (and with it the GL driver) is brought up here and stays up until
+    // the process ends: unloading the driver earlier would leave its own
+    // records, reported by the leak checker of sanitizer builds at exit,
+    // without a name to recognise them by.
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (config.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || SDL_GL_LoadLibrary(nullptr) != 0) {
+            error = std::string(config.headless ? "no offscreen video: " : "no display: ") + SDL_GetError() +
+                    (config.headless ? "" : "; try --headless");
+            return nullptr;
+        }
+    }
 
     engine::GLContextConfig gl;
     gl.width = config.width;

@@ -191,9 +191,12 @@ int Program::run(const std::vector<std::string>& args) {
         ScriptRunner::State state = runner ? runner->beforeFrame(now) : ScriptRunner::State::Running;
         if (state == ScriptRunner::State::Failed) return failed(runner->error());
 
+        // A person playing in a window gets the real time; a script always
+        // steps by the frame interval, so that a replay does the same on a
+        // slow machine as on a fast one (its window is still paced below).
         double interval = director->getAnimationInterval();
         double dt = interval;
-        if (window) {
+        if (window && !runner) {
             dt = frames == 0 ? interval : std::chrono::duration<double>(frameStart - last).count();
             dt = std::min(std::max(dt, 0.0), kMaxWindowStep);
         }

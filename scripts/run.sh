@@ -8,9 +8,12 @@ cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 ./scripts/build.sh release
 bin=build/release/app/mendora
-assets=build/release/assets
+args=(--assets build/release/assets)
+# The desktop host answers the game's ad, video, photo and mail calls.
+host=build/release/host/mendora-host.jar
+[ -f "$host" ] && args+=(--java-host "$host")
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
-  exec "$bin" --assets "$assets" "$@"
+  exec "$bin" "${args[@]}" "$@"
 fi
 echo "no display: running the demo headless" >&2
-exec "$bin" --headless --assets "$assets" "$@"
+exec "$bin" --headless "${args[@]}" "$@"

@@ -126,6 +126,22 @@ TEST(ProgramTest, HostFacingCommandsReachTheGame) {
     EXPECT_TRUE(r.traced("host ExitAD ()V missing"));
 }
 
+#ifdef MENDORA_HOST_JAR
+TEST(ProgramTest, TheJavaHostAnswersTheBridge) {
+    REQUIRE_CONTENT();
+    ProgramRun p;
+    ProgramResult r = p.runScript("wait 1\nkey back\nframes 2\n", {"--java-host", MENDORA_HOST_JAR});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(r.traced("host ExitAD ()V found")) << ::testing::PrintToString(r.tracedWithPrefix("host"));
+    EXPECT_FALSE(r.traced("host ExitAD ()V missing"));
+
+    ProgramResult missing = p.runScript("frames 1\n", {"--java-host", p.path("no-such-host.jar")});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find("cannot load the Java host from the class path"), std::string::npos)
+        << missing.err;
+}
+#endif
+
 TEST(ProgramTest, BadInputIsReportedWithWhereAndExitsNonZero) {
     struct Case {
         const char* name;
