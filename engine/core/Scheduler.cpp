@@ -35,6 +35,11 @@ void Scheduler::schedule(SchedulerCallback callback, Ref* target, float interval
     if (!ENGINE_CHECK(target != nullptr, "schedule without a target")) return;
     if (!ENGINE_CHECK(callback != nullptr, "schedule with an empty callback")) return;
 
+    // A new timer under an existing key replaces it. The old one is only
+    // marked while a pass runs: it may be the callback on the stack. Outside
+    // a pass, removing a target's only timer removes the target too, so look
+    // the target up again afterwards.
+    unschedule(key, target);
     TimerTarget* owner = findTimers(target);
     if (!owner) {
         auto created = std::make_unique<TimerTarget>();
@@ -43,14 +48,6 @@ void Scheduler::schedule(SchedulerCallback callback, Ref* target, float interval
         owner = created.get();
         timerTargets_.push_back(std::move(created));
         timerIndex_.emplace(target, owner);
-    }
-    // A new timer under an existing key replaces it. The old one is only
-    // marked while a pass runs: it may be the callback on the stack.
-    for (size_t i = 0; i < owner->timers.size(); ++i) {
-        if (!owner->timers[i]->dead && owner->timers[i]->key == key) {
-            removeTimerAt(*owner, i);
-            break;
-        }
     }
 
     auto timer = std::make_unique<Timer>();

@@ -114,6 +114,19 @@ TEST_F(SchedulerTest, TimersAddedOrReplacedInsideACallbackStartNextFrame) {
     EXPECT_EQ(calls, (std::vector<std::string>{"first@1", "added@2", "again@2"}));
 }
 
+TEST_F(SchedulerTest, ReplacingANodesOnlyTimerOutsideAPassKeepsTheNewOne) {
+    Node* node = addNode();
+    std::vector<std::string> calls;
+    // Two presses within the delay: the second replaces the first, and it must still fire.
+    node->scheduleOnce([&](float) { calls.push_back("first"); }, 0.3f, "debounce");
+    headless.step(6);
+    node->scheduleOnce([&](float) { calls.push_back("second@" + std::to_string(frame())); }, 0.3f,
+                       "debounce");
+    EXPECT_TRUE(node->isScheduled("debounce"));
+    headless.step(30);
+    EXPECT_EQ(calls, (std::vector<std::string>{"second@24"}));
+}
+
 TEST_F(SchedulerTest, UpdatesRunByPriorityThenOrderAndAfterTimers) {
     struct Updating : Node {
         std::vector<std::string>* out;
