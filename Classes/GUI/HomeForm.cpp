@@ -282,10 +282,8 @@ void HomeForm::onForParentButtonClicked(Ref* sender, TouchType type) {
 }
 
 void HomeForm::scheduleDeferred(const char* key, void (HomeForm::*callback)(float)) {
-    // A release while the call is pending starts the 0.3 s again. The old
-    // timer is dropped first: replacing a target's only timer in place loses
-    // the new one in the scheduler.
-    unschedule(key);
+    // A release while the call is pending starts the 0.3 s again: the new
+    // timer replaces the old one under its key.
     schedule([this, callback](float dt) { (this->*callback)(dt); }, 0.3f, key);
 }
 
