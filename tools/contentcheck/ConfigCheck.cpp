@@ -923,8 +923,12 @@ void ConfigCheck::loadPreloadList() {
     }
     for (rapidjson::SizeType i = 0; i < doc.Size(); ++i) {
         const std::string key = "[" + std::to_string(i) + "].File";
-        auto it = doc[i].IsObject() ? doc[i].FindMember("File") : doc[i].MemberEnd();
-        if (!doc[i].IsObject() || it == doc[i].MemberEnd()) {
+        if (!doc[i].IsObject()) {
+            problems_.add(file, "[" + std::to_string(i) + "]", "must be an object");
+            continue;
+        }
+        auto it = doc[i].FindMember("File");
+        if (it == doc[i].MemberEnd()) {
             problems_.add(file, key, "is missing");
             continue;
         }

@@ -178,8 +178,12 @@ void LayoutCheck::run() {
                               std::to_string(doc.GetErrorOffset()));
             continue;
         }
-        auto root = doc.IsObject() ? doc.FindMember("root") : doc.MemberEnd();
-        if (!doc.IsObject() || root == doc.MemberEnd()) {
+        if (!doc.IsObject()) {
+            problems_.add(file, "", "must hold one JSON object with the widget tree in \"root\"");
+            continue;
+        }
+        auto root = doc.FindMember("root");
+        if (root == doc.MemberEnd()) {
             problems_.add(file, "root", "is missing");
             continue;
         }

@@ -91,6 +91,37 @@ TEST_F(BrokenFixtureTest, SoundRecordsAndFilesGiveNoProblem) {
     }
 }
 
+// Files of the wrong shape are reported like any other fault; none stops the check.
+TEST(ContentCheckTest, FilesOfTheWrongShapeAreReported) {
+    const std::vector<ContentProblem> problems = checkContent(CONTENTCHECK_FIXTURES "/shapes");
+    struct Case {
+        const char* file;
+        const char* key;
+        const char* words;
+    };
+    const Case cases[] = {
+        {"Config/gather.json", "[0]", "must be an object"},
+        {"Config/gather.json", "[1].File", "must be a string"},
+        {"UI/UI_Game.json", "", "must hold one JSON object"},
+        {"Config/Item.json", "", "must hold a JSON array of records"},
+        {"Config/Role.json", "[1]", "must be an object"},
+        {"Config/Role.json", "[2].ID", "must be an integer"},
+        {"Config/messageBox.json", "Item1", "must be a string"},
+        {"Particles/penwu.plist", "duration", "must be a number"},
+        {"Particles/penwu.plist", "textureFileName", "is missing"},
+        {"Picture/odd.plist", "frames", "has no \"frames\" dict"},
+        {"Picture/Odd.ExportJson", "armatures[0].bones[0].displays", "must be an array"},
+        {"Picture/Odd.ExportJson", "animations", "must be an array"},
+    };
+    for (const Case& c : cases) {
+        bool found = false;
+        for (const ContentProblem& p : problems)
+            found |= p.file == c.file && p.key == c.key && p.message.find(c.words) != std::string::npos;
+        EXPECT_TRUE(found) << c.file << ": " << c.key << ": ..." << c.words << "...\nfound:\n"
+                           << problemsOf(problems, c.file);
+    }
+}
+
 TEST(ContentCheckTest, ProblemsReadFileKeyMessage) {
     EXPECT_EQ(formatProblem({"Config/Item.json", "[3].Trigger", "is missing"}),
               "Config/Item.json: [3].Trigger: is missing");
