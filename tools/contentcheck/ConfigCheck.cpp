@@ -819,9 +819,13 @@ private:
                 problem(m, "Type", "no tool on the tray" + of + " treats type " + std::to_string(m.type));
             if (m.scene == kZoom && !inZoom(m.type))
                 problem(m, "Type", "no zoom tool" + of + " treats type " + std::to_string(m.type));
-            if (m.scene >= kBacteriaA && count(kMain, kMicroscope) == 0)
+            if (m.scene >= kBacteriaA &&
+                std::none_of(monsters.begin(), monsters.end(), [&](const MonsterRec& k) {
+                    return k.scene == kMain && k.type == kMicroscope && k.flag == m.scene;
+                }))
                 problem(m, "SceneID",
-                        "no microscope marker on the hand opens germ view " + std::to_string(m.scene));
+                        "no microscope marker on the hand opens germ view " + std::to_string(m.scene) +
+                            ", so it is never cleared");
             if (m.type == kMicroscope && m.scene == kMain && count(m.flag, -1) == 0)
                 problem(m, "Flag", "germ view " + std::to_string(m.flag) + " has no germs");
             if (m.scene != kMain || m.visible) continue;

@@ -64,6 +64,7 @@ TEST_F(BrokenFixtureTest, EachFaultIsReportedWithItsFileAndKey) {
         {"Config/Monster.json", "[2].Visible", "right half"},
         {"Config/Monster.json", "[3].Type", "no tool on the tray of role 0 treats type 8"},
         {"Config/Monster.json", "[3].Picture", "\"mao1.png\""},
+        {"Config/Monster.json", "[4].SceneID", "no microscope marker on the hand opens germ view 3"},
         // Layout widgets of the wrong kind or in the wrong place, an armature the engine refuses.
         {"UI/UI_Case.json", "Image_Case", "must be an ImageView, not a Button"},
         {"UI/UI_Case.json", "Button_close", "is not inside Image_bg"},
