@@ -68,6 +68,8 @@ std::string optionalString(const rapidjson::Value& object, const char* key, cons
 
 }  // namespace
 
+// The by-value parameters are the helpers' given signatures.
+// NOLINTBEGIN(performance-unnecessary-value-param)
 std::vector<std::string> Utils::SplitString(std::string text, std::string separator) {
     return cut(between(text, '{', '}'), separator);
 }
@@ -88,6 +90,7 @@ std::vector<engine::Vec2> Utils::SplitStringToVec2(std::string text, std::string
         points.push_back(parsePoint(piece));
     return points;
 }
+// NOLINTEND(performance-unnecessary-value-param)
 
 engine::Vec2 Utils::parsePoint(const std::string& text) {
     float x = 0, y = 0;

@@ -28,7 +28,8 @@ class Form;
 /// A no-argument method of the calling form; null calls nothing.
 using FormCallback = void (Form::*)();
 /// Turns a subclass method into a FormCallback: FORM_CALLBACK(HomeForm::onShown).
-#define FORM_CALLBACK(method) static_cast<FormCallback>(&method)
+// &(Class::method) would not name a member pointer, hence no parentheses.
+#define FORM_CALLBACK(method) static_cast<FormCallback>(&method)  // NOLINT(bugprone-macro-parentheses)
 
 class Form : public engine::Layer {
 public:

@@ -1,6 +1,8 @@
 // Bones: the bind pose, the animated pose and the picture shown.
 #include "engine/armature/Bone.h"
 
+#include <cmath>
+
 #include "engine/armature/Armature.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/Sprite.h"
@@ -75,7 +77,7 @@ void Bone::applyAnimatedPose(const BonePose& pose) {
     poseNode_->setScale(def_.scale.x * pose.scale.x, def_.scale.y * pose.scale.y);
     poseNode_->setRotation(def_.rotation + pose.rotation);
     float opacity = pose.opacity < 0 ? 0 : (pose.opacity > 255 ? 255 : pose.opacity);
-    poseNode_->setOpacity(static_cast<uint8_t>(opacity + 0.5f));
+    poseNode_->setOpacity(static_cast<uint8_t>(std::lround(opacity)));
     if (pose.display != BonePose::kKeepDisplay) changeDisplayWithIndex(pose.display);
 }
 

@@ -24,7 +24,8 @@ public:
     RefPtr(const RefPtr<U>& o) : RefPtr(o.get()) {}
     ~RefPtr() { reset(); }
 
-    RefPtr& operator=(const RefPtr& o) {
+    // Copy-and-swap: assigning a RefPtr to itself retains before it releases.
+    RefPtr& operator=(const RefPtr& o) {  // NOLINT(bugprone-unhandled-self-assignment)
         RefPtr(o).swap(*this);
         return *this;
     }

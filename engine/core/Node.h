@@ -208,7 +208,8 @@ public:
 
     // --- Drawing ---
 
-    /// Draws this node alone; `transform` is node space to clip space. Plain nodes draw nothing.
+    /// Draws this node alone; `transform` is node space to world (design units); the renderer projects. Plain
+    /// nodes draw nothing.
     virtual void draw(Renderer& renderer, const Mat4& transform, uint32_t flags);
     /// Draws the subtree: children with negative z, this node, then the rest.
     /// Invisible nodes and their subtrees are skipped.

@@ -160,7 +160,8 @@ std::string FileUtils::resolve(const std::string& filename) const {
     if (filename.empty()) return {};
     if (filename.front() == '/') return isRegularFile(filename) ? filename : std::string();
     for (const auto& sp : searchPaths_) {
-        std::string candidate = (sp.front() == '/' ? sp : resourceRoot_ + sp) + filename;
+        std::string candidate = sp.front() == '/' ? sp : resourceRoot_ + sp;
+        candidate += filename;
         if (isRegularFile(candidate)) return candidate;
     }
     std::string candidate = resourceRoot_ + filename;
