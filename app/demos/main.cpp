@@ -1,0 +1,125 @@
+// Renders each engine demo scene headless and writes it as a PNG:
+//   engine-demos [--assets DIR] [OUTPUT_DIR]     (default ./engine-demos/)
+// The armature demo reads its armature from the content pack (default: the
+// build's asset folder).
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/demos/ActionTrailsDemo.h"
+#include "app/demos/ArmatureDemo.h"
+#include "app/demos/EasingDemo.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/core/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/GLContext.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ShaderCache.h"
+#include "engine/render/TextureCache.h"
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 960;
+constexpr float kFrame = 1.0f / 60;
+
+using Factory = std::function<demos::DemoScene*()>;
+
+bool render(engine::Renderer& renderer, const Factory& make, const std::filesystem::path& outDir) {
+    demos::DemoScene* scene = make();
+    if (!scene) return false;
+    auto* director = engine::Director::getInstance();
+    if (director->getRunningScene())
+        director->replaceScene(scene);
+    else
+        director->runWithScene(scene);
+    std::string name = scene->demoName();
+    int frames = static_cast<int>(scene->duration() / kFrame + 0.5f);
+    for (int i = 0; i < frames; ++i) director->mainLoop(kFrame);
+    std::vector<uint8_t> pixels = renderer.readPixels(0, 0, kWidth, kHeight);
+    engine::Image image;
+    std::string path = (outDir / (name + ".png")).string();
+    if (!image.initWithRawData(pixels.data(), kWidth, kHeight, true) || !image.saveToPNG(path, false)) {
+        std::fprintf(stderr, "engine-demos: cannot write %s\n", path.c_str());
+        return false;
+    }
+    std::printf("%s\n", path.c_str());
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    namespace fs = std::filesystem;
+    // build/<kind>/app/demos/engine-demos -> build/<kind>/assets
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    std::string assets = (self.parent_path().parent_path().parent_path() / "assets").string();
+    fs::path outDir = "engine-demos";
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--assets" && i + 1 < argc)
+            assets = argv[++i];
+        else if (!arg.empty() && arg[0] != '-')
+            outDir = arg;
+        else {
+            std::fprintf(stderr, "usage: engine-demos [--assets DIR] [OUTPUT_DIR]\n");
+            return 2;
+        }
+    }
+    fs::create_directories(outDir, ec);
+    if (!fs::is_directory(outDir)) {
+        std::fprintf(stderr, "engine-demos: cannot make %s\n", outDir.string().c_str());
+        return 1;
+    }
+    engine::FileUtils::getInstance()->setDefaultResourceRootPath(assets);
+
+    // Video and the GL driver stay up until the process ends, so that the
+    // leak checker of sanitizer builds can still name the driver's records.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || SDL_GL_LoadLibrary(nullptr) != 0) {
+        std::fprintf(stderr, "engine-demos: no offscreen video: %s\n", SDL_GetError());
+        return 1;
+    }
+    engine::GLContextConfig config;
+    config.width = kWidth;
+    config.height = kHeight;
+    config.headless = true;
+    std::unique_ptr<engine::GLContext> context = engine::GLContext::create(config);
+    if (!context) return 1;
+    auto renderer = std::make_unique<engine::Renderer>();
+    auto* director = engine::Director::getInstance();
+    director->setFrameSize(kWidth, kHeight);
+    director->setDesignResolutionSize(kWidth, kHeight, engine::ResolutionPolicy::SHOW_ALL);
+    director->addHooks(renderer.get());
+
+    const std::vector<Factory> all = {
+        [] { return demos::EasingDemo::create(); },
+        [] { return demos::ActionTrailsDemo::create(); },
+        [] { return demos::ArmatureDemo::create(); },
+    };
+    int failed = 0;
+    for (const Factory& make : all) failed += render(*renderer, make, outDir) ? 0 : 1;
+
+    director->purge();
+    director->removeHooks(renderer.get());
+    engine::Director::destroyInstance();
+    engine::EventDispatcher::destroyInstance();
+    engine::AutoreleasePool::current().drain();
+    engine::TextureCache::destroyInstance();
+    engine::ShaderCache::destroyInstance();
+    renderer.reset();
+    context.reset();
+    return failed ? 1 : 0;
+}
+
+// Mesa's software rasterizer keeps a few compiled-shader records until the
+// process ends; they are the driver's, so the leak checker looks past them.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libLLVM\nleak:swrast_dri\n"; }
