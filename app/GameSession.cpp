@@ -1,5 +1,6 @@
 #include "app/GameSession.h"
 
+#include <GLES2/gl2.h>
 #include <SDL2/SDL.h>
 
 #include <cstdio>
@@ -116,7 +117,14 @@ GameSession::~GameSession() {
 void GameSession::frame(float dt) { engine::Director::getInstance()->mainLoop(dt); }
 
 void GameSession::present() {
-    if (!config_.headless) context_->swapBuffers();
+    if (!config_.headless) {
+        context_->swapBuffers();
+        return;
+    }
+    // Nothing shows an offscreen frame, and nothing would ever wait for it:
+    // a software rasterizer then keeps every frame's retired buffers queued,
+    // growing by megabytes a second. Waiting for the frame retires them.
+    glFinish();
 }
 
 std::string GameSession::screenshot(const std::string& path) {

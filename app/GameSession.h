@@ -44,7 +44,8 @@ public:
     /// One frame of the Director advancing the clock by `dt` seconds
     /// (update and draw; the caller presents it).
     void frame(float dt);
-    /// Shows the last frame drawn in the window (no-op headless).
+    /// Shows the last frame drawn in the window; headless, waits until GL
+    /// has finished it.
     void present();
     /// Draws the running scene again and writes the window's pixels as a
     /// PNG at `path` (relative to the current folder; parent folders are

@@ -1,9 +1,11 @@
 #include "app/Program.h"
 
 #include <SDL2/SDL.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -115,6 +117,36 @@ private:
     bool owned_ = false;
 };
 
+// SIGINT and SIGTERM end a run in order, between two frames. They are
+// blocked before any thread starts, so every thread inherits the block and
+// the signal waits, pending, for the main loop to take it (SDL is told to
+// keep its own handlers out). After the first, the default action is back,
+// so a second signal ends a program that no longer answers.
+class QuitSignals {
+public:
+    QuitSignals() {
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        sigemptyset(&set_);
+        sigaddset(&set_, SIGINT);
+        sigaddset(&set_, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &set_, nullptr);
+    }
+    bool taken() {
+        sigset_t pending;
+        if (sigpending(&pending) != 0 || (!sigismember(&pending, SIGINT) && !sigismember(&pending, SIGTERM)))
+            return false;
+        timespec now{};
+        sigtimedwait(&set_, nullptr, &now);
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGTERM, SIG_DFL);
+        pthread_sigmask(SIG_UNBLOCK, &set_, nullptr);
+        return true;
+    }
+
+private:
+    sigset_t set_;
+};
+
 int badInput(const std::string& message) {
     std::fprintf(stderr, "mendora: %s\n", message.c_str());
     return Program::kBadInput;
@@ -128,6 +160,7 @@ int failed(const std::string& message) {
 }  // namespace
 
 int Program::run(const std::vector<std::string>& args) {
+    QuitSignals quitSignals;
     Options options;
     std::string error;
     if (!Options::parse(args, options, error)) return badInput(error);
@@ -183,11 +216,15 @@ int Program::run(const std::vector<std::string>& args) {
     using Clock = std::chrono::steady_clock;
     auto* director = engine::Director::getInstance();
     double now = 0;  // seconds of frames run, going on while the game's animation is stopped
+    bool quitAsked = false;
     long long frames = 0;
     Clock::time_point last = Clock::now();
     for (;;) {
         Clock::time_point frameStart = Clock::now();
-        if (window && !window->poll(now)) break;
+        if ((window && !window->poll(now)) || quitSignals.taken()) {
+            quitAsked = true;
+            break;
+        }
         ScriptRunner::State state = runner ? runner->beforeFrame(now) : ScriptRunner::State::Running;
         if (state == ScriptRunner::State::Failed) return failed(runner->error());
 
@@ -216,6 +253,8 @@ int Program::run(const std::vector<std::string>& args) {
         }
     }
     session.reset();
+    if (quitAsked && runner && runner->state() == ScriptRunner::State::Running)
+        return failed("stopped before the script ended (at " + runner->position() + ")");
     if (demo) {
         std::error_code ec;
         std::printf("demo screenshots are in %s/\n", (fs::current_path(ec) / kDemoFolder).string().c_str());

@@ -174,6 +174,11 @@ bool ScriptRunner::resolve(const ScriptPoint& point, int line, engine::Vec2& out
     return true;
 }
 
+std::string ScriptRunner::position() const {
+    if (!current_) return script_.sourceName();
+    return script_.sourceName() + ":" + std::to_string(current_->line);
+}
+
 void ScriptRunner::fail(int line, const std::string& what) {
     state_ = State::Failed;
     error_ = script_.sourceName() + ":" + std::to_string(line) + ": " + what;

@@ -42,6 +42,8 @@ public:
     State state() const { return state_; }
     /// "SOURCE:LINE: what went wrong" once Failed.
     const std::string& error() const { return error_; }
+    /// "SOURCE:LINE" of the command running or waiting now ("SOURCE" before the first).
+    std::string position() const;
 
 private:
     enum class Pending { None, Wait, Frames, Release, Drag, Shake };

@@ -12,7 +12,7 @@ packages=(
   libcairo2-dev libvorbis-dev libogg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless
-  xvfb xauth
+  xvfb xauth xdotool
 )
 
 missing=()

@@ -1,9 +1,9 @@
 // Per scene of the real game, on the built content: the time of one frame
-// (input, update, draw, and glFinish so the rasterizer's work counts) over
+// (input, update, draw, and presenting it, which headless waits for GL to
+// finish, so the rasterizer's work counts) over
 // 1,000 frames after 100 warm-up frames, headless at 640 x 960. CPU time is
 // given for the whole process (llvmpipe draws on worker threads) and for the
 // game's own thread; wall time beside them.
-#include <GLES2/gl2.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -37,6 +37,17 @@ double wallSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// Resident memory, in KB.
+long residentKB() {
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    long pages = 0, resident = 0;
+    if (f) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
 double percentile(std::vector<double> v, double p) {
     std::sort(v.begin(), v.end());
     size_t i = static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
@@ -62,11 +73,13 @@ void measure(app::GameSession& session, const char* label) {
     cpu.reserve(kMeasured);
     main.reserve(kMeasured);
     wall.reserve(kMeasured);
+    long residentBefore = 0;
     for (int i = 0; i < kWarmUp + kMeasured; ++i) {
+        if (i == kWarmUp) residentBefore = residentKB();
         double c0 = clockSeconds(CLOCK_PROCESS_CPUTIME_ID), m0 = clockSeconds(CLOCK_THREAD_CPUTIME_ID);
         double w0 = wallSeconds();
         session.frame(kFrame);
-        glFinish();
+        session.present();
         double c1 = clockSeconds(CLOCK_PROCESS_CPUTIME_ID), m1 = clockSeconds(CLOCK_THREAD_CPUTIME_ID);
         double w1 = wallSeconds();
         if (i < kWarmUp) continue;
@@ -74,9 +87,9 @@ void measure(app::GameSession& session, const char* label) {
         main.push_back((m1 - m0) * 1e3);
         wall.push_back((w1 - w0) * 1e3);
     }
-    std::printf("%-16s %6d %9.3f %9.3f %9.3f %9.3f %9.3f %9.3f\n", label, kMeasured, percentile(cpu, 0.5),
-                percentile(cpu, 0.99), percentile(main, 0.5), percentile(main, 0.99), percentile(wall, 0.5),
-                percentile(wall, 0.99));
+    std::printf("%-16s %6d %9.3f %9.3f %9.3f %9.3f %9.3f %9.3f %9ld\n", label, kMeasured,
+                percentile(cpu, 0.5), percentile(cpu, 0.99), percentile(main, 0.5), percentile(main, 0.99),
+                percentile(wall, 0.5), percentile(wall, 0.99), residentKB() - residentBefore);
     std::fflush(stdout);
 }
 
@@ -101,9 +114,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("%s\n", session->context().describe().c_str());
-    std::printf("ms per frame; cpu = all threads (the rasterizer's too), main = the game's thread\n");
-    std::printf("%-16s %6s %9s %9s %9s %9s %9s %9s\n", "scene", "frames", "cpu p50", "cpu p99", "main p50",
-                "main p99", "wall p50", "wall p99");
+    std::printf(
+        "ms per frame; cpu = all threads (the rasterizer's too), main = the game's thread;\n"
+        "rss+ = growth of resident memory over the measured frames, KB\n");
+    std::printf("%-16s %6s %9s %9s %9s %9s %9s %9s %9s\n", "scene", "frames", "cpu p50", "cpu p99",
+                "main p50", "main p99", "wall p50", "wall p99", "rss+");
 
     // The loading screen, held: its loader paused so it stays on screen.
     engine::Scene* logo = engine::Director::getInstance()->getRunningScene();

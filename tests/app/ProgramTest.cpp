@@ -142,6 +142,49 @@ TEST(ProgramTest, TheJavaHostAnswersTheBridge) {
 }
 #endif
 
+TEST(ProgramTest, ASignalEndsTheRunInOrder) {
+    REQUIRE_CONTENT();
+    struct Case {
+        const char* signal;
+        const char* script;  // null: no script, run "for ever"
+        int exitCode;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"TERM", nullptr, 0, ""},
+        {"INT", nullptr, 0, ""},
+        {"TERM", "frames 5\nwait 100000\n", 1, "stopped before the script ended (at test.mendora:2)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.signal) + (c.script ? " during a script" : ""));
+        ProgramRun p;
+        // Starts the program given as arguments, signals it once the home
+        // scene is traced, and ends with the program's exit code.
+        p.write("signal.sh",
+                std::string("\"$@\" &\n"
+                            "pid=$!\n"
+                            "n=0\n"
+                            "until grep -q 'scene HomeScene' trace.txt 2>/dev/null || [ $n -ge 300 ]; "
+                            "do n=$((n+1)); sleep 0.1; done\n"
+                            "kill -") +
+                    c.signal + " $pid\nwait $pid\n");
+        std::vector<std::string> args = {"--headless",         "--trace", "trace.txt",   "--assets",
+                                         MENDORA_BUILT_ASSETS, "--data",  p.path("data")};
+        if (c.script) {
+            p.write("test.mendora", c.script);
+            args.insert(args.end(), {"--script", "test.mendora"});
+        } else {
+            args.insert(args.end(), {"--frames", "100000000"});
+        }
+        ProgramResult r = p.run(args, "env -u DISPLAY -u WAYLAND_DISPLAY sh signal.sh");
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        // The scene left the stage and its forms closed: the game ended, it was not cut off.
+        EXPECT_TRUE(r.tracedInOrder({"scene HomeScene", "scene none", "form-close 1 HomeForm"}))
+            << ::testing::PrintToString(r.trace);
+    }
+}
+
 TEST(ProgramTest, BadInputIsReportedWithWhereAndExitsNonZero) {
     struct Case {
         const char* name;
@@ -275,6 +318,39 @@ TEST(ProgramTest, InAWindowTheStartButtonLeadsToTheSelection) {
     engine::Image shot = loadPng(p.path("window.png"));
     EXPECT_EQ(shot.getWidth(), 640);
     EXPECT_EQ(shot.getHeight(), 960);
+    EXPECT_GT(colours(shot), 8u);
+}
+
+// The real mouse: a click sent to the window through the X server, once the
+// home screen is up, while the script only waits and takes the picture.
+TEST(ProgramTest, InAWindowAMouseClickOnStartLeadsToTheSelection) {
+    REQUIRE_CONTENT();
+    if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run or xdotool is not installed";
+    ProgramRun p;
+    p.write("click.mendora", "wait 6\nscreenshot window.png\n");
+    // Runs the program given as arguments, clicks the start button (design
+    // 320,500 in a 640 x 960 window: 460 from the top) when the home scene is
+    // traced, and waits for the program.
+    p.write(
+        "click.sh",
+        "\"$@\" &\n"
+        "pid=$!\n"
+        "n=0\n"
+        "until grep -q 'scene HomeScene' trace.txt 2>/dev/null || [ $n -ge 300 ]; do n=$((n+1)); sleep 0.1; "
+        "done\n"
+        "sleep 0.3\n"
+        "win=$(xdotool search --sync --name '^Mendora$' | head -n 1)\n"
+        "xdotool mousemove --window \"$win\" 320 460 click 1\n"
+        "wait $pid\n");
+    ProgramResult r = p.run({"--script", "click.mendora", "--trace", "trace.txt", "--assets",
+                             MENDORA_BUILT_ASSETS, "--data", p.path("data")},
+                            "env -u SDL_VIDEODRIVER xvfb-run -a -s '-screen 0 1024x1024x24' sh click.sh");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(r.tracedInOrder({"scene HomeScene", "status 3", "scene SelectScene"}))
+        << ::testing::PrintToString(r.trace);
+    engine::Image shot = loadPng(p.path("window.png"));
+    EXPECT_EQ(shot.getWidth(), 640);
     EXPECT_GT(colours(shot), 8u);
 }
 
