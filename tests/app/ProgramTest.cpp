@@ -321,33 +321,34 @@ TEST(ProgramTest, InAWindowTheStartButtonLeadsToTheSelection) {
     EXPECT_GT(colours(shot), 8u);
 }
 
-// The real mouse: a click sent to the window through the X server, once the
-// home screen is up, while the script only waits and takes the picture.
-TEST(ProgramTest, InAWindowAMouseClickOnStartLeadsToTheSelection) {
+// The real mouse and keyboard: a click sent to the window through the X
+// server once the home screen is up, then Escape (the back key) once the
+// selection is; the script only waits and takes the picture.
+TEST(ProgramTest, InAWindowTheMouseAndTheEscapeKeyDriveTheGame) {
     REQUIRE_CONTENT();
     if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "xvfb-run or xdotool is not installed";
     ProgramRun p;
     p.write("click.mendora", "wait 6\nscreenshot window.png\n");
-    // Runs the program given as arguments, clicks the start button (design
-    // 320,500 in a 640 x 960 window: 460 from the top) when the home scene is
-    // traced, and waits for the program.
-    p.write(
-        "click.sh",
-        "\"$@\" &\n"
-        "pid=$!\n"
-        "n=0\n"
-        "until grep -q 'scene HomeScene' trace.txt 2>/dev/null || [ $n -ge 300 ]; do n=$((n+1)); sleep 0.1; "
-        "done\n"
-        "sleep 0.3\n"
-        "win=$(xdotool search --sync --name '^Mendora$' | head -n 1)\n"
-        "xdotool mousemove --window \"$win\" 320 460 click 1\n"
-        "wait $pid\n");
+    // The start button sits at design 320,500 of a 640 x 960 window: 460 from the top.
+    p.write("click.sh",
+            "\"$@\" &\n"
+            "pid=$!\n"
+            "waitfor() { n=0; until grep -q \"$1\" trace.txt 2>/dev/null || [ $n -ge 300 ]; do n=$((n+1)); "
+            "sleep 0.1; done; }\n"
+            "waitfor 'scene HomeScene'\n"
+            "sleep 0.3\n"
+            "win=$(xdotool search --sync --name '^Mendora$' | head -n 1)\n"
+            "xdotool mousemove --window \"$win\" 320 460 click 1\n"
+            "waitfor 'scene SelectScene'\n"
+            "xdotool key Escape\n"
+            "wait $pid\n");
     ProgramResult r = p.run({"--script", "click.mendora", "--trace", "trace.txt", "--assets",
                              MENDORA_BUILT_ASSETS, "--data", p.path("data")},
                             "env -u SDL_VIDEODRIVER xvfb-run -a -s '-screen 0 1024x1024x24' sh click.sh");
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_TRUE(r.tracedInOrder({"scene HomeScene", "status 3", "scene SelectScene"}))
+    EXPECT_TRUE(
+        r.tracedInOrder({"scene HomeScene", "status 3", "scene SelectScene", "status 2", "scene HomeScene"}))
         << ::testing::PrintToString(r.trace);
     engine::Image shot = loadPng(p.path("window.png"));
     EXPECT_EQ(shot.getWidth(), 640);
