@@ -206,7 +206,8 @@ bool Script::parse(const std::string& text, const std::string& sourceName, Scrip
         cmd.line = number;
         std::string why;
         if (!parseLine(words, cmd, why)) {
-            error = sourceName + ":" + std::to_string(number) + ": " + why;
+            error = sourceName;
+            error += ":" + std::to_string(number) + ": " + why;
             return false;
         }
         out.commands_.push_back(std::move(cmd));

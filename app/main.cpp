@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
 // process ends, and so does the session bus library SDL opens for a window;
 // they are the system libraries', so the leak checker of sanitizer builds
 // looks past them.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the sanitizer runtime looks this name up.
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libLLVM\nleak:swrast_dri\nleak:libdbus-1\n";
 }

@@ -36,7 +36,8 @@ bool ArmatureDemo::init() {
     }
     int i = 0;
     for (const char* movement : kMovements) {
-        engine::Vec2 at(170 + static_cast<float>(i % 2) * 300, 560 - static_cast<float>(i / 2) * 400);
+        int column = i % 2, row = i / 2;
+        engine::Vec2 at(170 + static_cast<float>(column) * 300, 560 - static_cast<float>(row) * 400);
         auto* armature = engine::armature::Armature::create(kArmature);
         if (!armature) {
             engine::log("armature demo: %s has no armature %s", kFile, kArmature);

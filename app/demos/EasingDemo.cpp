@@ -69,8 +69,9 @@ bool EasingDemo::init() {
     const engine::Color4F grid(0.8f, 0.8f, 0.8f, 1);
     int i = 0;
     for (const Ease& ease : eases()) {
-        float x = 20 + static_cast<float>(i % 3) * kCellW;
-        float y = 900 - static_cast<float>(i / 3 + 1) * kCellH;
+        int column = i % 3, row = i / 3;
+        float x = 20 + static_cast<float>(column) * kCellW;
+        float y = 900 - static_cast<float>(row + 1) * kCellH;
         engine::Vec2 origin(x + 20, y + 30);
         frames->drawRect(origin, origin + engine::Vec2(kPlotW, kPlotH), grid);
         auto* label = engine::Label::create(ease.name, 16);

@@ -4,6 +4,7 @@
 // build's asset folder).
 #include <SDL2/SDL.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -41,7 +42,7 @@ bool render(engine::Renderer& renderer, const Factory& make, const std::filesyst
     else
         director->runWithScene(scene);
     std::string name = scene->demoName();
-    int frames = static_cast<int>(scene->duration() / kFrame + 0.5f);
+    int frames = static_cast<int>(std::lround(scene->duration() / kFrame));
     for (int i = 0; i < frames; ++i) director->mainLoop(kFrame);
     std::vector<uint8_t> pixels = renderer.readPixels(0, 0, kWidth, kHeight);
     engine::Image image;
@@ -122,4 +123,5 @@ int main(int argc, char** argv) {
 
 // Mesa's software rasterizer keeps a few compiled-shader records until the
 // process ends; they are the driver's, so the leak checker looks past them.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the sanitizer runtime looks this name up.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libLLVM\nleak:swrast_dri\n"; }
