@@ -3,14 +3,13 @@
 #include "Classes/LumJni.h"
 #include "Classes/Mendora.h"
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 
 DialogBase::DialogBase(const std::string& text_, const AlertHandler& handler_)
-    : Form(WND_MESSAGEBOX), text(text_), handler(handler_) {}
+    : Form(WND_MESSAGEBOX), text(text_), handler(handler_), handlerTarget_(handler_.target) {}
 
 DialogBase::~DialogBase() { LumJni::getInstance()->HideNativeAd(); }
 
@@ -18,7 +17,11 @@ bool DialogBase::init() {
     if (!Form::init()) return false;
     if (!loadRootLayout("UI_MessageBox.json")) return false;
     layout = rootLayout;
-    if (auto* label = dynamic_cast<engine::ui::Text*>(widget("Label_text"))) label->setString(text);
+    auto* label = dynamic_cast<engine::ui::Text*>(widget("Label_text"));
+    panel = widget("Image_1");
+    if (!label || !panel) return false;
+    label->setString(text);
+    panel->setPositionX(panel->getPositionX() * SCALE_W);
     float bannerHeight = static_cast<float>(LumJni::getInstance()->GetBannerHeight());
     auto* strip = engine::LayerColor::create(engine::Color4B::WHITE, DEFAULT_W, bannerHeight);
     strip->setPosition(0, 0);
@@ -30,6 +33,6 @@ void DialogBase::close() { removeFromParent(true); }
 
 engine::ui::Widget* DialogBase::widget(const char* name) const {
     engine::ui::Widget* found = engine::ui::Helper::seekWidgetByName(layout, name);
-    if (!found) engine::log("UI_MessageBox.json: widget \"%s\" is missing", name);
+    if (!found) engine::log("UI_MessageBox.json: widget \"%s\" is missing; the dialog is not shown", name);
     return found;
 }

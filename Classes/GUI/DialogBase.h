@@ -6,15 +6,19 @@
 
 #include "Classes/GUI/Form.h"
 #include "Classes/GUI/MessageBox.h"
+#include "engine/base/RefPtr.h"
 #include "engine/ui/Widget.h"
 
 class DialogBase : public Form {
 public:
+    /// Keeps the handler's target alive until the dialog is gone: the form
+    /// that opened the dialog may close while the dialog is still up.
     DialogBase(const std::string& text, const AlertHandler& handler);
     /// Hides the native ad (which brings the banner back except on the role selection).
     ~DialogBase() override;
 
-    /// Loads the layout, shows the text and puts the banner strip under it.
+    /// Loads the layout, shows the text, finds the panel and puts the banner
+    /// strip under it. False (logged) when the layout lacks its text or panel.
     bool init() override;
 
 protected:
@@ -27,4 +31,7 @@ protected:
     engine::ui::Layout* layout = nullptr;  // not owned: rootLayout
     AlertHandler handler;
     engine::ui::Widget* panel = nullptr;  // not owned: "Image_1" inside the layout
+
+private:
+    engine::RefPtr<engine::Ref> handlerTarget_;
 };

@@ -1,22 +1,21 @@
 #include "Classes/GUI/Dialog_Yes.h"
 
 #include "Classes/Entity/EntityMgr.h"
-#include "Classes/Mendora.h"
 #include "Classes/SoundManage.h"
+#include "engine/ui/Helper.h"
+#include "engine/ui/Layout.h"
 
 using engine::ui::Widget;
 
 bool Dialog_Yes::init() {
     if (!DialogBase::init()) return false;
-    panel = widget("Image_1");
-    if (!panel) return false;
-    panel->setPositionX(panel->getPositionX() * SCALE_W);
-    if (Widget* yes = widget("Button_yes")) {
-        yes->setPositionX(panel->getContentSize().width / 2);
-        yes->addTouchEventListener(
-            [this](engine::Ref* s, Widget::TouchEventType t) { onYesButtonClicked(s, t); });
-    }
-    if (Widget* no = widget("Button_no")) no->setVisible(false);
+    Widget* yes = widget("Button_yes");
+    if (!yes) return false;
+    yes->setPositionX(panel->getContentSize().width / 2);
+    yes->addTouchEventListener(
+        [this](engine::Ref* s, Widget::TouchEventType t) { onYesButtonClicked(s, t); });
+    // One button is all this dialog needs: a layout without the second one is fine.
+    if (Widget* no = engine::ui::Helper::seekWidgetByName(layout, "Button_no")) no->setVisible(false);
     Player* player = EntityMgr::getInstance()->getPlayer();
     if (player && player->popAdPending) showPlayPopAD(1.0f, false);
     BulgeNode(panel, 0, 1, nullptr);
@@ -25,6 +24,8 @@ bool Dialog_Yes::init() {
 
 void Dialog_Yes::onYesButtonClicked(engine::Ref*, Widget::TouchEventType type) {
     if (type != Widget::TouchEventType::ENDED) return;
+    // The handler may close this dialog; it lives to the end of this call.
+    engine::RefPtr<Dialog_Yes> self(this);
     handler.call(MBCLICK_YES);
     SoundManage::getInstance()->playSound(SOUND_BUTTON, false, false);
     BulgeNodeReverse(panel, 0, 1, FORM_CALLBACK(Dialog_Yes::HideMsgComplete));

@@ -2,7 +2,6 @@
 
 #include "Classes/Entity/EntityMgr.h"
 #include "Classes/LumJni.h"
-#include "Classes/Mendora.h"
 #include "Classes/SoundManage.h"
 #include "engine/core/Director.h"
 
@@ -10,15 +9,12 @@ using engine::ui::Widget;
 
 bool Dialog_YesNo::init() {
     if (!DialogBase::init()) return false;
-    panel = widget("Image_1");
-    if (!panel) return false;
-    panel->setPositionX(panel->getPositionX() * SCALE_W);
-    if (Widget* yes = widget("Button_yes"))
-        yes->addTouchEventListener(
-            [this](engine::Ref* s, Widget::TouchEventType t) { onYesButtonClicked(s, t); });
-    if (Widget* no = widget("Button_no"))
-        no->addTouchEventListener(
-            [this](engine::Ref* s, Widget::TouchEventType t) { onNoButtonClicked(s, t); });
+    Widget* yes = widget("Button_yes");
+    Widget* no = widget("Button_no");
+    if (!yes || !no) return false;
+    yes->addTouchEventListener(
+        [this](engine::Ref* s, Widget::TouchEventType t) { onYesButtonClicked(s, t); });
+    no->addTouchEventListener([this](engine::Ref* s, Widget::TouchEventType t) { onNoButtonClicked(s, t); });
     BulgeNode(panel, 0, 1, nullptr);
 
     auto* host = LumJni::getInstance();
@@ -48,13 +44,15 @@ void Dialog_YesNo::onYesButtonClicked(engine::Ref*, Widget::TouchEventType type)
 
 void Dialog_YesNo::onNoButtonClicked(engine::Ref*, Widget::TouchEventType type) {
     if (type != Widget::TouchEventType::ENDED) return;
+    // The handler may close this dialog; it lives to the end of this call.
+    engine::RefPtr<Dialog_YesNo> self(this);
     SoundManage::getInstance()->playSound(SOUND_BUTTON, false, false);
     handler.call(MBCLICK_NO);
     BulgeNodeReverse(panel, 0, 1, FORM_CALLBACK(Dialog_YesNo::noButtonCallback));
 }
 
 void Dialog_YesNo::yesButtonCallback() {
-    // The handler may change scenes; keep this dialog alive until we are done.
+    // The handler may change scenes or close this dialog; it lives until we are done.
     engine::RefPtr<Dialog_YesNo> self(this);
     handler.call(MBCLICK_YES);
     close();

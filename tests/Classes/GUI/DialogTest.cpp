@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include "Classes/ContentTestEnv.h"
 #include "Classes/GUI/Dialog_YesNo.h"
 #include "Classes/GUI/Form.h"
 #include "Classes/GUI/MessageBox.h"
+#include "engine/base/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Helper.h"
 
@@ -27,8 +33,20 @@ void recordClick(MBCLICK_TYPE type, void* data) {
 
 class GameProbeForm : public Form {
 public:
-    GameProbeForm() : Form(WND_GAME) {}
+    explicit GameProbeForm(bool* destroyed = nullptr) : Form(WND_GAME), destroyed_(destroyed) {}
+    ~GameProbeForm() override {
+        if (destroyed_) *destroyed_ = true;
+    }
+
+private:
+    bool* destroyed_;
 };
+
+// A handler that closes the open dialog itself, as a handler that clears the screen would.
+void closeOpenDialog(MBCLICK_TYPE, void* data) {
+    ++*static_cast<int*>(data);
+    if (Form* dialog = UIManager::getInstance()->findForm(WND_MESSAGEBOX)) dialog->removeFromParent(true);
+}
 
 }  // namespace
 
@@ -183,4 +201,98 @@ TEST_F(DialogTest, BackKeyOutsideTheGame) {
         EXPECT_EQ(Mendora::getInstance()->currentSceneId, c.after) << c.scene;
         EXPECT_EQ(tracedWithPrefix("host ExitAD ()V missing"), c.exitAds) << c.scene;
     }
+}
+
+TEST_F(DialogTest, TheHandlersTargetLivesOnWhenTheFormThatOpenedTheDialogCloses) {
+    bool destroyed = false;
+    auto* form = UIFactory::getInstance()->showForm<GameProbeForm>(WND_GAME, &destroyed);
+    ASSERT_NE(form, nullptr);
+    clock_.scene()->addChild(form);
+    EventDispatcher::getInstance()->dispatchKey(EventKeyboard::KeyCode::KEY_BACK, false);
+    ASSERT_NE(openDialog(), nullptr);
+    // The form leaves (as the native-ad screen does after its 4 s) under the open question.
+    form->removeFromParent(true);
+    clock_.stepSeconds(0.3);
+    EXPECT_FALSE(destroyed) << "the dialog's handler still points at it";
+    tap("Button_yes");
+    clock_.stepSeconds(0.5);
+    EXPECT_EQ(Mendora::getInstance()->currentSceneId, SCENE_HOME);
+    clock_.step();
+    EXPECT_TRUE(destroyed) << "released with the dialog";
+}
+
+TEST_F(DialogTest, AHandlerThatClosesItsOwnDialogIsSafe) {
+    struct Case {
+        MT_TYPE type;
+        const char* button;
+    } cases[] = {{MT_YES, "Button_yes"}, {MT_YESNO, "Button_no"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        int calls = 0;
+        AlertHandler handler;
+        handler.function = &closeOpenDialog;
+        handler.userData = &calls;
+        showMessageBox("Closing myself", handler, c.type);
+        clock_.stepSeconds(0.3);
+        tap(c.button);
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(openDialog(), nullptr);
+        clock_.stepSeconds(0.5);
+        EXPECT_EQ(calls, 1);
+    }
+}
+
+TEST_F(DialogTest, ALayoutWithoutItsTextPanelOrButtonsShowsNoDialog) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        std::string children;  // of the panel "Image_1"
+        bool oneButtonShown;
+        bool twoButtonsShown;
+    };
+    const std::string text = R"({"type": "Text", "name": "Label_text"})";
+    const std::string yes = R"({"type": "Button", "name": "Button_yes"})";
+    const std::string no = R"({"type": "Button", "name": "Button_no"})";
+    const std::vector<Case> cases = {
+        {"complete", text + "," + yes + "," + no, true, true},
+        {"Label_text", yes + "," + no, false, false},
+        {"Button_yes", text + "," + no, false, false},
+        {"Button_no", text + "," + yes, true, false},
+    };
+    fs::path root = fs::temp_directory_path() / ("mendora-dialog-" + std::to_string(::getpid()));
+    fs::create_directories(root / "UI");
+    auto writeLayout = [&](const std::string& rootChildren) {
+        std::ofstream(root / "UI" / "UI_MessageBox.json")
+            << R"({"size": [640, 960], "root": {"type": "Layout", "name": "Panel_root", "size": [640, 960],)"
+            << R"( "touchEnabled": true, "children": [)" << rootChildren << "]}}";
+        useAssets(root.string());
+    };
+    std::vector<std::string> logged;
+    auto oldSink = engine::setLogSink([&](const std::string& line) { logged.push_back(line); });
+    auto expectShown = [&](MT_TYPE type, bool shown, const char* missing) {
+        logged.clear();
+        showMessageBox("Hello", AlertHandler{}, type);
+        Form* dialog = openDialog();
+        EXPECT_EQ(dialog != nullptr, shown) << "type " << type;
+        if (dialog) dialog->removeFromParent(true);
+        clock_.step();
+        bool reported = false;
+        for (const auto& line : logged)
+            reported = reported || line == std::string("UI_MessageBox.json: widget \"") + missing +
+                                               "\" is missing; the dialog is not shown";
+        EXPECT_EQ(reported, !shown) << "type " << type;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeLayout(R"({"type": "ImageView", "name": "Image_1", "position": [320, 480], "children": [)" +
+                    c.children + "]}");
+        expectShown(MT_YES, c.oneButtonShown, c.what);
+        expectShown(MT_YESNO, c.twoButtonsShown, c.what);
+    }
+    SCOPED_TRACE("Image_1");
+    writeLayout(text + "," + yes + "," + no);
+    expectShown(MT_YES, false, "Image_1");
+    expectShown(MT_YESNO, false, "Image_1");
+    engine::setLogSink(oldSink);
+    fs::remove_all(root);
 }
