@@ -299,7 +299,10 @@ void Form::NodeElasticDisAppear(Node* node, std::function<void()> callback, floa
 
 void Form::delayExecute(Node* node, float delay, std::function<void()> callback) {
     if (!node) return;
+    // Only a widget that took touches gets them back: switching them on for a
+    // full-screen panel that never took any would swallow every touch below it.
     auto* widget = dynamic_cast<ui::Widget*>(node);
+    if (widget && !widget->isTouchEnabled()) widget = nullptr;
     if (widget) widget->setTouchEnabled(false);
     std::vector<FiniteTimeAction*> steps{DelayTime::create(delay)};
     if (widget) steps.push_back(CallFunc::create([widget] { widget->setTouchEnabled(true); }));

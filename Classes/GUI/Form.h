@@ -90,7 +90,7 @@ public:
                    bool stopFirst);
     void NodeElasticAppear(engine::Node* node, std::function<void()> callback, float delay);
     void NodeElasticDisAppear(engine::Node* node, std::function<void()> callback, float delay);
-    /// Calls `callback` after `delay`; a widget takes no touches meanwhile.
+    /// Calls `callback` after `delay`; a widget that takes touches takes none meanwhile.
     void delayExecute(engine::Node* node, float delay, std::function<void()> callback);
 
     static engine::FiniteTimeAction* genBounceShowAction();

@@ -177,6 +177,14 @@ TEST_F(FormTest, DelayExecuteDisablesAWidgetForExactlyTheDelay) {
     form->delayExecute(plain, 0.2f, [&] { ++called; });
     clock_.stepSeconds(0.2);
     EXPECT_EQ(called, 2);
+
+    // A widget that took no touches (a form's root panel) is left so.
+    auto* panel = engine::ui::Widget::create();
+    form->addChild(panel);
+    form->delayExecute(panel, 0.2f, [&] { ++called; });
+    clock_.stepSeconds(0.25);
+    EXPECT_EQ(called, 3);
+    EXPECT_FALSE(panel->isTouchEnabled());
 }
 
 TEST_F(FormTest, AFormHoldsItsSlotUntilItIsDestroyed) {

@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/nodes/SpriteFrameCache.h"
 #include "engine/ui/Helper.h"
+#include "engine/ui/Layout.h"
 #include "support/GLTestContext.h"
 
 using engine::EventDispatcher;
@@ -217,6 +218,7 @@ TEST_F(HomeFormTest, HostRequestsAtCreationAfterHalfASecondAndAfterFourSeconds) 
     EXPECT_EQ(tracedWithPrefix("host showBannerAD"), 0);
     clock_.stepSeconds(0.2);
     EXPECT_EQ(tracedWithPrefix("host showBannerAD ()V missing"), 1);
+    EXPECT_FALSE(home->getRootLayout()->isTouchEnabled()) << "the screen's panel would swallow every touch";
     clock_.stepSeconds(10);
     EXPECT_EQ(tracedWithPrefix("host canShowOptAD"), 1);
     EXPECT_EQ(tracedWithPrefix("host showBannerAD"), 1);
