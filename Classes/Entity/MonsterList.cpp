@@ -13,7 +13,6 @@ MonsterList::~MonsterList() { releaseMonsterList(); }
 void MonsterList::initMonsterList() {
     Player* player = EntityMgr::getInstance()->getPlayer();
     int role = player ? player->currentRole : 0;
-    if (Role* r = player ? player->getCurrRole() : nullptr) role = r->ID;
     initMonsterList(ConfigDataCenter::getInstance()->monster(role), ConfigDataCenter::monsterPath(role));
 }
 
@@ -24,17 +23,16 @@ void MonsterList::initMonsterList(const rapidjson::Value* document, const std::s
     int index = 0;
     for (const auto& element : document->GetArray()) {
         RecordContext where{file, index++};
+        if (!Utils::isRecord(element, where)) continue;
         int scene = Utils::readInt(element, "SceneID", where);
         if (scene < 0 || scene >= MONSTER_SCENE_COUNT) {
             engine::log("%s: record %d: \"SceneID\" %d is not a view (0..3); monster skipped", file.c_str(),
                         where.index, scene);
             continue;
         }
-        auto view = scenes_.find(scene);
-        if (view == scenes_.end()) continue;  // cleared earlier in this game
         auto monster = std::make_unique<Monster>(element, where);
         if (monster->Type == MONSTER_WATER) waterDrops_.push_back(*monster);
-        view->second[monster->Type].push_back(std::move(monster));
+        scenes_[scene][monster->Type].push_back(std::move(monster));
     }
 }
 

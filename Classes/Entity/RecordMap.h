@@ -14,8 +14,9 @@ template <class Record>
 class RecordMap {
 public:
     /// Rebuilds from a document (an array of objects). A null or non-array
-    /// document leaves the map empty; a repeated "ID" keeps the first record.
-    /// `onAdded` runs after each element, with its id.
+    /// document leaves the map empty; an element that is no object is logged
+    /// and skipped; a repeated "ID" keeps the first record. `onAdded` runs
+    /// after each record element, with its id.
     template <class OnAdded>
     void build(const rapidjson::Value* document, const std::string& file, OnAdded onAdded) {
         records_.clear();
@@ -27,6 +28,7 @@ public:
         int index = 0;
         for (const auto& element : document->GetArray()) {
             RecordContext where{file, index++};
+            if (!Utils::isRecord(element, where)) continue;
             int id = Utils::readInt(element, "ID", where);
             if (!records_.count(id))
                 records_.emplace(id, std::make_unique<Record>(element, where));
@@ -47,7 +49,6 @@ public:
     }
     void clear() { records_.clear(); }
     size_t size() const { return records_.size(); }
-    const std::map<int, std::unique_ptr<Record>>& all() const { return records_; }
 
 private:
     std::map<int, std::unique_ptr<Record>> records_;

@@ -110,6 +110,12 @@ engine::SpriteFrame* Utils::getSpriteFrame(const std::string& name) {
     return cache->getSpriteFrameByName("chuangketie_bg_01.png");
 }
 
+bool Utils::isRecord(const rapidjson::Value& element, const RecordContext& where) {
+    if (element.IsObject()) return true;
+    engine::log("%s: record %d is not an object; it is skipped", where.file.c_str(), where.index);
+    return false;
+}
+
 int Utils::readInt(const rapidjson::Value& object, const char* key, const RecordContext& where) {
     const rapidjson::Value* v = member(object, key);
     if (!v) return 0;

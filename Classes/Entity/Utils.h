@@ -37,6 +37,9 @@ public:
     /// The frame of that name, or the fallback "chuangketie_bg_01.png" (not owned).
     static engine::SpriteFrame* getSpriteFrame(const std::string& name);
 
+    /// True for a JSON object; anything else is logged as no record.
+    static bool isRecord(const rapidjson::Value& element, const RecordContext& where);
+
     // Member readers used by the record constructors. Missing or mistyped
     // values are logged with the record's file, index and key and read as
     // empty, 0 or (0, 0).

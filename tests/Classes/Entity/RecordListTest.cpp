@@ -86,6 +86,25 @@ TEST_F(RecordListTest, NullOrNonArrayDocumentsGiveEmptyLists) {
     EXPECT_EQ(fromObject->records().size(), 0u);
 }
 
+TEST_F(RecordListTest, ElementsThatAreNoObjectsAreSkippedAndShadowNoRecord) {
+    // Read as records, the number and the text would take "ID" 0 from the real one.
+    rapidjson::Document anis;
+    anis.Parse(R"([12, "Ani", {"ID": 0, "FilePath": "a.ExportJson", "FileName": "A", "AniName": "Ani_a"}])");
+    auto list = RefPtr<AniList>::adopt(new AniList(&anis));
+    ASSERT_EQ(list->records().size(), 1u);
+    EXPECT_EQ(list->getAniByID(0)->FileName, "A");
+    EXPECT_TRUE(loggedContaining("Config/Ani.json: record 0 is not an object; it is skipped"));
+    EXPECT_TRUE(loggedContaining("Config/Ani.json: record 1 is not an object; it is skipped"));
+
+    rapidjson::Document monsters;
+    monsters.Parse(R"([[1, 2], {"SceneID": 0, "Type": 4, "ID": 1, "Picture": "scrape.png"}])");
+    auto view = RefPtr<MonsterList>::adopt(new MonsterList());
+    view->initMonsterList(&monsters, "Config/Monster.json");
+    EXPECT_EQ(view->getMonsters(MONSTER_SCENE_MAIN, static_cast<EGameMonsterType>(0)), nullptr);
+    ASSERT_NE(view->getMonster(MONSTER_SCENE_MAIN, static_cast<EGameMonsterType>(4), 1), nullptr);
+    EXPECT_TRUE(loggedContaining("Config/Monster.json: record 0 is not an object; it is skipped"));
+}
+
 TEST_F(RecordListTest, RolesReadPointListsAndApplyStoredUnlocks) {
     engine::UserDefault::getInstance()->setBoolForKey("negroIsOpen", true);
     auto roles = RefPtr<RoleList>::adopt(new RoleList(ConfigDataCenter::getInstance()->role()));
