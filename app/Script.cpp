@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 namespace app {
 
@@ -193,7 +194,9 @@ bool parseLine(const std::vector<std::string>& words, ScriptCommand& cmd, std::s
 bool Script::parse(const std::string& text, const std::string& sourceName, Script& out, std::string& error) {
     out = Script{};
     out.sourceName_ = sourceName;
-    std::istringstream lines(text);
+    // Editors on some systems start a file with a byte-order mark.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    std::istringstream lines(text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size()) : text);
     std::string line;
     int number = 0;
     while (std::getline(lines, line)) {

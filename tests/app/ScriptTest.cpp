@@ -62,6 +62,14 @@ TEST(ScriptTest, ReadsEveryCommandWithItsArguments) {
     EXPECT_EQ(c[14].line, 17);
 }
 
+TEST(ScriptTest, WindowsLineEndsAndAByteOrderMarkAreFine) {
+    app::Script s = parsed("\xEF\xBB\xBFwait 1\r\ntap 1,2\r\n\r\n# done\r\n");
+    ASSERT_EQ(s.commands().size(), 2u);
+    EXPECT_EQ(s.commands()[0].op, Op::Wait);
+    EXPECT_EQ(s.commands()[1].a.point, engine::Vec2(1, 2));
+    EXPECT_EQ(s.commands()[1].line, 2);
+}
+
 TEST(ScriptTest, OffsetsSplitFromNamesOnlyWhereTheyReadAsOffsets) {
     struct Case {
         const char* point;
