@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets everything up, builds and runs every test: a debug build with warnings
-# as errors, then the same tests under AddressSanitizer and UBSan.
+# as errors (and clang-tidy over its sources), then the same tests under
+# AddressSanitizer and UBSan.
 # Usage: scripts/test.sh [debug|sanitize|all]   (default all)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,6 +11,7 @@ which=${1:-all}
 run() {
   ./scripts/build.sh "$1"
   ctest --test-dir "build/$1" --output-on-failure -j "$(nproc)" --timeout 300
+  if [ "$1" = debug ]; then ./scripts/check-tidy.sh build/debug; fi
 }
 case "$which" in
   debug | sanitize) run "$which" ;;
