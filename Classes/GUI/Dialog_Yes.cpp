@@ -12,8 +12,7 @@ bool Dialog_Yes::init() {
     Widget* yes = widget("Button_yes");
     if (!yes) return false;
     yes->setPositionX(panel->getContentSize().width / 2);
-    yes->addTouchEventListener(
-        [this](engine::Ref* s, Widget::TouchEventType t) { onYesButtonClicked(s, t); });
+    yes->addTouchEventListener(touchHandler(&Dialog_Yes::onYesButtonClicked));
     // One button is all this dialog needs: a layout without the second one is fine.
     if (Widget* no = engine::ui::Helper::seekWidgetByName(layout, "Button_no")) no->setVisible(false);
     Player* player = EntityMgr::getInstance()->getPlayer();

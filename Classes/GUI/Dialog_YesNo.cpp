@@ -12,9 +12,8 @@ bool Dialog_YesNo::init() {
     Widget* yes = widget("Button_yes");
     Widget* no = widget("Button_no");
     if (!yes || !no) return false;
-    yes->addTouchEventListener(
-        [this](engine::Ref* s, Widget::TouchEventType t) { onYesButtonClicked(s, t); });
-    no->addTouchEventListener([this](engine::Ref* s, Widget::TouchEventType t) { onNoButtonClicked(s, t); });
+    yes->addTouchEventListener(touchHandler(&Dialog_YesNo::onYesButtonClicked));
+    no->addTouchEventListener(touchHandler(&Dialog_YesNo::onNoButtonClicked));
     BulgeNode(panel, 0, 1, nullptr);
 
     auto* host = LumJni::getInstance();

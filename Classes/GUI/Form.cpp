@@ -39,6 +39,31 @@ void runSequence(Node* node, const std::vector<FiniteTimeAction*>& steps) {
         node->runAction(Sequence::create(steps));
 }
 
+// Stops the node's actions, waits `delay`, then moves it (the MoveTo family).
+void moveAfter(Node* node, float delay, FiniteTimeAction* move) {
+    node->stopAllActions();
+    node->runAction(Sequence::create(DelayTime::create(delay), move));
+}
+
+// `cycle` once, or for ever.
+void runRepeating(Node* node, ActionInterval* cycle, bool repeat) {
+    node->runAction(repeat ? static_cast<Action*>(RepeatForever::create(cycle)) : cycle);
+}
+
+// The elastic appear and disappear: shown at `startScale`, then a wait when
+// `delay` is positive, the bounce, and the callback when there is one.
+void runElastic(Node* node, float startScale, FiniteTimeAction* bounce, std::function<void()> callback,
+                float delay) {
+    node->stopAllActions();
+    node->setVisible(true);
+    node->setScale(startScale);
+    std::vector<FiniteTimeAction*> steps;
+    if (delay > 0) steps.push_back(DelayTime::create(delay));
+    steps.push_back(bounce);
+    if (callback) steps.push_back(CallFunc::create(std::move(callback)));
+    runSequence(node, steps);
+}
+
 }  // namespace
 
 Form::Form(WINDOW_ID id) : windowId(id) {
@@ -151,6 +176,14 @@ bool Form::loadRootLayout(const std::string& file) {
     return true;
 }
 
+bool Form::buttonReleased(Ref* sender, TouchType type) {
+    auto* button = dynamic_cast<Node*>(sender);
+    if (type == TouchType::BEGAN) ButtonAction(button, nullptr);
+    if (type != TouchType::ENDED) return false;
+    if (button) button->setScale(1.0f);
+    return true;
+}
+
 void Form::appendCallback(std::vector<FiniteTimeAction*>& steps, FormCallback callback) {
     if (callback) steps.push_back(CallFunc::create([this, callback] { (this->*callback)(); }));
 }
@@ -180,20 +213,22 @@ void Form::BulgeNodeReverse(Node* node, float target, float start, FormCallback 
 void Form::JeteNode3(Node* node, float distance, float duration, bool repeat, float delay) {
     if (!node) return;
     node->stopAllActions();
-    auto* jump = Sequence::create(DelayTime::create(delay),
+    runRepeating(node,
+                 Sequence::create(DelayTime::create(delay),
                                   EaseExponentialIn::create(MoveBy::create(duration, Vec2(0, distance))),
-                                  EaseBounceOut::create(MoveBy::create(duration, Vec2(0, -distance))));
-    node->runAction(repeat ? static_cast<Action*>(RepeatForever::create(jump)) : jump);
+                                  EaseBounceOut::create(MoveBy::create(duration, Vec2(0, -distance)))),
+                 repeat);
 }
 
 void Form::JeteNode3Scale(Node* node, float base, float peak, float duration, bool repeat, float delay) {
     if (!node) return;
     node->stopAllActions();
     node->setScale(base);
-    auto* pulse =
+    runRepeating(
+        node,
         Sequence::create(DelayTime::create(delay), EaseExponentialIn::create(ScaleTo::create(duration, peak)),
-                         EaseBounceOut::create(ScaleTo::create(duration, base)));
-    node->runAction(repeat ? static_cast<Action*>(RepeatForever::create(pulse)) : pulse);
+                         EaseBounceOut::create(ScaleTo::create(duration, base))),
+        repeat);
 }
 
 void Form::FadeInNode(Node* node, bool fromZero, float duration) {
@@ -213,24 +248,15 @@ void Form::FadeOutNode(Node* node, float duration, FormCallback callback) {
 }
 
 void Form::MoveTo(Node* node, const Vec2& position, float delay) {
-    if (!node) return;
-    node->stopAllActions();
-    node->runAction(Sequence::create(DelayTime::create(delay),
-                                     EaseBackIn::create(engine::MoveTo::create(0.5f, position))));
+    if (node) moveAfter(node, delay, EaseBackIn::create(engine::MoveTo::create(0.5f, position)));
 }
 
 void Form::MoveTo2(Node* node, const Vec2& position, float delay) {
-    if (!node) return;
-    node->stopAllActions();
-    node->runAction(Sequence::create(DelayTime::create(delay),
-                                     EaseExponentialOut::create(engine::MoveTo::create(0.5f, position))));
+    if (node) moveAfter(node, delay, EaseExponentialOut::create(engine::MoveTo::create(0.5f, position)));
 }
 
 void Form::MoveTo3(Node* node, const Vec2& position, float delay) {
-    if (!node) return;
-    node->stopAllActions();
-    node->runAction(Sequence::create(DelayTime::create(delay),
-                                     EaseBackOut::create(engine::MoveTo::create(0.5f, position))));
+    if (node) moveAfter(node, delay, EaseBackOut::create(engine::MoveTo::create(0.5f, position)));
 }
 
 void Form::NodeIn(Node* node, const Vec2& from, const Vec2& to, float delay) {
@@ -268,33 +294,18 @@ void Form::RotateScaleIn(Node* node, std::function<void()> callback) {
 void Form::PulseNode(Node* node, float scaleA, float scaleB, float duration, bool repeat, bool stopFirst) {
     if (!node) return;
     if (stopFirst) node->stopAllActions();
-    auto* pulse = Sequence::create(EaseExponentialIn::create(ScaleTo::create(duration, scaleA)),
-                                   EaseExponentialOut::create(ScaleTo::create(duration, scaleB)));
-    node->runAction(repeat ? static_cast<Action*>(RepeatForever::create(pulse)) : pulse);
+    runRepeating(node,
+                 Sequence::create(EaseExponentialIn::create(ScaleTo::create(duration, scaleA)),
+                                  EaseExponentialOut::create(ScaleTo::create(duration, scaleB))),
+                 repeat);
 }
 
 void Form::NodeElasticAppear(Node* node, std::function<void()> callback, float delay) {
-    if (!node) return;
-    node->stopAllActions();
-    node->setVisible(true);
-    node->setScale(0);
-    std::vector<FiniteTimeAction*> steps;
-    if (delay > 0) steps.push_back(DelayTime::create(delay));
-    steps.push_back(genBounceShowAction());
-    if (callback) steps.push_back(CallFunc::create(std::move(callback)));
-    runSequence(node, steps);
+    if (node) runElastic(node, 0, genBounceShowAction(), std::move(callback), delay);
 }
 
 void Form::NodeElasticDisAppear(Node* node, std::function<void()> callback, float delay) {
-    if (!node) return;
-    node->stopAllActions();
-    node->setVisible(true);
-    node->setScale(1);
-    std::vector<FiniteTimeAction*> steps;
-    if (delay > 0) steps.push_back(DelayTime::create(delay));
-    steps.push_back(genBounceDisappearAction());
-    if (callback) steps.push_back(CallFunc::create(std::move(callback)));
-    runSequence(node, steps);
+    if (node) runElastic(node, 1, genBounceDisappearAction(), std::move(callback), delay);
 }
 
 void Form::delayExecute(Node* node, float delay, std::function<void()> callback) {

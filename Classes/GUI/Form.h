@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "Classes/GUI/MessageBox.h"
 #include "Classes/UIManager.h"
@@ -11,6 +12,7 @@
 #include "engine/base/Vec2.h"
 #include "engine/core/Layer.h"
 #include "engine/events/EventKeyboard.h"
+#include "engine/ui/Widget.h"
 
 namespace engine {
 class Action;
@@ -33,6 +35,8 @@ using FormCallback = void (Form::*)();
 
 class Form : public engine::Layer {
 public:
+    using TouchType = engine::ui::Widget::TouchEventType;
+
     /// Registers the form in its window slot and turns key events on.
     explicit Form(WINDOW_ID id);
     ~Form() override;
@@ -99,6 +103,15 @@ public:
 protected:
     /// Loads a layout file as rootLayout and adds it; false (logged) when it can't be read.
     bool loadRootLayout(const std::string& file);
+    /// A widget touch callback that calls `method` on this form (F is the form's own class).
+    template <class F>
+    engine::ui::Widget::TouchCallback touchHandler(void (F::*method)(engine::Ref*, TouchType)) {
+        auto* self = static_cast<F*>(this);
+        return [self, method](engine::Ref* sender, TouchType type) { (self->*method)(sender, type); };
+    }
+    /// The usual picture-button feedback: the press animation on touch began,
+    /// the scale put back on touch ended. True on touch ended, when the button acts.
+    bool buttonReleased(engine::Ref* sender, TouchType type);
 
     WINDOW_ID windowId;
     engine::ui::Layout* rootLayout = nullptr;  // not owned: a child of this form

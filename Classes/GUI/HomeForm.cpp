@@ -69,9 +69,6 @@ bool HomeForm::init() {
     addChild(LayerColor::create(Color4B(255, 255, 255, 255), win.width, bannerHeight), 10);
     delayExecute(rootLayout, 4.0f, [] { LumJni::getInstance()->showBannerAD(); });
 
-    auto handler = [this](void (HomeForm::*method)(Ref*, TouchType)) {
-        return [this, method](Ref* sender, TouchType type) { (this->*method)(sender, type); };
-    };
     ui::Widget* start = findButton("Button_start");
     ui::Widget* share = findButton("Button_share");
     ui::Widget* musicOn = findButton("Button_music_on");
@@ -82,25 +79,25 @@ bool HomeForm::init() {
     ui::Widget* dev = findButton("Button_dev");
     bool soundOn = SoundManage::getInstance()->isSoundOn();
     if ((startButton = start)) {
-        start->addTouchEventListener(handler(&HomeForm::onStartButtonClicked));
+        start->addTouchEventListener(touchHandler(&HomeForm::onStartButtonClicked));
         start->runAction(RepeatForever::create(
             Sequence::create(ScaleTo::create(1.0f, 0.9f), ScaleTo::create(1.0f, 1.0f))));
     }
-    if (share) share->addTouchEventListener(handler(&HomeForm::onShareButtonClicked));
+    if (share) share->addTouchEventListener(touchHandler(&HomeForm::onShareButtonClicked));
     if ((musicOnButton = musicOn)) {
-        musicOn->addTouchEventListener(handler(&HomeForm::onMusicOnButtonClicked));
+        musicOn->addTouchEventListener(touchHandler(&HomeForm::onMusicOnButtonClicked));
         musicOn->setVisible(soundOn);
     }
     if ((musicOffButton = musicOff)) {
-        musicOff->addTouchEventListener(handler(&HomeForm::onMusicOffButtonClicked));
+        musicOff->addTouchEventListener(touchHandler(&HomeForm::onMusicOffButtonClicked));
         musicOff->setVisible(!soundOn);
     }
     if (more) {
-        more->addTouchEventListener(handler(&HomeForm::onMoreButtonClicked));
+        more->addTouchEventListener(touchHandler(&HomeForm::onMoreButtonClicked));
         more->setVisible(false);
     }
-    if (rate) rate->addTouchEventListener(handler(&HomeForm::onRateButtonClicked));
-    if (forParent) forParent->addTouchEventListener(handler(&HomeForm::onForParentButtonClicked));
+    if (rate) rate->addTouchEventListener(touchHandler(&HomeForm::onRateButtonClicked));
+    if (forParent) forParent->addTouchEventListener(touchHandler(&HomeForm::onForParentButtonClicked));
     if ((devButton = dev)) dev->setVisible(false);
 
     if (Armature* upper = createArmature(kUpperAni, false)) {
@@ -216,52 +213,34 @@ void HomeForm::onStartButtonClicked(Ref* sender, TouchType type) {
 }
 
 void HomeForm::onShareButtonClicked(Ref* sender, TouchType type) {
-    auto* button = static_cast<ui::Widget*>(sender);
-    if (type == TouchType::BEGAN) {
-        ButtonAction(button, nullptr);
-    } else if (type == TouchType::ENDED) {
-        button->setScale(1.0f);
-        playSound(SOUND_BUTTON);
-        scheduleDeferred(kShareKey, &HomeForm::onShareButtonCallback);
-    }
+    if (!buttonReleased(sender, type)) return;
+    playSound(SOUND_BUTTON);
+    scheduleDeferred(kShareKey, &HomeForm::onShareButtonCallback);
 }
 
+// The sound switch makes no click of its own.
 void HomeForm::onMusicOnButtonClicked(Ref* sender, TouchType type) {
-    auto* button = static_cast<ui::Widget*>(sender);
-    if (type == TouchType::BEGAN) {
-        ButtonAction(button, nullptr);
-    } else if (type == TouchType::ENDED) {
-        button->setScale(1.0f);
-        if (musicOffButton) musicOffButton->setVisible(true);
-        if (musicOnButton) musicOnButton->setVisible(false);
-        SoundManage::getInstance()->setSoundOn(false);
-    }
+    if (buttonReleased(sender, type)) switchSound(false);
 }
 
 void HomeForm::onMusicOffButtonClicked(Ref* sender, TouchType type) {
-    auto* button = static_cast<ui::Widget*>(sender);
-    if (type == TouchType::BEGAN) {
-        ButtonAction(button, nullptr);
-    } else if (type == TouchType::ENDED) {
-        button->setScale(1.0f);
-        if (musicOffButton) musicOffButton->setVisible(false);
-        if (musicOnButton) musicOnButton->setVisible(true);
-        SoundManage::getInstance()->setSoundOn(true);
-    }
+    if (buttonReleased(sender, type)) switchSound(true);
+}
+
+void HomeForm::switchSound(bool on) {
+    if (musicOffButton) musicOffButton->setVisible(!on);
+    if (musicOnButton) musicOnButton->setVisible(on);
+    SoundManage::getInstance()->setSoundOn(on);
 }
 
 void HomeForm::onMoreButtonClicked(Ref* sender, TouchType type) {
-    auto* button = static_cast<ui::Widget*>(sender);
-    if (type == TouchType::BEGAN) {
-        ButtonAction(button, nullptr);
-    } else if (type == TouchType::ENDED) {
-        button->setScale(1.0f);
-        playSound(SOUND_BUTTON);
-        LumJni::getInstance()->More();
-    }
+    if (!buttonReleased(sender, type)) return;
+    playSound(SOUND_BUTTON);
+    LumJni::getInstance()->More();
 }
 
 void HomeForm::onRateButtonClicked(Ref* sender, TouchType type) {
+    // Unlike the other buttons, the rate button keeps the scale its press left.
     if (type == TouchType::BEGAN) {
         ButtonAction(static_cast<ui::Widget*>(sender), nullptr);
     } else if (type == TouchType::ENDED) {
@@ -271,14 +250,9 @@ void HomeForm::onRateButtonClicked(Ref* sender, TouchType type) {
 }
 
 void HomeForm::onForParentButtonClicked(Ref* sender, TouchType type) {
-    auto* button = static_cast<ui::Widget*>(sender);
-    if (type == TouchType::BEGAN) {
-        ButtonAction(button, nullptr);
-    } else if (type == TouchType::ENDED) {
-        button->setScale(1.0f);
-        playSound(SOUND_BUTTON);
-        LumJni::getInstance()->showParentsMail();
-    }
+    if (!buttonReleased(sender, type)) return;
+    playSound(SOUND_BUTTON);
+    LumJni::getInstance()->showParentsMail();
 }
 
 void HomeForm::scheduleDeferred(const char* key, void (HomeForm::*callback)(float)) {

@@ -18,8 +18,6 @@ class Armature;
 
 class HomeForm : public Form {
 public:
-    using TouchType = engine::ui::Widget::TouchEventType;
-
     /// Stored setting that tells a first launch from a later one.
     static constexpr const char* kFirstGameKey = "FirstGame";
     /// Animation records of the screen's armatures.
@@ -64,6 +62,8 @@ public:
 private:
     /// A layout widget by name, its position scaled to the screen; null (logged) when missing.
     engine::ui::Widget* findButton(const char* name);
+    /// Flips the two music buttons and the sound switch (stored).
+    void switchSound(bool on);
     /// Calls `callback` once, 0.3 s from now (from the last call for the same key).
     void scheduleDeferred(const char* key, void (HomeForm::*callback)(float));
     /// Plays `movement` on `armature` after `delay` seconds, as actions on the armature.

@@ -52,11 +52,8 @@ bool SelectForm::init() {
     addChild(LayerColor::create(Color4B(255, 255, 255, 255), win.width, bannerHeight), 10);
     LumJni::getInstance()->showBannerAD();
 
-    auto handler = [this](void (SelectForm::*method)(Ref*, TouchType)) {
-        return [this, method](Ref* sender, TouchType type) { (this->*method)(sender, type); };
-    };
     if (ui::Widget* back = ui::Helper::seekWidgetByName(rootLayout, "Button_return")) {
-        back->addTouchEventListener(handler(&SelectForm::onReturnButtonClicked));
+        back->addTouchEventListener(touchHandler(&SelectForm::onReturnButtonClicked));
         back->setPositionY(back->getPositionY() * SCALE_H);
     } else if (rootLayout) {
         log("%s: no widget \"Button_return\"; the selection has no way back but the back key", kLayoutFile);
@@ -70,12 +67,12 @@ bool SelectForm::init() {
         ui::Widget* card = findScaled(rolesWidget, kCardNames[i]);
         roles[i].setWidget(card, true);
         locks[i] = dynamic_cast<ui::ImageView*>(ui::Helper::seekWidgetByName(card, "Image_lock"));
-        if (card) card->addTouchEventListener(handler(&SelectForm::onRoleSelectBtnClick));
+        if (card) card->addTouchEventListener(touchHandler(&SelectForm::onRoleSelectBtnClick));
     }
     if ((leftButton = findScaled(panel, "Button_left")))
-        leftButton->addTouchEventListener(handler(&SelectForm::onLeftBtnClick));
+        leftButton->addTouchEventListener(touchHandler(&SelectForm::onLeftBtnClick));
     if ((rightButton = findScaled(panel, "Button_right")))
-        rightButton->addTouchEventListener(handler(&SelectForm::onRightBtnClick));
+        rightButton->addTouchEventListener(touchHandler(&SelectForm::onRightBtnClick));
     rolesPanel.setWidget(rolesWidget, true);
 
     RefreshData();
@@ -300,12 +297,7 @@ void SelectForm::RoleSelectComplete() {
 }
 
 void SelectForm::onReturnButtonClicked(Ref* sender, TouchType type) {
-    auto* button = static_cast<ui::Widget*>(sender);
-    if (type == TouchType::BEGAN) {
-        ButtonAction(button, nullptr);
-    } else if (type == TouchType::ENDED) {
-        button->setScale(1.0f);
-        playSound(SOUND_BUTTON);
-        Mendora::getInstance()->onStatusChanged(SCENE_HOME);
-    }
+    if (!buttonReleased(sender, type)) return;
+    playSound(SOUND_BUTTON);
+    Mendora::getInstance()->onStatusChanged(SCENE_HOME);
 }

@@ -26,8 +26,6 @@ class Role;
 
 class SelectForm : public Form {
 public:
-    using TouchType = engine::ui::Widget::TouchEventType;
-
     /// The three cards, as the layout names them.
     enum EUIRoleIndexType {
         ROLE_INDEX_FRONT = 0,    ///< "Image_front", the previous role
