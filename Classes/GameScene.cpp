@@ -26,6 +26,7 @@ bool GameScene::init() {
 }
 
 GameScene::~GameScene() {
-    if (Player* player = EntityMgr::peekInstance() ? EntityMgr::getInstance()->getPlayer() : nullptr)
+    // The managers may be gone already when the game ends with the scene still up.
+    if (Player* player = EntityMgr::peekInstance() ? EntityMgr::peekInstance()->getPlayer() : nullptr)
         player->releaseMonsterList();
 }

@@ -10,7 +10,6 @@
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/base/Assert.h"
-#include "engine/events/Acceleration.h"
 #include "engine/platform/UserDefault.h"
 
 Player::Player() = default;
@@ -23,7 +22,6 @@ bool Player::init() {
     aniList = engine::RefPtr<AniList>::adopt(new AniList(config->animation()));
     roleList = engine::RefPtr<RoleList>::adopt(new RoleList(config->role()));
     monsterList = engine::RefPtr<MonsterList>::adopt(new MonsterList());
-    videoAdorn_ = videoBand_ = videoBrush_ = videoPicture_ = videoShabu_ = initialVideoGroup();
     return true;
 }
 
@@ -107,14 +105,11 @@ engine::Vec2 Player::getAdornPos() {
 
 void Player::useAcc(const engine::Acceleration* sample) {
     if (!sample || referenceTime_ != -1) return;
-    referenceX_ = sample->x;
-    referenceY_ = sample->y;
-    referenceZ_ = sample->z;
-    referenceStamp_ = sample->timestamp;
+    reference_ = *sample;
     referenceTime_ = sample->timestamp;
 }
 
 bool Player::isShake(const engine::Acceleration* sample) const {
     if (!sample || referenceTime_ == -1) return false;
-    return std::fabs(referenceY_ - sample->y) > 0.9;
+    return std::fabs(reference_.y - sample->y) > 0.9;
 }

@@ -12,13 +12,11 @@
 #include "Classes/Entity/RoleList.h"
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
+#include "engine/events/Acceleration.h"
 
-namespace engine {
-struct Acceleration;
-namespace armature {
+namespace engine::armature {
 class Armature;
 }
-}  // namespace engine
 
 class Player : public engine::Ref {
 public:
@@ -112,8 +110,8 @@ private:
         return {false, false, false, true, true, true, true, true, true};
     }
 
-    double referenceX_ = 0, referenceY_ = 0, referenceZ_ = 0, referenceStamp_ = 0;
-    double referenceTime_ = -1;
+    engine::Acceleration reference_;  // the first sample after stopAcc()
+    double referenceTime_ = -1;       // its timestamp; -1 while there is none
     std::array<EItemUseType, ITEM_TYPE_COUNT> itemUse_{};
     VideoGroup videoAdorn_ = initialVideoGroup();
     VideoGroup videoBand_ = initialVideoGroup();

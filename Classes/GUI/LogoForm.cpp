@@ -16,8 +16,14 @@ constexpr const char* kUpdateKey = "LogoForm.updateLoading";
 }
 
 LogoForm::LogoForm() : Form(WND_LOGO) {
+    // A missing or malformed list was reported by the reader; the game then
+    // goes home with no sheet preloaded.
     const rapidjson::Document* list = ConfigDataCenter::getInstance()->gather();
-    if (!list || !list->IsArray()) return;
+    if (!list) return;
+    if (!list->IsArray()) {
+        engine::log("Config/gather.json: not an array of {\"File\": ...} records; nothing is preloaded");
+        return;
+    }
     int index = 0;
     for (const auto& entry : list->GetArray()) {
         auto file = entry.IsObject() ? entry.FindMember("File") : entry.MemberEnd();
