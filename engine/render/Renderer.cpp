@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstddef>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -35,12 +34,6 @@ constexpr size_t kInitialQuads = 2048;
 constexpr float kNearZ = -1024;
 constexpr float kFarZ = 1024;
 
-inline uint32_t colorBits(const Color4B& c) {
-    uint32_t bits;
-    std::memcpy(&bits, &c, sizeof bits);
-    return bits;
-}
-
 inline void transformInto(Vertex& out, const Vertex& in, const Mat4& t) {
     const auto& m = t.m;
     out.x = m[0] * in.x + m[4] * in.y + m[12];
@@ -68,9 +61,9 @@ Renderer::Renderer() {
     glGenBuffers(2, buffers);
     vertexBuffer_ = buffers[0];
     indexBuffer_ = buffers[1];
+    contextGeneration_ = GLContext::liveGeneration();
     // Built now, so the first frame does not stall on compiling.
-    for (DefaultProgram p : {DefaultProgram::TextureColor, DefaultProgram::Color, DefaultProgram::AlphaTest,
-                             DefaultProgram::Texture})
+    for (DefaultProgram p : {DefaultProgram::TextureColor, DefaultProgram::Color, DefaultProgram::AlphaTest})
         ShaderCache::getInstance()->get(p);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -84,7 +77,8 @@ Renderer::Renderer() {
 
 Renderer::~Renderer() {
     if (gCurrent == this) gCurrent = nullptr;
-    if (GLContext::liveGeneration() != 0) {
+    // In another context these names may belong to someone else.
+    if (contextGeneration_ != 0 && contextGeneration_ == GLContext::liveGeneration()) {
         GLuint buffers[2] = {vertexBuffer_, indexBuffer_};
         glDeleteBuffers(2, buffers);
     }
@@ -167,8 +161,7 @@ void Renderer::setBatchLimit(size_t vertices, bool startEach) {
     startFullBatches_ = startEach;
 }
 
-void Renderer::appendVertices(size_t vertexCount, size_t indexCount, const DrawState& state) {
-    (void)indexCount;
+void Renderer::appendVertices(size_t vertexCount, const DrawState& state) {
     if (batchOpen_ && !(state == batchState_)) flush();
     if (!vertices_.empty() && vertices_.size() + vertexCount > batchLimit_) {
         flush();
@@ -177,7 +170,6 @@ void Renderer::appendVertices(size_t vertexCount, size_t indexCount, const DrawS
     if (!batchOpen_) {
         batchState_ = state;
         batchOpen_ = true;
-        batchWhite_ = true;
     }
 }
 
@@ -187,18 +179,15 @@ void Renderer::drawQuads(const Quad* quads, size_t count, const Mat4& transform,
     while (done < count) {
         size_t room = batchLimit_ / 4;
         size_t n = count - done < room ? count - done : room;
-        appendVertices(n * 4, n * 6, state);
+        appendVertices(n * 4, state);
         size_t base = vertices_.size();
         vertices_.resize(base + n * 4);
         size_t ibase = indices_.size();
         indices_.resize(ibase + n * 6);
         Vertex* v = vertices_.data() + base;
         uint16_t* idx = indices_.data() + ibase;
-        uint32_t white = 0xffffffffu;
         for (size_t i = 0; i < n; ++i) {
             const Quad& q = quads[done + i];
-            white &=
-                colorBits(q.bl.color) & colorBits(q.br.color) & colorBits(q.tl.color) & colorBits(q.tr.color);
             transformInto(v[0], q.bl, transform);
             transformInto(v[1], q.br, transform);
             transformInto(v[2], q.tl, transform);
@@ -213,7 +202,6 @@ void Renderer::drawQuads(const Quad* quads, size_t count, const Mat4& transform,
             v += 4;
             idx += 6;
         }
-        batchWhite_ = batchWhite_ && white == 0xffffffffu;
         stats_.quads += static_cast<uint32_t>(n);
         done += n;
     }
@@ -223,15 +211,10 @@ void Renderer::drawTriangles(const Vertex* vertices, size_t vertexCount, const u
                              size_t indexCount, const Mat4& transform, const DrawState& state) {
     if (vertexCount == 0 || indexCount < 3 || suppressDraws()) return;
     if (!ENGINE_CHECK(vertexCount <= kMaxBatchVertices, "too many vertices for one triangle draw")) return;
-    appendVertices(vertexCount, indexCount, state);
+    appendVertices(vertexCount, state);
     size_t base = vertices_.size();
     vertices_.resize(base + vertexCount);
-    uint32_t white = 0xffffffffu;
-    for (size_t i = 0; i < vertexCount; ++i) {
-        transformInto(vertices_[base + i], vertices[i], transform);
-        white &= colorBits(vertices[i].color);
-    }
-    batchWhite_ = batchWhite_ && white == 0xffffffffu;
+    for (size_t i = 0; i < vertexCount; ++i) transformInto(vertices_[base + i], vertices[i], transform);
     size_t whole = indexCount - indexCount % 3;
     size_t ibase = indices_.size();
     indices_.resize(ibase + whole);

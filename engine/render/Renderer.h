@@ -161,7 +161,7 @@ private:
         float alphaThreshold = 1.0f;
     };
 
-    void appendVertices(size_t vertexCount, size_t indexCount, const DrawState& state);
+    void appendVertices(size_t vertexCount, const DrawState& state);
     ShaderProgram* programFor(const DrawState& state) const;
     bool suppressDraws() const;
     void visitScene(Scene* scene);
@@ -187,17 +187,15 @@ private:
     DrawState batchState_;
     ShaderProgram* batchProgram_ = nullptr;  // not owned
     bool batchOpen_ = false;
-    bool batchWhite_ = true;  // every vertex colour so far is opaque white
     size_t batchLimit_ = 65536;
     bool startFullBatches_ = false;
 
-    // GL state as last set, to skip redundant calls.
+    // The buffers belong to the context current when the renderer was made.
     uint32_t vertexBuffer_ = 0;
     uint32_t indexBuffer_ = 0;
-    uint32_t boundProgram_ = 0;
-    uint32_t boundTexture_ = 0;
+    uint32_t contextGeneration_ = 0;
+    // The blend as last set, to skip redundant calls.
     BlendFunc boundBlend_{0xffffffffu, 0xffffffffu};
-    bool blendEnabled_ = false;
     bool overflowLogged_ = false;
 
     RenderStats stats_;

@@ -14,9 +14,6 @@ enum class DefaultProgram {
     /// Texture times colour, discarding fragments whose alpha is not above
     /// the uniform u_alphaThreshold: stencil shapes of clipping nodes.
     AlphaTest,
-    /// Texture alone: what the renderer draws a textured batch with when
-    /// every vertex colour in it is opaque white (saves work per pixel).
-    Texture,
 };
 
 class ShaderCache {
@@ -39,7 +36,7 @@ private:
     ShaderCache() = default;
     ~ShaderCache() = default;
 
-    RefPtr<ShaderProgram> programs_[4];
+    RefPtr<ShaderProgram> programs_[3];
 };
 
 }  // namespace engine

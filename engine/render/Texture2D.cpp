@@ -102,7 +102,8 @@ bool Texture2D::init(const uint8_t* rgba, int width, int height, PixelFormat for
 }
 
 bool Texture2D::updateWithData(const uint8_t* rgba, int width, int height) {
-    if (name_ == 0 || width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) {
+    // A name from a context that is gone may be another texture's now.
+    if (!isValid() || width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) {
         log("Texture2D: cannot update %s to %dx%d", path_.empty() ? "a texture" : path_.c_str(), width,
             height);
         return false;
@@ -118,7 +119,7 @@ bool Texture2D::isValid() const { return name_ != 0 && contextGeneration_ == GLC
 
 void Texture2D::setFilter(TextureFilter filter) {
     filter_ = filter;
-    if (name_ == 0) return;
+    if (!isValid()) return;
     GLint mode = filter == TextureFilter::Linear ? GL_LINEAR : GL_NEAREST;
     GLState::bindTexture(0, name_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mode);

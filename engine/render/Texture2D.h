@@ -32,7 +32,8 @@ public:
                                      PixelFormat format = PixelFormat::RGBA8888);
 
     /// Uploads new texels (premultiplied RGBA8), possibly of a new size,
-    /// keeping the GL name, format and filter. False for a bad size.
+    /// keeping the GL name, format and filter. False for a bad size or a
+    /// texture whose context is gone.
     bool updateWithData(const uint8_t* rgba, int width, int height);
 
     /// False once the GL context it was made in is gone.

@@ -2,8 +2,11 @@
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/base/RefPtr.h"
 #include "engine/platform/GLContext.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "support/GLTestContext.h"
 
@@ -58,20 +61,35 @@ TEST(GLContextTest, ResizeKeepsTheContextAndItsObjects) {
 
 TEST(GLContextTest, ObjectsOutlivingTheirContextAreLeftAlone) {
     RefPtr<Texture2D> orphan;
+    std::unique_ptr<Renderer> orphanRenderer;
     {
         testing::GLTestContext gl(8, 8);
         ASSERT_TRUE(gl.ok());
         orphan = Texture2D::createWithData(nullptr, 2, 2);
         ASSERT_TRUE(orphan);
         EXPECT_TRUE(orphan->isValid());
+        orphanRenderer = std::make_unique<Renderer>();
     }
     EXPECT_FALSE(orphan->isValid());
     testing::GLTestContext next(8, 8);
     ASSERT_TRUE(next.ok());
+    // The new context hands out the names the old one used.
     RefPtr<Texture2D> fresh = Texture2D::createWithData(nullptr, 2, 2);
-    // Dropping the orphan must not delete whatever now has its old name.
+    ASSERT_TRUE(fresh);
+    GLuint buffers[8] = {};
+    glGenBuffers(8, buffers);
+    for (GLuint b : buffers) glBindBuffer(GL_ARRAY_BUFFER, b);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+
+    const uint8_t red[4 * 3 * 3] = {255, 0, 0, 255};
+    EXPECT_FALSE(orphan->updateWithData(red, 3, 3));
+    EXPECT_EQ(orphan->getPixelsWide(), 2);
     orphan = nullptr;
+    orphanRenderer.reset();
+
     EXPECT_TRUE(glIsTexture(fresh->getName()));
+    for (GLuint b : buffers) EXPECT_TRUE(glIsBuffer(b)) << "buffer " << b;
+    glDeleteBuffers(8, buffers);
 }
 
 }  // namespace
