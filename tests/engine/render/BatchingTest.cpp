@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "RenderTestSupport.h"
 #include "engine/render/ProgramState.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderCache.h"
@@ -49,15 +50,7 @@ namespace engine {
 namespace {
 
 using testing::GLTestContext;
-
-Quad unitQuad(float x, float y) {
-    Quad q;
-    q.bl = {x, y, 0, Color4B::WHITE, 0, 1};
-    q.br = {x + 4, y, 0, Color4B::WHITE, 1, 1};
-    q.tl = {x, y + 4, 0, Color4B::WHITE, 0, 0};
-    q.tr = {x + 4, y + 4, 0, Color4B::WHITE, 1, 0};
-    return q;
-}
+using testing::rectQuad;
 
 struct Draw {
     char texture;  // 'a', 'b' or '-' for none
@@ -91,7 +84,7 @@ TEST_P(BatchingTest, CountsDrawCalls) {
         state.texture = d.texture == 'a' ? a : d.texture == 'b' ? b : nullptr;
         state.blend = d.blend;
         state.programState = states[d.programState];
-        std::vector<Quad> batch(static_cast<size_t>(d.count), unitQuad(1, 1));
+        std::vector<Quad> batch(static_cast<size_t>(d.count), rectQuad(1, 1, 4, 4));
         gl.renderer().drawQuads(batch.data(), batch.size(), Mat4::identity(), state);
         quads += static_cast<uint32_t>(d.count);
     }
@@ -127,7 +120,7 @@ TEST(BatchingIdleFrame, RepeatingAFrameAllocatesNothing) {
     ASSERT_TRUE(gl.ok());
     Texture2D* a = Texture2D::createWithImage(testing::solidImage(2, 2, Color4B::WHITE));
     Texture2D* b = Texture2D::createWithImage(testing::solidImage(2, 2, Color4B::BLACK));
-    std::vector<Quad> quads(3000, unitQuad(2, 2));
+    std::vector<Quad> quads(3000, rectQuad(2, 2, 4, 4));
     std::vector<Vertex> fan(3, Vertex{});
     const uint16_t tri[] = {0, 1, 2};
     auto frame = [&] {

@@ -50,21 +50,21 @@ TEST(ImageTest, BrokenInputIsRefusedWithItsName) {
         {dir + "missing.png", "missing.png"}, {dir + "text.png", "text.png"}, {dir + "cut.png", "cut.png"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        testing::CapturedLog log;
+        testing::LogCapture log;
         Image image;
         EXPECT_FALSE(image.initWithImageFile(c.file));
         EXPECT_TRUE(image.isEmpty());
-        EXPECT_TRUE(log.has("Image", c.named));
+        EXPECT_TRUE(log.has({"Image", c.named}));
     }
 }
 
 TEST(ImageTest, SavingFailsCleanly) {
-    testing::CapturedLog log;
+    testing::LogCapture log;
     Image empty;
     EXPECT_FALSE(empty.saveToPNG(testing::freshDir("image_save") + "empty.png", true));
     Image red = testing::solidImage(2, 2, Color4B(255, 0, 0, 255));
     EXPECT_FALSE(red.saveToPNG("/proc/no/such/place.png", true));
-    EXPECT_TRUE(log.has("/proc/no/such/place.png"));
+    EXPECT_TRUE(log.has({"/proc/no/such/place.png"}));
 }
 
 }  // namespace

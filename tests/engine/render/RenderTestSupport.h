@@ -1,38 +1,31 @@
-// Helpers the render tests share: captured log lines and a fresh folder.
+// Helpers the render tests share: captured log lines, a fresh folder and
+// a rectangle to draw.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
-#include <vector>
 
-#include "engine/base/Log.h"
+#include "engine/base/Color.h"
+#include "engine/render/RenderTypes.h"
+#include "support/LogCapture.h"
 
 namespace engine::testing {
 
-/// Collects log lines while alive, then restores the previous sink.
-class CapturedLog {
-public:
-    CapturedLog() {
-        old_ = setLogSink([this](const std::string& line) { lines_.push_back(line); });
-    }
-    ~CapturedLog() { setLogSink(std::move(old_)); }
-    CapturedLog(const CapturedLog&) = delete;
-    CapturedLog& operator=(const CapturedLog&) = delete;
+using engine::testing::LogCapture;
 
-    /// True when one line contains `a` and `b`.
-    bool has(const std::string& a, const std::string& b = "") const {
-        for (const std::string& line : lines_)
-            if (line.find(a) != std::string::npos && line.find(b) != std::string::npos) return true;
-        return false;
-    }
-    const std::vector<std::string>& lines() const { return lines_; }
-
-private:
-    std::vector<std::string> lines_;
-    LogSink old_;
-};
+/// A rectangle of `w` x `h` at (x, y) in one vertex colour, mapping the
+/// whole texture with its top row (v = 0) at the top.
+inline Quad rectQuad(float x, float y, float w, float h, Color4B color = Color4B::WHITE) {
+    Quad q;
+    q.bl = {x, y, 0, color, 0, 1};
+    q.br = {x + w, y, 0, color, 1, 1};
+    q.tl = {x, y + h, 0, color, 0, 0};
+    q.tr = {x + w, y + h, 0, color, 1, 0};
+    return q;
+}
 
 /// An empty folder of its own under the test temp dir, with a trailing slash.
 /// The process id keeps test cases that CTest runs at once apart.

@@ -16,19 +16,11 @@ namespace engine {
 namespace {
 
 using testing::GLTestContext;
+using testing::rectQuad;
 
 const Color4B kRed(255, 0, 0, 255);
 const Color4B kGreen(0, 255, 0, 255);
 const Color4B kBlue(0, 0, 255, 255);
-
-Quad rect(float x, float y, float w, float h, Color4B color) {
-    Quad q;
-    q.bl = {x, y, 0, color, 0, 0};
-    q.br = {x + w, y, 0, color, 0, 0};
-    q.tl = {x, y + h, 0, color, 0, 0};
-    q.tr = {x + w, y + h, 0, color, 0, 0};
-    return q;
-}
 
 /// A node that draws one coloured rectangle of its content size.
 class Box : public Node {
@@ -42,7 +34,7 @@ public:
         return box;
     }
     void draw(Renderer& renderer, const Mat4& transform, uint32_t) override {
-        renderer.drawQuad(rect(0, 0, contentSize_.width, contentSize_.height, color_), transform,
+        renderer.drawQuad(rectQuad(0, 0, contentSize_.width, contentSize_.height, color_), transform,
                           DrawState{});
     }
 
@@ -68,9 +60,9 @@ protected:
         if (!rt) return nullptr;
         rt->beginWithClear(0, 0, 0, 1);
         Renderer& r = gl.renderer();
-        r.drawQuad(rect(0, 8, 32, 8, kRed), Mat4::identity(), DrawState{});
-        r.drawQuad(rect(0, 0, 16, 8, kBlue), Mat4::identity(), DrawState{});
-        r.drawQuad(rect(16, 0, 16, 8, kGreen), Mat4::identity(), DrawState{});
+        r.drawQuad(rectQuad(0, 8, 32, 8, kRed), Mat4::identity(), DrawState{});
+        r.drawQuad(rectQuad(0, 0, 16, 8, kBlue), Mat4::identity(), DrawState{});
+        r.drawQuad(rectQuad(16, 0, 16, 8, kGreen), Mat4::identity(), DrawState{});
         rt->end();
         return rt;
     }
@@ -100,7 +92,7 @@ TEST_F(RenderTextureTest, SaveWithoutAlphaWritesOpaqueRgb) {
     RenderTexture* rt = RenderTexture::create(4, 4);
     ASSERT_NE(rt, nullptr);
     rt->beginWithClear(0, 0, 0, 0);
-    gl.renderer().drawQuad(rect(0, 0, 4, 4, Color4B(128, 0, 0, 128)), Mat4::identity(), DrawState{});
+    gl.renderer().drawQuad(rectQuad(0, 0, 4, 4, Color4B(128, 0, 0, 128)), Mat4::identity(), DrawState{});
     rt->end();
     ASSERT_TRUE(rt->saveToFile("rgb.png", false));
     ASSERT_TRUE(rt->saveToFile("rgba.png", true));
@@ -122,7 +114,7 @@ TEST_F(RenderTextureTest, UnsafeOrUnwritableNamesAreRefused) {
                            "photo.jpg", "photo",         "sub/blocker/photo.png", "folder/"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
-        testing::CapturedLog log;
+        testing::LogCapture log;
         EXPECT_FALSE(rt->saveToFile(name, true));
         EXPECT_FALSE(log.lines().empty());
     }
@@ -178,10 +170,10 @@ TEST_F(RenderTextureTest, AsANodeItShowsUprightAndDrawingReturnsToTheWindow) {
 }
 
 TEST_F(RenderTextureTest, BadSizesGiveNull) {
-    testing::CapturedLog log;
+    testing::LogCapture log;
     EXPECT_EQ(RenderTexture::create(0, 10), nullptr);
     EXPECT_EQ(RenderTexture::create(10, -1), nullptr);
-    EXPECT_TRUE(log.has("RenderTexture", "size"));
+    EXPECT_TRUE(log.has({"RenderTexture", "size"}));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ namespace engine {
 namespace {
 
 using testing::GLTestContext;
+using testing::rectQuad;
 
 // Samples the second texture wherever the first one is opaque, scaled by u_gain.
 constexpr const char* kSecondTextureFragment = R"(
@@ -40,15 +41,6 @@ precision mediump float;
 varying vec3 v_missing;
 void main() { gl_FragColor = vec4(v_missing, 1.0); }
 )";
-
-Quad fullQuad(float w, float h) {
-    Quad q;
-    q.bl = {0, 0, 0, Color4B::WHITE, 0, 1};
-    q.br = {w, 0, 0, Color4B::WHITE, 1, 1};
-    q.tl = {0, h, 0, Color4B::WHITE, 0, 0};
-    q.tr = {w, h, 0, Color4B::WHITE, 1, 0};
-    return q;
-}
 
 class ShaderProgramTest : public ::testing::Test {
 protected:
@@ -84,18 +76,18 @@ TEST_F(ShaderProgramTest, BadShaderFallsBackAndTheLogNamesTheFile) {
     Texture2D* red = Texture2D::createWithImage(testing::solidImage(2, 2, Color4B(255, 0, 0, 255)));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fsh);
-        testing::CapturedLog log;
+        testing::LogCapture log;
         ShaderProgram* program = ShaderProgram::createWithFilenames(c.vsh, c.fsh);
         ASSERT_NE(program, nullptr);
         EXPECT_TRUE(program->isFallback());
-        EXPECT_TRUE(log.has("ShaderProgram", c.named));
+        EXPECT_TRUE(log.has({"ShaderProgram", c.named}));
 
         // The fallback draws the texture as the default program would.
         gl.beginFrame(Color4F(0, 0, 0, 1));
         DrawState state;
         state.texture = red;
         state.programState = ProgramState::create(program);
-        gl.renderer().drawQuad(fullQuad(64, 64), Mat4::identity(), state);
+        gl.renderer().drawQuad(rectQuad(0, 0, 64, 64), Mat4::identity(), state);
         gl.endFrame();
         EXPECT_COLOR_NEAR(gl.pixel(32, 32), Color4B(255, 0, 0, 255));
     }
@@ -128,10 +120,10 @@ TEST_F(ShaderProgramTest, ProgramStateBindsASecondTextureAndUniforms) {
     DrawState state;
     state.texture = baseTexture;
     state.programState = full;
-    gl.renderer().drawQuad(fullQuad(64, 32), Mat4::identity(), state);
+    gl.renderer().drawQuad(rectQuad(0, 0, 64, 32), Mat4::identity(), state);
     // The same state with a new gain: the first quad keeps the gain it was drawn with.
     full->setUniformFloat("u_gain", 0.5f);
-    gl.renderer().drawQuad(fullQuad(64, 32), Mat4::translation(0, 32), state);
+    gl.renderer().drawQuad(rectQuad(0, 0, 64, 32), Mat4::translation(0, 32), state);
     gl.endFrame();
     gl.saveFrame("ShaderProgramTest_second_texture");
 

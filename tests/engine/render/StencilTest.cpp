@@ -11,27 +11,19 @@ namespace engine {
 namespace {
 
 using testing::GLTestContext;
+using testing::rectQuad;
 
 const Color4B kRed(255, 0, 0, 255);
 const Color4B kBlack(0, 0, 0, 255);
-
-Quad rect(float x, float y, float w, float h, Color4B color = Color4B::WHITE) {
-    Quad q;
-    q.bl = {x, y, 0, color, 0, 1};
-    q.br = {x + w, y, 0, color, 1, 1};
-    q.tl = {x, y + h, 0, color, 0, 0};
-    q.tr = {x + w, y + h, 0, color, 1, 0};
-    return q;
-}
 
 // Mask 16..48 square; content covers everything in red.
 void clipSquare(Renderer& r, bool inverted, float threshold, Texture2D* maskTexture) {
     r.beginStencilMask(inverted, threshold);
     DrawState mask;
     mask.texture = maskTexture;
-    r.drawQuad(rect(16, 16, 32, 32), Mat4::identity(), mask);
+    r.drawQuad(rectQuad(16, 16, 32, 32), Mat4::identity(), mask);
     r.beginStencilContent();
-    r.drawQuad(rect(0, 0, 64, 64, kRed), Mat4::identity(), DrawState{});
+    r.drawQuad(rectQuad(0, 0, 64, 64, kRed), Mat4::identity(), DrawState{});
     r.endStencil();
 }
 
@@ -84,15 +76,15 @@ TEST(StencilNesting, InnerLevelCutsWithinTheOuterOne) {
     Renderer& r = gl.renderer();
     gl.beginFrame(Color4F(0, 0, 0, 1));
     r.beginStencilMask(false);
-    r.drawQuad(rect(0, 0, 32, 64), Mat4::identity(), DrawState{});  // left half
+    r.drawQuad(rectQuad(0, 0, 32, 64), Mat4::identity(), DrawState{});  // left half
     r.beginStencilContent();
     r.beginStencilMask(true);
-    r.drawQuad(rect(0, 32, 64, 32), Mat4::identity(), DrawState{});  // not the top half
+    r.drawQuad(rectQuad(0, 32, 64, 32), Mat4::identity(), DrawState{});  // not the top half
     r.beginStencilContent();
-    r.drawQuad(rect(0, 0, 64, 64, kRed), Mat4::identity(), DrawState{});
+    r.drawQuad(rectQuad(0, 0, 64, 64, kRed), Mat4::identity(), DrawState{});
     r.endStencil();
     // Back at the outer level: its clip still holds.
-    r.drawQuad(rect(0, 56, 64, 8, Color4B(0, 0, 255, 255)), Mat4::identity(), DrawState{});
+    r.drawQuad(rectQuad(0, 56, 64, 8, Color4B(0, 0, 255, 255)), Mat4::identity(), DrawState{});
     r.endStencil();
     gl.endFrame();
 
@@ -107,19 +99,19 @@ TEST(StencilNesting, LevelsPastTheLastBitDrawUnclippedAndSaySo) {
     GLTestContext gl;
     ASSERT_TRUE(gl.ok());
     Renderer& r = gl.renderer();
-    testing::CapturedLog log;
+    testing::LogCapture log;
     gl.beginFrame(Color4F(0, 0, 0, 1));
     for (int i = 0; i <= Renderer::kMaxStencilLevels; ++i) {
         r.beginStencilMask(false);
         // Every level marks the left half; the level past the last marks nothing.
-        r.drawQuad(rect(0, 0, 32, 64, kRed), Mat4::identity(), DrawState{});
+        r.drawQuad(rectQuad(0, 0, 32, 64, kRed), Mat4::identity(), DrawState{});
         r.beginStencilContent();
     }
     EXPECT_EQ(r.getStencilDepth(), Renderer::kMaxStencilLevels + 1);
-    r.drawQuad(rect(0, 0, 64, 64, kRed), Mat4::identity(), DrawState{});
+    r.drawQuad(rectQuad(0, 0, 64, 64, kRed), Mat4::identity(), DrawState{});
     for (int i = 0; i <= Renderer::kMaxStencilLevels; ++i) r.endStencil();
     gl.endFrame();
-    EXPECT_TRUE(log.has("clipping levels"));
+    EXPECT_TRUE(log.has({"clipping levels"}));
     EXPECT_COLOR_NEAR(gl.pixel(10, 10), kRed);
     EXPECT_COLOR_NEAR(gl.pixel(50, 10), kBlack);
     EXPECT_EQ(r.getStencilDepth(), 0);
@@ -132,7 +124,7 @@ TEST(StencilInRenderTexture, ClipsInsideAndLeavesTheWindowAlone) {
     ASSERT_NE(rt, nullptr);
     gl.beginFrame(Color4F(0, 0, 0, 1));
     gl.renderer().beginStencilMask(false);
-    gl.renderer().drawQuad(rect(0, 0, 32, 64), Mat4::identity(), DrawState{});
+    gl.renderer().drawQuad(rectQuad(0, 0, 32, 64), Mat4::identity(), DrawState{});
     gl.renderer().beginStencilContent();
 
     // Inside, the window's clip does not apply; the texture's own does.
@@ -140,7 +132,7 @@ TEST(StencilInRenderTexture, ClipsInsideAndLeavesTheWindowAlone) {
     clipSquare(gl.renderer(), true, 1.0f, nullptr);
     rt->end();
 
-    gl.renderer().drawQuad(rect(0, 0, 64, 64, Color4B(0, 255, 0, 255)), Mat4::identity(), DrawState{});
+    gl.renderer().drawQuad(rectQuad(0, 0, 64, 64, Color4B(0, 255, 0, 255)), Mat4::identity(), DrawState{});
     gl.renderer().endStencil();
     gl.endFrame();
 

@@ -43,9 +43,9 @@ TEST_F(TextureCacheTest, BadFilesGiveNullAndALineNamingThem) {
     const char* names[] = {"missing.png", "broken.png", "text.png", ""};
     for (const char* name : names) {
         SCOPED_TRACE(name);
-        testing::CapturedLog log;
+        testing::LogCapture log;
         EXPECT_EQ(TextureCache::getInstance()->addImage(name), nullptr);
-        EXPECT_TRUE(log.has("TextureCache", *name ? name : "empty"))
+        EXPECT_TRUE(log.has({"TextureCache", *name ? name : "empty"}))
             << (log.lines().empty() ? "" : log.lines()[0]);
     }
     EXPECT_EQ(TextureCache::getInstance()->getTextureCount(), 0u);

@@ -1,6 +1,7 @@
 // Textured quads land on the right pixels with premultiplied colour.
 #include <gtest/gtest.h>
 
+#include "RenderTestSupport.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
@@ -12,6 +13,7 @@ namespace engine {
 namespace {
 
 using testing::GLTestContext;
+using testing::rectQuad;
 
 // A 2 x 2 picture, row 0 at the top: red, green / blue, half-transparent white.
 Image quadrantImage() {
@@ -19,16 +21,6 @@ Image quadrantImage() {
     Image image;
     image.initWithRawData(pixels, 2, 2, false);
     return image;
-}
-
-Quad rectQuad(float x, float y, float w, float h, Color4B color = Color4B::WHITE) {
-    Quad q;
-    // Texture v = 0 is the picture's top row.
-    q.bl = {x, y, 0, color, 0, 1};
-    q.br = {x + w, y, 0, color, 1, 1};
-    q.tl = {x, y + h, 0, color, 0, 0};
-    q.tr = {x + w, y + h, 0, color, 1, 0};
-    return q;
 }
 
 TEST(TextureDrawTest, QuadShowsEachTexelWhereItBelongsPremultiplied) {
