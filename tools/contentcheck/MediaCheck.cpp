@@ -81,7 +81,8 @@ void MediaCheck::checkParticle(const std::string& path) {
         else if (!v->isNumber())
             problems_.add(path, key, "must be a number");
     }
-    if (const PlistValue* v = top->find("maxParticles"); v && v->isNumber() && std::strtod(v->text.c_str(), nullptr) < 1)
+    if (const PlistValue* v = top->find("maxParticles");
+        v && v->isNumber() && std::strtod(v->text.c_str(), nullptr) < 1)
         problems_.add(path, "maxParticles", "must be 1 or more");
     const PlistValue* texture = top->find("textureFileName");
     if (!texture || texture->kind != PlistValue::Kind::String || texture->text.empty()) {
