@@ -70,7 +70,7 @@ Director::~Director() {
 
 void Director::runWithScene(Scene* scene) {
     if (!ENGINE_CHECK(scene != nullptr, "runWithScene with a null scene")) return;
-    if (!ENGINE_CHECK(runningScene_ == nullptr, "runWithScene while a scene runs; use replaceScene")) {
+    if (runningScene_) {
         replaceScene(scene);
         return;
     }
@@ -91,12 +91,11 @@ void Director::replaceScene(Scene* scene) {
 }
 
 void Director::switchToNextScene() {
-    RefPtr<Scene> old = std::move(runningScene_);
     RefPtr<Scene> next = std::move(nextScene_);
-    if (old == next) {
-        runningScene_ = std::move(next);
-        return;
-    }
+    if (next == runningScene_) return;
+    // The old scene stays the running one until it has left, so a scene asked
+    // for from its onExit or cleanup waits for the next frame.
+    RefPtr<Scene> old = runningScene_;
     if (old) {
         old->onExit();
         old->cleanup();
@@ -139,15 +138,17 @@ void Director::mainLoop(float dt) {
 }
 
 void Director::purge() {
-    RefPtr<Scene> next = std::move(nextScene_);
-    RefPtr<Scene> running = std::move(runningScene_);
+    // Still the running scene while it leaves: a scene it asks for then only
+    // becomes the next one, which is dropped below.
+    RefPtr<Scene> running = runningScene_;
     if (running) {
         running->onExit();
         running->cleanup();
-        forEachHook([](DirectorHooks& h) { h.runningSceneChanged(nullptr); });
     }
+    runningScene_ = nullptr;
+    if (running) forEachHook([](DirectorHooks& h) { h.runningSceneChanged(nullptr); });
     running = nullptr;
-    next = nullptr;
+    nextScene_ = nullptr;
     AutoreleasePool::current().drain();
     animating_ = false;
     ended_ = true;

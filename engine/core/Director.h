@@ -55,7 +55,8 @@ public:
     /// Switches to `scene` in the next mainLoop, after the scheduler and before
     /// drawing: the old scene exits and is cleaned up, the new one enters, then the
     /// old one is released (its destructor runs then if nobody else holds it).
-    /// A second call in the same frame wins over the first.
+    /// A second call in the same frame wins over the first; a call made while the
+    /// old scene leaves (from its onExit or cleanup) takes effect a frame later.
     void replaceScene(Scene* scene);
     /// The scene on stage, or null (not owned).
     Scene* getRunningScene() const { return runningScene_.get(); }
@@ -123,10 +124,12 @@ public:
     Scheduler* getScheduler() const { return scheduler_.get(); }
     ActionManager* getActionManager() const { return actionManager_.get(); }
 
-    /// Registers `hooks` (not owned) for frames and node lifecycle. Hooks are
-    /// kept across destroyInstance; remove them before they are destroyed.
-    void addHooks(DirectorHooks* hooks);
-    void removeHooks(DirectorHooks* hooks);
+    /// Registers `hooks` (not owned) for frames and node lifecycle. Hooks belong
+    /// to the program, not to an instance: they are kept across destroyInstance,
+    /// and adding or removing them needs no Director. Remove them before they
+    /// are destroyed.
+    static void addHooks(DirectorHooks* hooks);
+    static void removeHooks(DirectorHooks* hooks);
     /// The registered hooks (null entries are ones removed during a pass).
     static const std::vector<DirectorHooks*>& hooks();
 

@@ -1,9 +1,11 @@
 // The frame loop, scene switching, the virtual clock and the design resolution.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/base/Assert.h"
 #include "engine/base/Trace.h"
 #include "engine/core/Director.h"
 #include "engine/core/DirectorHooks.h"
@@ -31,12 +33,16 @@ public:
     void onExit() override {
         log_->push_back("exit " + label_);
         Scene::onExit();
+        if (whileLeaving) whileLeaving();
     }
     void cleanup() override {
         log_->push_back("cleanup " + label_);
         Scene::cleanup();
     }
     void update(float) override { log_->push_back("update " + label_); }
+
+    /// Runs as the scene leaves the stage.
+    std::function<void()> whileLeaving;
 
 protected:
     LoggingScene(std::string label, Log* log) : label_(std::move(label)), log_(log) {}
@@ -105,6 +111,44 @@ TEST_F(DirectorTest, TheLastReplaceInAFrameWins) {
     EXPECT_EQ(std::count(log.begin(), log.end(), "enter b"), 0);
     EXPECT_EQ(std::count(log.begin(), log.end(), "enter c"), 1);
     EXPECT_EQ(std::count(log.begin(), log.end(), "destroyed b"), 1);  // never shown, drained
+}
+
+TEST_F(DirectorTest, RunWithSceneWhileASceneRunsActsAsReplaceScene) {
+    setAssertFatal(false);
+    int asserts = assertCount();
+    director->runWithScene(LoggingScene::create("first", &log));
+    director->runWithScene(LoggingScene::create("loading", &log));
+    EXPECT_EQ(assertCount(), asserts);
+    setAssertFatal(true);
+    log.clear();
+    headless.step();
+    EXPECT_EQ(log, (Log{"exit first", "cleanup first", "enter loading", "destroyed first"}));
+}
+
+TEST_F(DirectorTest, ASceneAskedForWhileTheOldOneLeavesWaitsForTheNextFrame) {
+    RefPtr<Scene> third(LoggingScene::create("third", &log));
+    auto* leaving = LoggingScene::create("old", &log);
+    leaving->whileLeaving = [&] { director->replaceScene(third); };
+    director->runWithScene(leaving);
+    director->replaceScene(LoggingScene::create("new", &log));
+    headless.step();
+    EXPECT_FALSE(third->isRunning());
+    EXPECT_EQ(director->getNextScene(), third.get());
+    headless.step();
+    EXPECT_EQ(director->getRunningScene(), third.get());
+    EXPECT_TRUE(third->isRunning());
+
+    // Ending: what the leaving scene asks for is dropped with it.
+    auto* last = LoggingScene::create("last", &log);
+    RefPtr<Scene> never(LoggingScene::create("never", &log));
+    last->whileLeaving = [&] { director->replaceScene(never); };
+    director->replaceScene(last);
+    headless.step();
+    director->end();
+    headless.step();
+    EXPECT_EQ(director->getRunningScene(), nullptr);
+    EXPECT_EQ(director->getNextScene(), nullptr);
+    EXPECT_FALSE(never->isRunning());
 }
 
 TEST_F(DirectorTest, StoppedAnimationDoesNothingUntilRestarted) {
