@@ -33,7 +33,7 @@ void eachNode(Node* node, bool recursive, const F& f) {
 EventDispatcher* EventDispatcher::getInstance() {
     if (!gInstance) {
         gInstance = new EventDispatcher();
-        Director::getInstance()->addHooks(gInstance);
+        Director::addHooks(gInstance);
     }
     return gInstance;
 }
@@ -42,7 +42,7 @@ void EventDispatcher::destroyInstance() {
     if (!gInstance) return;
     if (!ENGINE_CHECK(gInstance->dispatching_ == 0, "the event dispatcher destroyed from inside a dispatch"))
         return;
-    Director::getInstance()->removeHooks(gInstance);
+    Director::removeHooks(gInstance);
     delete gInstance;
     gInstance = nullptr;
 }
@@ -112,8 +112,10 @@ void EventDispatcher::removeEventListener(EventListener* listener) { unregister(
 void EventDispatcher::removeForNode(Node* node) {
     auto it = byNode_.find(node);
     if (it == byNode_.end()) return;
-    std::vector<EventListener*> listeners = it->second;
-    for (EventListener* l : listeners) unregister(l);
+    // Held while going through them: dropping one may destroy what it captured,
+    // and that may unregister (and release) the others.
+    std::vector<RefPtr<EventListener>> listeners(it->second.begin(), it->second.end());
+    for (const auto& l : listeners) unregister(l.get());
 }
 
 void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
@@ -122,10 +124,9 @@ void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) 
 }
 
 void EventDispatcher::removeAllEventListeners() {
-    std::vector<EventListener*> all;
-    all.reserve(listeners_.size());
-    for (const auto& l : listeners_) all.push_back(l.get());
-    for (EventListener* l : all) unregister(l);
+    // A copy that holds them, as in removeForNode.
+    std::vector<RefPtr<EventListener>> all = listeners_;
+    for (const auto& l : all) unregister(l.get());
 }
 
 void EventDispatcher::pauseEventListenersForTarget(Node* node, bool recursive) {

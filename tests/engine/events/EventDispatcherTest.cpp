@@ -433,3 +433,36 @@ TEST_F(DispatcherTest, MisuseIsReportedAndRefused) {
     EXPECT_EQ(assertCount() - before, 4);
     setAssertFatal(fatal);
 }
+
+TEST_F(DispatcherTest, ListenersWhoseCapturesHoldTheLastReferenceToANodeGoCleanly) {
+    // Dropping the first listener releases a node whose destruction takes the
+    // second listener with it, while the dispatcher is still going through the list.
+    const struct {
+        const char* name;
+        std::function<void(EventDispatcher*, Node*)> remove;
+    } cases[] = {
+        {"every listener", [](EventDispatcher* dispatcher, Node*) { dispatcher->removeAllEventListeners(); }},
+        {"the listeners of the node",
+         [](EventDispatcher* dispatcher, Node* node) { dispatcher->removeEventListenersForTarget(node); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node* node = Node::create();
+        node->setName("held");
+        auto* holder = EventListenerTouchOneByOne::create();
+        holder->onTouchBegan = [keep = RefPtr<Node>(node)](Touch*, Event*) { return false; };
+        d->addEventListenerWithSceneGraphPriority(holder, node);
+        listen(node);
+        AutoreleasePool::current().drain();  // the first listener holds the node's only reference
+        c.remove(d, node);
+        EXPECT_EQ(d->getListenerCount(), 0u);
+    }
+}
+
+TEST(DispatcherLifetimeTest, MadeAndDestroyedWithoutADirectorLeavesNoneBehind) {
+    Director::destroyInstance();
+    EventDispatcher::getInstance();
+    EventDispatcher::destroyInstance();
+    EXPECT_EQ(Director::peekInstance(), nullptr);
+    EXPECT_TRUE(Director::hooks().empty());
+}
