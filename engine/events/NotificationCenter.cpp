@@ -80,7 +80,12 @@ int NotificationCenter::observerCount(const std::string& name) const {
 
 void NotificationCenter::compact() {
     if (!hasDead_) return;
-    std::erase_if(observers_, [](const auto& o) { return o->dead; });
+    // The dead leave the list before any of them is destroyed: a handler's
+    // captures may remove observers as they go, and must find the list whole.
+    std::vector<std::unique_ptr<Observer>> dying;
+    for (auto& o : observers_)
+        if (o->dead) dying.push_back(std::move(o));
+    std::erase(observers_, nullptr);
     hasDead_ = false;
 }
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,12 @@ private:
     std::string name_;
 };
 std::vector<std::string> Watcher::calls_;
+
+// Removes every observer of `target` when the last handler holding it goes.
+struct UnsubscribeOnDestruction {
+    Ref* target;
+    ~UnsubscribeOnDestruction() { NotificationCenter::getInstance()->removeAllObservers(target); }
+};
 
 class NotificationTest : public ::testing::Test {
 public:
@@ -147,6 +154,14 @@ TEST_F(NotificationTest, ObserversChangingDuringAPost) {
                  "M", [&t] { t.nc()->removeObserver(t.watchers["B"], "N"); }, "M");
          },
          "A M C | A M C"},
+        {"A removes itself, and its handler's captures remove B as they go",
+         [](NotificationTest& t) {
+             auto unsubscribeB = std::make_shared<UnsubscribeOnDestruction>(t.make("B"));
+             t.observe("A", [&t, unsubscribeB] { t.nc()->removeObserver(t.watchers["A"], "N"); });
+             t.observe("B");
+             t.observe("C");
+         },
+         "A B C | C"},
         {"A removes every observer of B, C and itself",
          [](NotificationTest& t) {
              t.observe("A", [&t] {
