@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "engine/base/Color.h"
@@ -23,10 +24,12 @@ inline const Json* member(const Json& v, const char* key) {
     return it == v.MemberEnd() ? nullptr : &it->value;
 }
 
-/// A finite number.
+/// A number that is finite as a float (1e39 is a finite double but not a float).
 inline bool readNumber(const Json& x, float& out) {
-    if (!x.IsNumber() || !std::isfinite(x.GetDouble())) return false;
-    out = x.GetFloat();
+    if (!x.IsNumber()) return false;
+    double d = x.GetDouble();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+    out = static_cast<float>(d);
     return true;
 }
 
