@@ -38,8 +38,8 @@ public:
 
     /// The shared atlas for a font file (any name FileUtils resolves, or an
     /// absolute path) at `pixelSize`; null when the file is missing or not a
-    /// font (logged with its name). Owned by the cache; lives until
-    /// purgeCache().
+    /// font (logged with its name). Held by the cache until purgeCache();
+    /// retain it to keep it past that.
     static FontAtlas* get(const std::string& fontFile, int pixelSize);
     /// Drops every cached atlas (tests, or a GL context going away).
     static void purgeCache();

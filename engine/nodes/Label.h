@@ -4,17 +4,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/RefPtr.h"
 #include "engine/core/Node.h"
+#include "engine/nodes/FontAtlas.h"
 #include "engine/nodes/TextLayout.h"
 #include "engine/render/BlendFunc.h"
 #include "engine/render/RenderTypes.h"
 
 namespace engine {
 
-class FontAtlas;
-
 /// Text is UTF-8. Glyphs come from a FontAtlas shared by every label with
-/// the same font and size. The content size is the dimensions when set,
+/// the same font and size (the label holds its atlas, so purging the atlas
+/// cache leaves labels that exist as they are). The content size is the dimensions when set,
 /// else the text's own size; the anchor is the centre by default. The text
 /// colour multiplies with the node's displayed colour and opacity.
 class Label : public Node {
@@ -85,7 +86,7 @@ private:
     std::string text_;
     std::string fontFile_;
     float fontSize_ = 0;
-    FontAtlas* atlas_ = nullptr;  // not owned: the atlas cache keeps it
+    RefPtr<FontAtlas> atlas_;
     Size dimensions_;
     TextHAlignment hAlignment_ = TextHAlignment::LEFT;
     TextVAlignment vAlignment_ = TextVAlignment::TOP;

@@ -107,6 +107,21 @@ TEST_F(LabelTest, UnicodeTextAndAGrowingSharedAtlasStayDrawn) {
     EXPECT_EQ(ink().pixels, before);
 }
 
+TEST_F(LabelTest, PurgingTheAtlasCacheLeavesExistingLabelsDrawing) {
+    Label* label = Label::create("Hello", 24);
+    label->setPosition(64, 32);
+    drawFrame(label);
+    int before = ink().pixels;
+    EXPECT_GT(before, 100);
+    FontAtlas::purgeCache();
+    drawFrame(label);
+    EXPECT_EQ(ink().pixels, before);
+    // New glyphs still come from the atlas the label holds.
+    label->setString("Hello, world");
+    drawFrame(label);
+    EXPECT_GT(ink().pixels, before);
+}
+
 TEST_F(LabelTest, AFontThatCannotBeLoadedIsLoggedAndShowsNothing) {
     testing::LogCapture logs;
     Label* label = Label::createWithTTF("text", testing::fixturesDir() + "sheet.plist", 20);
