@@ -83,12 +83,13 @@ bool EmitterDef::parse(std::string_view text, const std::string& fileName, Emitt
     }
     Reader r{root, fileName};
 
-    int type = static_cast<int>(r.get("emitterType", 0));
+    // Compared as read: a far-off number does not fit an int.
+    float type = r.get("emitterType", 0);
     if (type != 0 && type != 1) {
-        log("particles %s: \"emitterType\" is %d, not 0 or 1; using 0 (gravity)", fileName.c_str(), type);
+        log("particles %s: \"emitterType\" is %g, not 0 or 1; using 0 (gravity)", fileName.c_str(), type);
         type = 0;
     }
-    out.type = static_cast<Type>(type);
+    out.type = type == 1 ? Type::Radial : Type::Gravity;
     float count = r.atLeast("maxParticles", 0, 0);
     if (count > kMaxParticlesLimit) {
         log("particles %s: \"maxParticles\" is %g, above %d; using %d", fileName.c_str(), count,

@@ -78,9 +78,9 @@ bool SpriteSheetDef::parse(std::string_view text, const std::string& sheetName, 
         Vec2 size;
         if (parsePoint(meta->string("size"), size) && size.x > 0 && size.y > 0)
             out.textureSize = Size(size.x, size.y);
-        int format = static_cast<int>(meta->number("format", 2));
+        double format = meta->number("format", 2);
         if (format != 2 && format != 1)
-            log("sprite sheet %s: format %d, reading it as format 2", sheetName.c_str(), format);
+            log("sprite sheet %s: format %g, reading it as format 2", sheetName.c_str(), format);
     }
     if (out.textureFileName.empty()) {
         log("sprite sheet %s: metadata names no textureFileName", sheetName.c_str());
