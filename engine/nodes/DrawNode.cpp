@@ -33,6 +33,14 @@ bool insideTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
     return (b - a).cross(p - a) >= 0 && (c - b).cross(p - b) >= 0 && (a - c).cross(p - c) >= 0;
 }
 
+// A straight 0-1 colour as the premultiplied bytes a vertex carries, faded by
+// `opacity` (0-255).
+Color4B vertexColor(const Color4F& c, uint8_t opacity) {
+    const float a = c.a * static_cast<float>(opacity) / 255.f;
+    auto byte = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+    return {byte(c.r * a), byte(c.g * a), byte(c.b * a), byte(a)};
+}
+
 }  // namespace
 
 DrawNode* DrawNode::create() {
@@ -57,12 +65,10 @@ bool DrawNode::roomFor(size_t vertices) {
 }
 
 uint16_t DrawNode::addVertex(Vec2 p, const Color4F& color) {
-    const float a = color.a * static_cast<float>(displayedOpacity_) / 255.f;
-    auto byte = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
     Vertex v;
     v.x = p.x;
     v.y = p.y;
-    v.color = Color4B(byte(color.r * a), byte(color.g * a), byte(color.b * a), byte(a));
+    v.color = vertexColor(color, displayedOpacity_);
     vertices_.push_back(v);
     colors_.push_back(color);
     return static_cast<uint16_t>(vertices_.size() - 1);
@@ -210,13 +216,8 @@ void DrawNode::clear() {
 }
 
 void DrawNode::recolour() {
-    const float opacity = static_cast<float>(displayedOpacity_) / 255.f;
-    auto byte = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
-    for (size_t i = 0; i < vertices_.size(); ++i) {
-        const Color4F& c = colors_[i];
-        const float a = c.a * opacity;
-        vertices_[i].color = Color4B(byte(c.r * a), byte(c.g * a), byte(c.b * a), byte(a));
-    }
+    for (size_t i = 0; i < vertices_.size(); ++i)
+        vertices_[i].color = vertexColor(colors_[i], displayedOpacity_);
 }
 
 void DrawNode::updateDisplayedOpacity(uint8_t parentOpacity) {

@@ -11,18 +11,6 @@
 
 namespace engine {
 
-namespace {
-
-void premultiply(std::vector<uint8_t>& rgba) {
-    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
-        unsigned a = rgba[i + 3];
-        if (a == 255) continue;
-        for (int c = 0; c < 3; ++c) rgba[i + c] = static_cast<uint8_t>((rgba[i + c] * a + 127) / 255);
-    }
-}
-
-}  // namespace
-
 bool Image::initWithImageFile(const std::string& path) {
     *this = Image();
     std::string full = FileUtils::getInstance()->fullPathForFilename(path);
@@ -65,9 +53,8 @@ bool Image::initWithImageData(const uint8_t* data, size_t size, const std::strin
     width_ = static_cast<int>(png.width);
     height_ = static_cast<int>(png.height);
     hasAlpha_ = sourceAlpha;
-    premultiply(pixels);
-    premultiplied_ = true;
     data_ = std::move(pixels);
+    premultiplyAlpha();
     return true;
 }
 
@@ -79,6 +66,16 @@ bool Image::initWithRawData(const uint8_t* rgba, int width, int height, bool pre
     premultiplied_ = premultiplied;
     data_.assign(rgba, rgba + static_cast<size_t>(width) * height * 4);
     return true;
+}
+
+void Image::premultiplyAlpha() {
+    if (premultiplied_) return;
+    for (size_t i = 0; i + 3 < data_.size(); i += 4) {
+        unsigned a = data_[i + 3];
+        if (a == 255) continue;
+        for (int c = 0; c < 3; ++c) data_[i + c] = static_cast<uint8_t>((data_[i + c] * a + 127) / 255);
+    }
+    premultiplied_ = true;
 }
 
 uint32_t Image::getPixel(int x, int y) const {

@@ -32,6 +32,8 @@ public:
     const std::vector<uint8_t>& getData() const { return data_; }
     std::vector<uint8_t>& getData() { return data_; }
     bool hasPremultipliedAlpha() const { return premultiplied_; }
+    /// Scales every channel by alpha, once: nothing happens to pixels that already are.
+    void premultiplyAlpha();
     /// False when the source had no alpha channel (every pixel opaque).
     bool hasAlpha() const { return hasAlpha_; }
     /// The pixel at (x, y), y counted from the top; transparent outside.

@@ -43,17 +43,11 @@ Texture2D* Texture2D::createWithImage(const Image& image, PixelFormat format) {
         log("Texture2D: cannot make a texture of an empty image");
         return nullptr;
     }
-    const uint8_t* pixels = image.getData().data();
-    std::vector<uint8_t> premultiplied;
-    if (!image.hasPremultipliedAlpha()) {
-        premultiplied = image.getData();
-        for (size_t i = 0; i + 3 < premultiplied.size(); i += 4)
-            for (int c = 0; c < 3; ++c)
-                premultiplied[i + c] =
-                    static_cast<uint8_t>((premultiplied[i + c] * premultiplied[i + 3] + 127) / 255);
-        pixels = premultiplied.data();
-    }
-    return createWithData(pixels, image.getWidth(), image.getHeight(), format);
+    if (image.hasPremultipliedAlpha())
+        return createWithData(image.getData().data(), image.getWidth(), image.getHeight(), format);
+    Image premultiplied = image;
+    premultiplied.premultiplyAlpha();
+    return createWithData(premultiplied.getData().data(), image.getWidth(), image.getHeight(), format);
 }
 
 Texture2D* Texture2D::createWithData(const uint8_t* rgba, int width, int height, PixelFormat format) {
