@@ -18,10 +18,12 @@
 #include "Classes/UIFactory.h"
 #include "Classes/UIManager.h"
 #include "engine/base/Trace.h"
+#include "engine/core/Scene.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
+#include "support/GLTestContext.h"
 #include "support/HeadlessDirector.h"
 
 class ContentTest : public ::testing::Test {
@@ -68,6 +70,22 @@ protected:
         int n = 0;
         for (const auto& l : trace_) n += l.rfind(prefix, 0) == 0;
         return n;
+    }
+    /// Draws the running scene into `gl` (640 x 960), expects the background to
+    /// cover the screen (no sampled pixel left at the clear colour) and saves
+    /// the picture as screenshots/<name>.png beside the content pack.
+    void expectFullScreenShot(engine::testing::GLTestContext& gl, const std::string& name) {
+        gl.beginFrame(engine::Color4F(0, 0, 0, 1));
+        engine::Scene* scene = clock_.director()->getRunningScene();
+        scene->visit(gl.renderer(), gl.renderer().getMatrix(), engine::Node::kFlagTransformDirty);
+        gl.renderer().flush();
+        for (int y : {20, 480, 940})
+            for (int x : {20, 320, 620})
+                EXPECT_FALSE(gl.pixel(x, y) == engine::Color4B(0, 0, 0, 255)) << x << "," << y;
+        namespace fs = std::filesystem;
+        fs::path dir = fs::path(MENDORA_BUILT_ASSETS).parent_path() / "screenshots";
+        fs::create_directories(dir);
+        EXPECT_TRUE(gl.frame().saveToPNG((dir / (name + ".png")).string(), true));
     }
 
     engine::test::HeadlessDirector clock_;

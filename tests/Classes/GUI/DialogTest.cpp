@@ -31,6 +31,13 @@ void recordClick(MBCLICK_TYPE type, void* data) {
     clicks->lastData = data;
 }
 
+AlertHandler recording(Clicks& clicks) {
+    AlertHandler handler;
+    handler.function = &recordClick;
+    handler.userData = &clicks;
+    return handler;
+}
+
 class GameProbeForm : public Form {
 public:
     explicit GameProbeForm(bool* destroyed = nullptr) : Form(WND_GAME), destroyed_(destroyed) {}
@@ -73,10 +80,7 @@ protected:
 
 TEST_F(DialogTest, YesRunsTheHandlerAfterTheShrinkAndNoRunsItAtOnce) {
     Clicks clicks;
-    AlertHandler handler;
-    handler.function = &recordClick;
-    handler.userData = &clicks;
-
+    AlertHandler handler = recording(clicks);
     showMessageBoxID("Item2", handler, MT_YESNO);
     ASSERT_NE(openDialog(), nullptr);
     clock_.stepSeconds(0.3);  // the panel pops in
@@ -100,10 +104,7 @@ TEST_F(DialogTest, YesRunsTheHandlerAfterTheShrinkAndNoRunsItAtOnce) {
 
 TEST_F(DialogTest, TheOneButtonDialogCallsItsHandlerBeforeItShrinks) {
     Clicks clicks;
-    AlertHandler handler;
-    handler.function = &recordClick;
-    handler.userData = &clicks;
-    showMessageBox("Saved!", handler, MT_YES);
+    showMessageBox("Saved!", recording(clicks), MT_YES);
     clock_.stepSeconds(0.3);
     tap("Button_yes");
     EXPECT_EQ(clicks.yes, 1);

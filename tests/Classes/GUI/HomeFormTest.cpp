@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "Classes/ContentTestEnv.h"
 #include "Classes/GUI/HomeForm.h"
 #include "Classes/GUI/LogoForm.h"
@@ -303,16 +301,5 @@ TEST_F(HomeFormTest, TheIdleCycleAndTheEndOfTheStartArmature) {
 TEST_F(HomeFormTest, Screenshot) {
     ASSERT_NE(launch(), nullptr);
     clock_.stepSeconds(3.2);
-    gl_.beginFrame(engine::Color4F(0, 0, 0, 1));
-    engine::Scene* scene = clock_.director()->getRunningScene();
-    scene->visit(gl_.renderer(), gl_.renderer().getMatrix(), engine::Node::kFlagTransformDirty);
-    gl_.renderer().flush();
-    // The background covers the screen: no pixel is left at the clear colour.
-    for (int y : {20, 480, 940})
-        for (int x : {20, 320, 620})
-            EXPECT_FALSE(gl_.pixel(x, y) == engine::Color4B(0, 0, 0, 255)) << x << "," << y;
-    namespace fs = std::filesystem;
-    fs::path dir = fs::path(MENDORA_BUILT_ASSETS).parent_path() / "screenshots";
-    fs::create_directories(dir);
-    EXPECT_TRUE(gl_.frame().saveToPNG((dir / "home.png").string(), true));
+    expectFullScreenShot(gl_, "home");
 }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <set>
 
 #include "Classes/ContentTestEnv.h"
@@ -8,7 +7,6 @@
 #include "Classes/GUI/LogoForm.h"
 #include "Classes/GUI/SelectForm.h"
 #include "engine/armature/ArmatureDataManager.h"
-#include "engine/core/Scene.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/SpriteFrameCache.h"
 #include "engine/ui/Helper.h"
@@ -367,15 +365,5 @@ TEST_F(SelectFormTest, Screenshot) {
     SelectForm* form = openSelection(ROLE_GIRL);
     ASSERT_NE(form, nullptr);
     clock_.stepSeconds(0.5);
-    gl_.beginFrame(engine::Color4F(0, 0, 0, 1));
-    engine::Scene* scene = clock_.director()->getRunningScene();
-    scene->visit(gl_.renderer(), gl_.renderer().getMatrix(), engine::Node::kFlagTransformDirty);
-    gl_.renderer().flush();
-    for (int y : {20, 480, 940})
-        for (int x : {20, 320, 620})
-            EXPECT_FALSE(gl_.pixel(x, y) == engine::Color4B(0, 0, 0, 255)) << x << "," << y;
-    namespace fs = std::filesystem;
-    fs::path dir = fs::path(MENDORA_BUILT_ASSETS).parent_path() / "screenshots";
-    fs::create_directories(dir);
-    EXPECT_TRUE(gl_.frame().saveToPNG((dir / "select_locked.png").string(), true));
+    expectFullScreenShot(gl_, "select_locked");
 }
