@@ -160,23 +160,22 @@ void Node::setCascadeColorEnabled(bool enabled) {
 // --- Hierarchy ---
 
 void Node::addChild(Node* child) {
-    addChildHelper(child, child ? child->localZOrder_ : 0, kInvalidTag, {}, false);
+    addChildHelper(child, child ? child->localZOrder_ : 0, kInvalidTag, nullptr, false);
 }
 
 void Node::addChild(Node* child, int localZOrder) {
-    addChildHelper(child, localZOrder, kInvalidTag, {}, false);
+    addChildHelper(child, localZOrder, kInvalidTag, nullptr, false);
 }
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
-    addChildHelper(child, localZOrder, tag, {}, true);
+    addChildHelper(child, localZOrder, tag, nullptr, true);
 }
 
 void Node::addChild(Node* child, int localZOrder, const std::string& name) {
-    if (child) child->setName(name);
-    addChildHelper(child, localZOrder, kInvalidTag, name, false);
+    addChildHelper(child, localZOrder, kInvalidTag, &name, false);
 }
 
-void Node::addChildHelper(Node* child, int localZOrder, int tag, const std::string& /*name*/, bool setTag) {
+void Node::addChildHelper(Node* child, int localZOrder, int tag, const std::string* name, bool setTag) {
     if (!ENGINE_CHECK(child != nullptr, "addChild with a null child")) return;
     if (!ENGINE_CHECK(child->parent_ == nullptr, "addChild of a node that already has a parent")) return;
     if (!ENGINE_CHECK(child != this, "addChild of a node to itself")) return;
@@ -189,6 +188,7 @@ void Node::addChildHelper(Node* child, int localZOrder, int tag, const std::stri
     child->localZOrder_ = localZOrder;
     child->orderOfArrival_ = gNextArrival++;
     if (setTag) child->tag_ = tag;
+    if (name) child->name_ = *name;
     childrenSorted_ = false;
     child->markWorldDirty();
     child->updateDisplayedOpacity(cascadeOpacity_ ? displayedOpacity_ : 255);

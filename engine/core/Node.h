@@ -258,7 +258,8 @@ protected:
     ~Node() override;
 
     /// Where every addChild overload ends up; subclasses may override to watch children.
-    virtual void addChildHelper(Node* child, int localZOrder, int tag, const std::string& name, bool setTag);
+    /// The tag (when `setTag`) and the name (when not null) are only given to an accepted child.
+    virtual void addChildHelper(Node* child, int localZOrder, int tag, const std::string* name, bool setTag);
     /// Marks the local and world transforms dirty (and the subtree's world transforms).
     void markTransformDirty();
     /// True when the transform changed since the last visit; visit clears it.

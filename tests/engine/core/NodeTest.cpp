@@ -250,12 +250,18 @@ TEST_F(NodeTest, MisuseIsRefusedWithAnAssertion) {
     Node* b = Node::create();
     scene->addChild(a);
     a->addChild(b);
-    scene->addChild(b);  // already has a parent
-    b->addChild(a);      // would make a cycle
+    b->setName("b");
+    b->setTag(5);
+    scene->addChild(b);                // already has a parent
+    scene->addChild(b, 0, "renamed");  // refused: keeps its name
+    scene->addChild(b, 0, 9);          // refused: keeps its tag
+    b->addChild(a);                    // would make a cycle
     a->addChild(nullptr);
     EXPECT_EQ(b->getParent(), a);
     EXPECT_EQ(a->getParent(), scene);
-    EXPECT_EQ(assertCount() - before, 3);
+    EXPECT_EQ(b->getName(), "b");
+    EXPECT_EQ(b->getTag(), 5);
+    EXPECT_EQ(assertCount() - before, 5);
     setAssertFatal(true);
 }
 
