@@ -8,9 +8,9 @@ namespace engine {
 
 class Ref;
 
-/// Pools form a stack; autorelease() goes to the top one. The Director drains
-/// the bottom pool at the end of every frame. Tests may push a pool of their
-/// own and drain it by hand.
+/// Pools form a stack; autorelease() goes to the top one, and the Director
+/// drains the top one at the end of every frame. Tests may push a pool of
+/// their own (it leaves the stack when destroyed) and drain it by hand.
 class AutoreleasePool {
 public:
     AutoreleasePool();

@@ -98,36 +98,27 @@ void ensureOpen() {
     Mix_VolumeMusic(mixVolume(s.musicVolume));
 }
 
-// Loads (or finds) the music data; false when the file cannot be used.
-bool loadMusic(const std::string& full) {
-    AudioState& s = state();
-    if (s.music.count(full)) return true;
-    Mix_Music* m = nullptr;
-    if (!s.silent) {
-        m = Mix_LoadMUS(full.c_str());
-        if (!m) {
-            log("AudioEngine: cannot decode music '%s': %s", full.c_str(), Mix_GetError());
+// Loads (or finds) the data of `full` in `loaded`; false when the file cannot
+// be used. The silent device keeps a null entry, so the name still counts as loaded.
+template <class Data>
+bool loadSound(std::unordered_map<std::string, Data*>& loaded, const std::string& full,
+               Data* (*decode)(const char*), const char* kind) {
+    if (loaded.count(full)) return true;
+    Data* data = nullptr;
+    if (!state().silent) {
+        data = decode(full.c_str());
+        if (!data) {
+            log("AudioEngine: cannot decode %s '%s': %s", kind, full.c_str(), Mix_GetError());
             return false;
         }
     }
-    s.music.emplace(full, m);
+    loaded.emplace(full, data);
     return true;
 }
 
-bool loadChunk(const std::string& full) {
-    AudioState& s = state();
-    if (s.chunks.count(full)) return true;
-    Mix_Chunk* c = nullptr;
-    if (!s.silent) {
-        c = Mix_LoadWAV(full.c_str());
-        if (!c) {
-            log("AudioEngine: cannot decode effect '%s': %s", full.c_str(), Mix_GetError());
-            return false;
-        }
-    }
-    s.chunks.emplace(full, c);
-    return true;
-}
+bool loadMusic(const std::string& full) { return loadSound(state().music, full, Mix_LoadMUS, "music"); }
+
+bool loadChunk(const std::string& full) { return loadSound(state().chunks, full, Mix_LoadWAV, "effect"); }
 
 bool effectSounding(unsigned int handle, const Effect& e) {
     const AudioState& s = state();

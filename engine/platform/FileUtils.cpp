@@ -59,7 +59,8 @@ bool readWhole(const std::string& path, Buffer& out) {
         errno = EISDIR;
         return false;
     }
-    out.resize(static_cast<size_t>(st.st_size));
+    // One spare byte, so the read that finds the end needs no larger buffer.
+    out.resize(static_cast<size_t>(st.st_size) + 1);
     size_t done = 0;
     for (;;) {
         if (done == out.size()) out.resize(out.size() + 4096);  // the file grew since fstat
@@ -109,7 +110,10 @@ bool writeAtomically(const char* data, size_t size, const std::string& fullPath)
     ::fchmod(fd, 0644);
     bool ok = writeAll(fd, data, size) && ::fsync(fd) == 0;
     int saved = errno;
-    ok = (::close(fd) == 0) && ok;
+    if (::close(fd) != 0 && ok) {
+        saved = errno;
+        ok = false;
+    }
     if (ok && ::rename(temp.c_str(), fullPath.c_str()) != 0) {
         saved = errno;
         ok = false;
