@@ -1,9 +1,6 @@
 // Buttons: picture per state, press zoom and title.
 #include "engine/ui/Button.h"
 
-#include "engine/nodes/Label.h"
-#include "engine/nodes/Sprite.h"
-
 namespace engine::ui {
 
 Button* Button::create() {
@@ -47,17 +44,17 @@ void Button::loadTextures(const std::string& normal, const std::string& pressed,
 }
 
 void Button::loadTextureNormal(const std::string& name, TextureResType type) {
-    loadInto(normal_, hasNormal_, name, type);
+    loadInto(normal_.get(), hasNormal_, name, type);
     updateContentSizeFromRenderer();
 }
 
 void Button::loadTexturePressed(const std::string& name, TextureResType type) {
-    loadInto(pressed_, hasPressed_, name, type);
+    loadInto(pressed_.get(), hasPressed_, name, type);
     layoutRenderers();
 }
 
 void Button::loadTextureDisabled(const std::string& name, TextureResType type) {
-    loadInto(disabled_, hasDisabled_, name, type);
+    loadInto(disabled_.get(), hasDisabled_, name, type);
     layoutRenderers();
 }
 
@@ -81,7 +78,7 @@ void Button::setTitleText(const std::string& text) {
         }
         return;
     }
-    if (!title_) {
+    if (!title_ || title_->getParent() != this) {
         title_ = Label::create(text, titleFontSize_);
         if (!title_) return;
         title_->setTextColor(Color4B(titleColor_));
@@ -121,7 +118,7 @@ void Button::layoutRenderers() {
     if (!normal_) return;
     const Size& size = getContentSize();
     Vec2 middle(size.width / 2, size.height / 2);
-    for (Sprite* s : {normal_, pressed_, disabled_}) {
+    for (Sprite* s : {normal_.get(), pressed_.get(), disabled_.get()}) {
         s->setPosition(middle);
         fitPicture(s, size);
     }

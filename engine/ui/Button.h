@@ -3,12 +3,10 @@
 
 #include <string>
 
+#include "engine/base/RefPtr.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/ui/Widget.h"
-
-namespace engine {
-class Label;
-class Sprite;
-}  // namespace engine
 
 namespace engine::ui {
 
@@ -42,15 +40,15 @@ public:
     void setTitleColor(const Color3B& color);
     const Color3B& getTitleColor() const { return titleColor_; }
     /// The title's label, or null while there is no title (owned by the button).
-    Label* getTitleRenderer() const { return title_; }
+    Label* getTitleRenderer() const { return title_.get(); }
 
     /// Factor on the picture while held without a pressed picture.
     static constexpr float kPressedZoom = 1.1f;
 
     /// The pictures (owned by the button; empty sprites when not loaded).
-    Sprite* getRendererNormal() const { return normal_; }
-    Sprite* getRendererClicked() const { return pressed_; }
-    Sprite* getRendererDisabled() const { return disabled_; }
+    Sprite* getRendererNormal() const { return normal_.get(); }
+    Sprite* getRendererClicked() const { return pressed_.get(); }
+    Sprite* getRendererDisabled() const { return disabled_.get(); }
 
     Size getVirtualRendererSize() const override;
 
@@ -64,10 +62,13 @@ private:
     void loadInto(Sprite* sprite, bool& loaded, const std::string& name, TextureResType type);
     void layoutRenderers();
 
-    Sprite* normal_ = nullptr;    // child
-    Sprite* pressed_ = nullptr;   // child
-    Sprite* disabled_ = nullptr;  // child
-    Label* title_ = nullptr;      // child, made with the first title
+    // Children from init(); held here too, so game code that removes them
+    // leaves the button without pictures rather than with freed ones.
+    RefPtr<Sprite> normal_;
+    RefPtr<Sprite> pressed_;
+    RefPtr<Sprite> disabled_;
+    // A child made with the first title, and again if it was taken away.
+    RefPtr<Label> title_;
     bool hasNormal_ = false;
     bool hasPressed_ = false;
     bool hasDisabled_ = false;

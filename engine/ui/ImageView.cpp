@@ -1,8 +1,6 @@
 // Image views.
 #include "engine/ui/ImageView.h"
 
-#include "engine/nodes/Sprite.h"
-
 namespace engine::ui {
 
 ImageView* ImageView::create() {
@@ -47,7 +45,7 @@ Size ImageView::getVirtualRendererSize() const { return loaded_ ? image_->getCon
 void ImageView::onSizeChanged() {
     const Size& size = getContentSize();
     image_->setPosition(Vec2(size.width / 2, size.height / 2));
-    fitPicture(image_, size);
+    fitPicture(image_.get(), size);
 }
 
 }  // namespace engine::ui

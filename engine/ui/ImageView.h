@@ -3,11 +3,9 @@
 
 #include <string>
 
+#include "engine/base/RefPtr.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/ui/Widget.h"
-
-namespace engine {
-class Sprite;
-}
 
 namespace engine::ui {
 
@@ -24,7 +22,7 @@ public:
     /// widget's name and the widget shows nothing.
     void loadTexture(const std::string& name, TextureResType type = TextureResType::LOCAL);
     /// The picture's sprite (owned by the widget).
-    Sprite* getRenderer() const { return image_; }
+    Sprite* getRenderer() const { return image_.get(); }
 
     Size getVirtualRendererSize() const override;
 
@@ -34,7 +32,7 @@ protected:
     void onSizeChanged() override;
 
 private:
-    Sprite* image_ = nullptr;  // child
+    RefPtr<Sprite> image_;  // a child from init(), held in case game code removes it
     bool loaded_ = false;
 };
 

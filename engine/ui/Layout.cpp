@@ -1,8 +1,6 @@
 // Panels: background fill and picture, and clipping of the children.
 #include "engine/ui/Layout.h"
 
-#include "engine/nodes/LayerColor.h"
-#include "engine/nodes/Sprite.h"
 #include "engine/render/Renderer.h"
 
 namespace engine::ui {
@@ -28,7 +26,7 @@ bool Layout::init() {
 
 void Layout::setBackGroundColor(const Color4B& color) {
     backgroundColor_ = color;
-    if (!colorLayer_) {
+    if (!colorLayer_ || colorLayer_->getParent() != this) {
         colorLayer_ = LayerColor::create(color, getContentSize().width, getContentSize().height);
         if (!colorLayer_) return;
         addChild(colorLayer_, kRendererZOrder);
@@ -54,7 +52,7 @@ void Layout::setBackGroundImage(const std::string& name, TextureResType type) {
         }
         return;
     }
-    if (!backgroundImage_) {
+    if (!backgroundImage_ || backgroundImage_->getParent() != this) {
         backgroundImage_ = Sprite::createWithSpriteFrame(frame);
         if (!backgroundImage_) return;
         addChild(backgroundImage_, kRendererZOrder + 1);

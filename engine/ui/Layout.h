@@ -4,12 +4,13 @@
 #include <optional>
 #include <string>
 
+#include "engine/base/RefPtr.h"
+#include "engine/nodes/LayerColor.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/ui/Widget.h"
 
 namespace engine {
-class LayerColor;
 class Renderer;
-class Sprite;
 }  // namespace engine
 
 namespace engine::ui {
@@ -48,8 +49,10 @@ protected:
 
 private:
     std::optional<Color4B> backgroundColor_;
-    LayerColor* colorLayer_ = nullptr;   // child while there is a fill
-    Sprite* backgroundImage_ = nullptr;  // child while there is a picture
+    // Children while there is a fill or picture; one that game code took
+    // out of the children is dropped and made again when next needed.
+    RefPtr<LayerColor> colorLayer_;
+    RefPtr<Sprite> backgroundImage_;
     bool clipping_ = false;
 };
 

@@ -1,8 +1,6 @@
 // Text widgets.
 #include "engine/ui/Text.h"
 
-#include "engine/nodes/Label.h"
-
 namespace engine::ui {
 
 Text* Text::create() {

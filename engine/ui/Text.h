@@ -3,11 +3,9 @@
 
 #include <string>
 
+#include "engine/base/RefPtr.h"
+#include "engine/nodes/Label.h"
 #include "engine/ui/Widget.h"
-
-namespace engine {
-class Label;
-}
 
 namespace engine::ui {
 
@@ -31,7 +29,7 @@ public:
     void setTextColor(const Color4B& color);
     const Color4B& getTextColor() const;
     /// The label inside (owned by the widget).
-    Label* getVirtualRenderer() const { return label_; }
+    Label* getVirtualRenderer() const { return label_.get(); }
 
     Size getVirtualRendererSize() const override;
     void ignoreContentAdaptWithSize(bool ignore) override;
@@ -44,7 +42,7 @@ protected:
 private:
     void textChanged();
 
-    Label* label_ = nullptr;  // child
+    RefPtr<Label> label_;  // a child from init(), held in case game code removes it
 };
 
 }  // namespace engine::ui

@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/nodes/FontAtlas.h"
+#include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/SpriteFrameCache.h"
 #include "engine/platform/FileUtils.h"
@@ -15,7 +16,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/ImageView.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/LayoutReader.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "support/GLTestContext.h"
 #include "support/HeadlessDirector.h"
@@ -179,6 +182,46 @@ TEST_F(LayoutScreenshotTest, PicturesFromFilesReplaceableAndMissing) {
     EXPECT_NE(log.lines()[1].find("no sprite frame \"icon_none.png\""), std::string::npos) << log.lines()[1];
     draw(hd.scene());
     EXPECT_TRUE(colorNear(gl.pixel(50, 50), kBlack));
+}
+
+TEST_F(LayoutScreenshotTest, WidgetsStayUsableWhenTheirOwnChildrenAreRemoved) {
+    addFrame("go_normal.png", 60, 30, kGreen);
+    Layout* panel = Layout::create();
+    panel->setContentSize(Size(100, 80));
+    panel->setBackGroundColor(kRed);
+    panel->setBackGroundImage("go_normal.png", TextureResType::PLIST);
+    Button* button = Button::create("go_normal.png", "", "", TextureResType::PLIST);
+    button->setTitleText("Go");
+    ImageView* image = ImageView::create("go_normal.png", TextureResType::PLIST);
+    Text* text = Text::create("Hi", "", 20);
+    for (Widget* w : {static_cast<Widget*>(panel), static_cast<Widget*>(button), static_cast<Widget*>(image),
+                      static_cast<Widget*>(text)}) {
+        hd.scene()->addChild(w);
+        w->removeAllChildren();
+    }
+    hd.step();  // the pool lets go of whatever was only autoreleased
+
+    button->loadTextureNormal("go_normal.png", TextureResType::PLIST);
+    button->setContentSize(Size(80, 40));
+    button->setTitleText("Again");
+    ASSERT_NE(button->getTitleRenderer(), nullptr);
+    EXPECT_EQ(button->getTitleRenderer()->getParent(), button);
+    EXPECT_EQ(button->getTitleRenderer()->getString(), "Again");
+    image->loadTexture("go_normal.png", TextureResType::PLIST);
+    EXPECT_EQ(image->getContentSize(), Size(60, 30));
+    float narrow = text->getContentSize().width;
+    text->setString("Hi there");
+    EXPECT_GT(text->getContentSize().width, narrow);
+
+    // A panel makes its fill and picture again.
+    panel->setBackGroundColor(kBlue);
+    panel->setBackGroundImage("go_normal.png", TextureResType::PLIST);
+    panel->setContentSize(Size(100, 80));
+    draw(panel);
+    EXPECT_TRUE(colorNear(gl.pixel(50, 40), kGreen)) << "the picture over the fill";
+    panel->setBackGroundImage("");
+    draw(panel);
+    EXPECT_TRUE(colorNear(gl.pixel(50, 40), kBlue));
 }
 
 TEST_F(LayoutScreenshotTest, AnArmatureFileLoadsTheSheetNextToIt) {
