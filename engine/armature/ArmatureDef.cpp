@@ -291,7 +291,8 @@ private:
 
 bool ArmatureFileDef::parse(std::string_view text, const std::string& fileName, ArmatureFileDef& out) {
     rapidjson::Document doc;
-    doc.Parse(text.data(), text.size());
+    // Iterative: a deeply nested document cannot exhaust the stack.
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
     if (doc.HasParseError()) {
         log("armature %s: not valid JSON at offset %zu: %s", fileName.c_str(), doc.GetErrorOffset(),
             rapidjson::GetParseError_En(doc.GetParseError()));

@@ -20,7 +20,12 @@ using json::readByte;
 using json::readColor;
 using json::readNumber;
 using json::readPair;
+using json::readScale;
 using json::readString;
+
+// Deeper widget trees are taken as a broken file; it also keeps the reader's
+// recursion far from the end of the stack.
+constexpr int kMaxDepth = 64;
 
 // Walks one document; the first problem found is kept in `error`.
 class LayoutParser {
@@ -39,7 +44,7 @@ public:
         if (!root->value.IsObject() || !root->value.HasMember("type"))
             return fail("the document", "\"root\" must be a widget object with a \"type\"");
         bool known = true;
-        if (!parseWidget(root->value, "root", out.root, known)) return false;
+        if (!parseWidget(root->value, "root", 0, out.root, known)) return false;
         if (!out.root.size && out.designSize.width > 0) out.root.size = out.designSize;
         if (out.designSize == Size::ZERO && out.root.size) out.designSize = *out.root.size;
         return true;
@@ -50,8 +55,10 @@ public:
 private:
     // `known` comes back false for a widget of an unknown type: the caller
     // leaves it out, which is not an error of the document.
-    bool parseWidget(const Json& v, const std::string& path, WidgetDef& w, bool& known) {
+    bool parseWidget(const Json& v, const std::string& path, int depth, WidgetDef& w, bool& known) {
         if (!v.IsObject()) return fail(path, "must be a widget object");
+        if (depth > kMaxDepth)
+            return fail(path, "nests widgets deeper than " + std::to_string(kMaxDepth) + " levels");
         std::string where = path;
         if (auto name = v.FindMember("name"); name != v.MemberEnd()) {
             if (!name->value.IsString()) return fail(path, "\"name\" must be a string");
@@ -98,11 +105,7 @@ private:
                 ok = readPair(x, s) && s.x >= 0 && s.y >= 0;
                 if (ok) w.size = Size(s.x, s.y);
             } else if (key == "scale") {
-                if (x.IsNumber()) {
-                    w.scale = Vec2(x.GetFloat(), x.GetFloat());
-                } else {
-                    ok = readPair(x, w.scale);
-                }
+                ok = readScale(x, w.scale);
             } else if (key == "rotation") {
                 ok = readNumber(x, w.rotation);
             } else if (key == "opacity") {
@@ -152,7 +155,8 @@ private:
                 for (rapidjson::SizeType i = 0; i < x.Size(); ++i) {
                     WidgetDef child;
                     bool childKnown = true;
-                    if (!parseWidget(x[i], path + "/children[" + std::to_string(i) + "]", child, childKnown))
+                    if (!parseWidget(x[i], path + "/children[" + std::to_string(i) + "]", depth + 1, child,
+                                     childKnown))
                         return false;
                     if (childKnown) w.children.push_back(std::move(child));
                 }
@@ -192,7 +196,8 @@ private:
 
 bool LayoutDef::parse(std::string_view text, const std::string& fileName, LayoutDef& out) {
     rapidjson::Document doc;
-    doc.Parse(text.data(), text.size());
+    // Iterative: a deeply nested document cannot exhaust the stack.
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
     if (doc.HasParseError()) {
         log("layout %s: not valid JSON at offset %zu: %s", fileName.c_str(), doc.GetErrorOffset(),
             rapidjson::GetParseError_En(doc.GetParseError()));

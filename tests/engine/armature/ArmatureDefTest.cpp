@@ -76,9 +76,15 @@ TEST(ArmatureDefTest, KeyFramesAreSortedAndStrayBonesDropped) {
 
 struct BrokenArmature {
     const char* what;
-    const char* json;
+    std::string json;
     const char* says;
 };
+
+// Arrays inside arrays, deeper than any stack would hold as recursion.
+std::string deepArrays() {
+    constexpr size_t kDepth = 1000000;
+    return std::string(kDepth, '[') + std::string(kDepth, ']');
+}
 
 class BrokenArmatureTest : public ::testing::TestWithParam<BrokenArmature> {};
 
@@ -134,7 +140,9 @@ INSTANTIATE_TEST_SUITE_P(
             "events[0] needs a \"name\""},
         BrokenArmature{"repeated movement",
                        R"({"animations": [{"name": "A", "movements": [{"name": "m"}, {"name": "m"}]}]})",
-                       "repeats the movement \"m\""}),
+                       "repeats the movement \"m\""},
+        BrokenArmature{"nested past any stack", R"({"sheets": )" + deepArrays() + "}",
+                       "\"sheets\" must be an array of file names"}),
     [](const auto& info) {
         std::string n = info.param.what;
         for (char& ch : n)

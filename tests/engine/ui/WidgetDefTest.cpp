@@ -87,10 +87,26 @@ TEST(WidgetDefTest, UnknownTypeIsLoggedAndLeftOutWithItsChildren) {
 
 struct BrokenLayout {
     const char* what;
-    const char* json;
+    std::string json;
     // Words the one log line must hold besides the file name.
     std::vector<std::string> says;
 };
+
+// Arrays inside arrays, deeper than any stack would hold as recursion.
+std::string deepArrays() {
+    constexpr size_t kDepth = 1000000;
+    return std::string(kDepth, '[') + std::string(kDepth, ']');
+}
+
+// Panels inside panels, `depth` levels below the root.
+std::string deepPanels(int depth) {
+    std::string open, close;
+    for (int i = 0; i < depth; ++i) {
+        open += R"({"type": "Layout", "children": [)";
+        close += "]}";
+    }
+    return R"({"root": )" + open + R"({"type": "Layout"})" + close + "}";
+}
 
 class BrokenLayoutTest : public ::testing::TestWithParam<BrokenLayout> {};
 
@@ -139,7 +155,10 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenLayout{"nested bad key deep down",
                      R"({"root": {"type": "Layout", "children": [{"type": "Layout", "name": "Panel_a",
                          "children": [{"type": "Text", "name": "Label_b", "fontSize": "big"}]}]}})",
-                     {"Label_b", "root/children[0]/children[0]", "fontSize"}}),
+                     {"Label_b", "root/children[0]/children[0]", "fontSize"}},
+        BrokenLayout{
+            "nested past any stack", R"({"root": )" + deepArrays() + "}", {"\"root\" must be a widget"}},
+        BrokenLayout{"widgets nested too deep", deepPanels(100), {"deeper than 64 levels"}}),
     [](const auto& info) {
         std::string n = info.param.what;
         for (char& ch : n)
