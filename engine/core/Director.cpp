@@ -17,10 +17,11 @@ namespace {
 Director* gInstance = nullptr;
 
 // Hooks belong to the program, not to one Director: modules register once
-// and tests recreate the Director freely.
+// and tests recreate the Director freely. The list is never destroyed, so a
+// hook with static storage may still leave it when the program exits.
 std::vector<DirectorHooks*>& hookList() {
-    static std::vector<DirectorHooks*> hooks;
-    return hooks;
+    static auto* hooks = new std::vector<DirectorHooks*>();
+    return *hooks;
 }
 int gHookPasses = 0;  // > 0 while hooks are being called
 

@@ -126,8 +126,8 @@ public:
 
     /// Registers `hooks` (not owned) for frames and node lifecycle. Hooks belong
     /// to the program, not to an instance: they are kept across destroyInstance,
-    /// and adding or removing them needs no Director. Remove them before they
-    /// are destroyed.
+    /// and adding or removing them needs no Director. A hook that is destroyed
+    /// removes itself.
     static void addHooks(DirectorHooks* hooks);
     static void removeHooks(DirectorHooks* hooks);
     /// The registered hooks (null entries are ones removed during a pass).

@@ -1,7 +1,9 @@
 #include "engine/core/DirectorHooks.h"
 
+#include "engine/core/Director.h"
+
 namespace engine {
 
-DirectorHooks::~DirectorHooks() = default;
+DirectorHooks::~DirectorHooks() { Director::removeHooks(this); }
 
 }  // namespace engine

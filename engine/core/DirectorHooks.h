@@ -8,7 +8,8 @@ class Node;
 class Scene;
 
 /// Every hook does nothing by default; override what a module needs. Hooks
-/// are registered with Director::addHooks and are not owned by the Director.
+/// are registered with Director::addHooks and are not owned by the Director;
+/// a hook leaves the list by itself when it is destroyed.
 class DirectorHooks {
 public:
     virtual ~DirectorHooks();

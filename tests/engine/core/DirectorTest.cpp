@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,23 @@ TEST_F(DirectorTest, HooksMayRemoveThemselvesWhileBeingCalled) {
     headless.step(3);
     EXPECT_EQ(oneShot.calls, 1);
     EXPECT_EQ(std::count(log.begin(), log.end(), "frame ended"), 3);
+}
+
+TEST_F(DirectorTest, AHookLeavesTheListWhenItIsDestroyed) {
+    struct Counting : DirectorHooks {
+        int* frames = nullptr;
+        void frameEnded() override { ++*frames; }
+    };
+    int frames = 0;
+    auto hooks = std::make_unique<Counting>();
+    hooks->frames = &frames;
+    director->addHooks(hooks.get());
+    headless.step();
+    const DirectorHooks* gone = hooks.get();
+    hooks.reset();  // never removed by hand
+    EXPECT_EQ(std::count(Director::hooks().begin(), Director::hooks().end(), gone), 0);
+    headless.step();
+    EXPECT_EQ(frames, 1);
 }
 
 TEST_F(DirectorTest, ShowAllFitsTheDesignIntoTheWindowWithBorders) {
