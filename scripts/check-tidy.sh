@@ -11,4 +11,6 @@ if [ ! -f "$build/compile_commands.json" ]; then
 fi
 mapfile -t files < <(git ls-files 'engine/*.cpp' 'Classes/*.cpp' 'app/*.cpp')
 [ ${#files[@]} -eq 0 ] && exit 0
-printf '%s\n' "${files[@]}" | xargs -P "$(nproc)" -n 8 clang-tidy -p "$build" --quiet
+# clang-tidy counts the warnings it filtered out on stderr; only findings matter.
+printf '%s\n' "${files[@]}" | xargs -P "$(nproc)" -n 8 clang-tidy -p "$build" --quiet 2>&1 |
+  sed '/^[0-9]* warnings\{0,1\} generated\.$/d'
