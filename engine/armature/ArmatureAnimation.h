@@ -65,8 +65,8 @@ public:
     int getMovementCount() const;
     bool hasMovement(const std::string& name) const;
 
-    /// Factor on the movement's frame rate (1 = as authored); negative is treated as 0.
-    void setSpeedScale(float scale) { speedScale_ = scale < 0 ? 0 : scale; }
+    /// Factor on the movement's frame rate (1 = as authored); negative (or not a number) is treated as 0.
+    void setSpeedScale(float scale) { speedScale_ = scale > 0 ? scale : 0; }
     float getSpeedScale() const { return speedScale_; }
 
     void setMovementEventListener(MovementEventListener listener) { movementListener_ = std::move(listener); }

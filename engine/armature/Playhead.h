@@ -2,6 +2,8 @@
 // clock step passes over (for frame events and loop and end events).
 #pragma once
 
+#include <cmath>
+
 namespace engine::armature {
 
 /// Time in frames within one movement. advance() walks a step of the clock
@@ -28,7 +30,8 @@ public:
     /// span(from, to, includeFrom, mark): frame events with from < f <= to
     /// (or f == from when includeFrom) belong to it, and `mark` says whether
     /// the stretch ends a loop or the movement. A span that returns false
-    /// stops the walk (the listener started something else).
+    /// stops the walk (the listener started something else). A negative or
+    /// infinite step, or one that is not a number, is ignored.
     template <class Span>
     void advance(double frames, Span&& span);
 
@@ -49,7 +52,7 @@ private:
 
 template <class Span>
 void Playhead::advance(double frames, Span&& span) {
-    if (!running_ || frames < 0) return;
+    if (!running_ || !(frames >= 0) || !std::isfinite(frames)) return;
     double end = frame_ + frames;
     for (int walked = 0; end >= duration_ - kEpsilon; ++walked) {
         bool includeFrom = fresh_;
@@ -66,9 +69,7 @@ void Playhead::advance(double frames, Span&& span) {
         ++loops_;
         fresh_ = true;
         if (!span(from, static_cast<double>(duration_), includeFrom, Mark::LoopComplete)) return;
-        if (walked + 1 >= kMaxLoopsPerStep) {
-            end = end - duration_ * static_cast<int>(end / duration_);
-        }
+        if (walked + 1 >= kMaxLoopsPerStep) end = std::fmod(end, duration_);
     }
     bool includeFrom = fresh_;
     double from = frame_;

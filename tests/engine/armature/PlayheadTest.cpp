@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -68,17 +69,25 @@ TEST(PlayheadTest, AFalseFromTheSpanStopsTheWalkAndAStoppedPlayheadIgnoresSteps)
     EXPECT_TRUE(r.spans.empty());
 }
 
-TEST(PlayheadTest, AHugeStepDoesNotWalkEveryLoop) {
-    Playhead p;
-    p.start(1, true);
-    int spans = 0;
-    p.advance(1e9, [&](double, double, bool, Playhead::Mark) {
-        ++spans;
-        return true;
-    });
-    EXPECT_LT(spans, 200);
-    EXPECT_TRUE(p.running());
-    EXPECT_LT(p.frame(), 1);
+TEST(PlayheadTest, AHugeOrSenselessStepDoesNotWalkEveryLoop) {
+    struct Case {
+        int duration;
+        double frames;
+    };
+    for (Case c : {Case{1, 1e9}, Case{30, 1e12}, Case{7, 1e300}, Case{5, INFINITY}, Case{5, NAN}}) {
+        SCOPED_TRACE(::testing::Message() << c.duration << " frames, a step of " << c.frames);
+        Playhead p;
+        p.start(c.duration, true);
+        int spans = 0;
+        p.advance(c.frames, [&](double, double, bool, Playhead::Mark) {
+            ++spans;
+            return true;
+        });
+        EXPECT_LT(spans, 200);
+        EXPECT_TRUE(p.running());
+        EXPECT_GE(p.frame(), 0);
+        EXPECT_LT(p.frame(), c.duration);
+    }
 }
 
 }  // namespace
