@@ -2,6 +2,7 @@
 #include "engine/armature/Armature.h"
 
 #include "engine/armature/ArmatureDataManager.h"
+#include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 
 namespace engine::armature {
@@ -24,7 +25,13 @@ Armature* Armature::create(const std::string& name) {
 
 Armature::Armature(std::shared_ptr<const ArmatureDef> def) : def_(std::move(def)) {}
 
-Armature::~Armature() = default;
+Armature::~Armature() {
+    // A bone the game still holds must not point back at what is going.
+    for (const RefPtr<Bone>& bone : bones_) {
+        bone->armature_ = nullptr;
+        bone->parentBone_ = nullptr;
+    }
+}
 
 bool Armature::initArmature(std::shared_ptr<const AnimationDef> animation) {
     if (!Node::init()) return false;
@@ -40,7 +47,7 @@ bool Armature::initArmature(std::shared_ptr<const AnimationDef> animation) {
         // The parser guarantees parents come first.
         Bone* parent =
             boneDef.parentIndex >= 0 ? bones_[static_cast<size_t>(boneDef.parentIndex)].get() : nullptr;
-        Bone* bone = Bone::create(this, parent, boneDef, def_->name);
+        Bone* bone = Bone::create(this, parent, def_, i);
         if (!bone) return false;
         if (parent)
             parent->getPoseNode()->addChild(bone, boneDef.z);
@@ -57,6 +64,11 @@ bool Armature::initArmature(std::shared_ptr<const AnimationDef> animation) {
 Bone* Armature::getBone(const std::string& name) const {
     auto it = boneIndex_.find(name);
     return it == boneIndex_.end() ? nullptr : bones_[it->second].get();
+}
+
+Bone* Armature::getBoneAt(size_t index) const {
+    if (!ENGINE_CHECK(index < bones_.size(), "bone index out of range")) return nullptr;
+    return bones_[index].get();
 }
 
 int Armature::findBoneIndex(const std::string& name) const {

@@ -32,7 +32,8 @@ public:
     Bone* getBone(const std::string& name) const;
     /// Bones in the file's order (parents first).
     size_t getBoneCount() const { return bones_.size(); }
-    Bone* getBoneAt(size_t index) const { return bones_[index].get(); }
+    /// Null (asserted) past the last bone.
+    Bone* getBoneAt(size_t index) const;
     /// Index of the bone in the file's order, or -1.
     int findBoneIndex(const std::string& name) const;
 

@@ -10,9 +10,10 @@
 
 namespace engine::armature {
 
-Bone* Bone::create(Armature* armature, Bone* parentBone, const BoneDef& def, const std::string& fileLabel) {
-    auto* bone = new Bone(armature, parentBone, def);
-    if (!bone->initBone(fileLabel)) {
+Bone* Bone::create(Armature* armature, Bone* parentBone, std::shared_ptr<const ArmatureDef> data,
+                   size_t index) {
+    auto* bone = new Bone(armature, parentBone, std::move(data), index);
+    if (!bone->initBone()) {
         bone->release();
         return nullptr;
     }
@@ -20,14 +21,15 @@ Bone* Bone::create(Armature* armature, Bone* parentBone, const BoneDef& def, con
     return bone;
 }
 
-Bone::Bone(Armature* armature, Bone* parentBone, const BoneDef& def)
-    : armature_(armature), parentBone_(parentBone), def_(def) {}
+Bone::Bone(Armature* armature, Bone* parentBone, std::shared_ptr<const ArmatureDef> data, size_t index)
+    : armature_(armature), parentBone_(parentBone), data_(std::move(data)), index_(index) {}
 
 Bone::~Bone() = default;
 
-bool Bone::initBone(const std::string& fileLabel) {
+bool Bone::initBone() {
     if (!Node::init()) return false;
-    setName(def_.name);
+    const BoneDef& boneDef = def();
+    setName(boneDef.name);
     setCascadeOpacityEnabled(true);
     setCascadeColorEnabled(true);
     poseNode_ = Node::create();
@@ -40,13 +42,13 @@ bool Bone::initBone(const std::string& fileLabel) {
     poseNode_->addChild(display_, 0);
 
     SpriteFrameCache* cache = SpriteFrameCache::getInstance();
-    frames_.reserve(def_.displays.size());
-    for (const std::string& name : def_.displays) {
+    frames_.reserve(boneDef.displays.size());
+    for (const std::string& name : boneDef.displays) {
         SpriteFrame* frame = cache->getSpriteFrameByName(name);
         if (!frame)
             log("armature %s: bone \"%s\" shows the sprite frame \"%s\", which is not loaded; it shows "
                 "nothing",
-                fileLabel.c_str(), def_.name.c_str(), name.c_str());
+                data_->name.c_str(), boneDef.name.c_str(), name.c_str());
         frames_.emplace_back(frame);
     }
     applyAnimatedPose(BonePose{});
@@ -56,8 +58,7 @@ bool Bone::initBone(const std::string& fileLabel) {
 
 void Bone::changeDisplayWithIndex(int index, bool force) {
     if (index < -1 || index >= static_cast<int>(frames_.size())) {
-        log("armature %s: bone \"%s\" has no display %d", armature_->getArmatureName().c_str(),
-            def_.name.c_str(), index);
+        log("armature %s: bone \"%s\" has no display %d", data_->name.c_str(), def().name.c_str(), index);
         return;
     }
     if (index == displayIndex_ && !force) return;
@@ -73,9 +74,10 @@ void Bone::changeDisplayWithIndex(int index, bool force) {
 
 void Bone::applyAnimatedPose(const BonePose& pose) {
     pose_ = pose;
-    poseNode_->setPosition(def_.position + pose.offset);
-    poseNode_->setScale(def_.scale.x * pose.scale.x, def_.scale.y * pose.scale.y);
-    poseNode_->setRotation(def_.rotation + pose.rotation);
+    const BoneDef& boneDef = def();
+    poseNode_->setPosition(boneDef.position + pose.offset);
+    poseNode_->setScale(boneDef.scale.x * pose.scale.x, boneDef.scale.y * pose.scale.y);
+    poseNode_->setRotation(boneDef.rotation + pose.rotation);
     float opacity = pose.opacity < 0 ? 0 : (pose.opacity > 255 ? 255 : pose.opacity);
     poseNode_->setOpacity(static_cast<uint8_t>(std::lround(opacity)));
     if (pose.display != BonePose::kKeepDisplay) changeDisplayWithIndex(pose.display);

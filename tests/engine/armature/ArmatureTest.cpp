@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -305,6 +306,23 @@ TEST_F(ArmatureDataManagerTest, RegistersOnceAndRefusesBrokenFiles) {
     EXPECT_EQ(Armature::create("Walker"), nullptr);
     hd.step(30);
     EXPECT_TRUE(walker->getAnimation()->isPlaying());
+    walker->getAnimation()->setSpeedScale(NAN);
+    EXPECT_EQ(walker->getAnimation()->getSpeedScale(), 0);
+
+    // A bone kept past its armature (and the file) works on its own.
+    RefPtr<Bone> eye = walker->getBone("Layer_eyeball_left");
+    walker->removeFromParent();
+    walker = nullptr;
+    hd.step();
+    EXPECT_EQ(eye->getArmature(), nullptr);
+    EXPECT_EQ(eye->getParentBone(), nullptr);
+    BonePose pose;
+    pose.offset = Vec2(1, 2);
+    eye->applyAnimatedPose(pose);
+    EXPECT_EQ(eye->getPoseNode()->getPosition(), Vec2(-6, 4) + Vec2(1, 2));
+    LogCapture log;
+    eye->changeDisplayWithIndex(9);
+    EXPECT_TRUE(log.has({"Walker", "Layer_eyeball_left", "no display 9"})) << log.all();
 }
 
 }  // namespace
