@@ -54,8 +54,14 @@ void Mendora::onGameInit() {
 }
 
 void Mendora::onStatusChanged(ESceneID id) {
+    auto* director = engine::Director::getInstance();
+    // A second request for the scene already on its way (a double tap on a
+    // button) would build another one whose first form is refused - the
+    // pending scene's form holds its slot - and the child would see it empty.
+    bool alreadyPending = id == currentSceneId && director->getNextScene() != nullptr;
     currentSceneId = id;
     if (engine::Trace::enabled()) engine::Trace::event("status", "%d", static_cast<int>(id));
+    if (alreadyPending) return;
     engine::Scene* scene = nullptr;
     switch (id) {
         case SCENE_LOGO:
@@ -75,7 +81,6 @@ void Mendora::onStatusChanged(ESceneID id) {
     }
     // The loading scene is the first scene: it goes on stage at once (or, with a
     // scene already running, replaces it); the others switch in the next frame.
-    auto* director = engine::Director::getInstance();
     if (scene && id == SCENE_LOGO)
         director->runWithScene(scene);
     else if (scene)

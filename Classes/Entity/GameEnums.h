@@ -32,9 +32,6 @@ enum EGameItemType : int32_t {
     ITEM_TYPE_COUNT = 23,
 };
 
-/// First tool type that belongs to the zoom view.
-constexpr int32_t kFirstZoomItemType = ITEM_ZOOM_SMOKE;
-
 /// Kind of monster; shares the tool numbering (type N is treated by tool N).
 enum EGameMonsterType : int32_t {
     MONSTER_FOR_BANDAID = 3,

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Classes/ContentTestEnv.h"
 #include "Classes/Mendora.h"
 #include "engine/core/Director.h"
 #include "support/HeadlessDirector.h"
@@ -30,4 +31,19 @@ TEST(Mendora, AnUnknownSceneIdIsStoredAndTheSceneStays) {
     EXPECT_EQ(Mendora::getInstance()->currentSceneId, 9);
     EXPECT_EQ(clock.director()->getRunningScene(), running);
     Mendora::destroyInstance();
+}
+
+class MendoraSceneTest : public ContentTest {};
+
+TEST_F(MendoraSceneTest, ASecondRequestForThePendingSceneKeepsTheFirstWithItsForm) {
+    EntityMgr::getInstance()->createPlayer();
+    auto* mendora = Mendora::getInstance();
+    mendora->onStatusChanged(SCENE_HOME);
+    engine::Scene* first = clock_.director()->getNextScene();
+    mendora->onStatusChanged(SCENE_HOME);  // a double tap in the same frame
+    EXPECT_EQ(clock_.director()->getNextScene(), first);
+    clock_.step();
+    ASSERT_EQ(clock_.director()->getRunningScene(), first);
+    EXPECT_NE(UIManager::getInstance()->findForm(WND_HOME), nullptr);
+    EXPECT_EQ(tracedWithPrefix("status 2"), 2);
 }
