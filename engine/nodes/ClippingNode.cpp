@@ -21,8 +21,6 @@ ClippingNode* ClippingNode::create(Node* stencil) {
 
 ClippingNode::~ClippingNode() = default;
 
-bool ClippingNode::init() { return Node::init(); }
-
 void ClippingNode::setStencil(Node* stencil) {
     if (stencil == stencil_.get()) return;
     RefPtr<Node> old = stencil_;

@@ -21,7 +21,6 @@ public:
     static ClippingNode* create();
     static ClippingNode* create(Node* stencil);
 
-    bool init() override;
     const char* className() const override { return "ClippingNode"; }
 
     void setStencil(Node* stencil);

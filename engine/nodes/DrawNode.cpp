@@ -55,8 +55,6 @@ DrawNode* DrawNode::create() {
 
 DrawNode::~DrawNode() = default;
 
-bool DrawNode::init() { return Node::init(); }
-
 bool DrawNode::roomFor(size_t vertices) {
     if (vertices_.size() + vertices <= kMaxVertices) return true;
     if (!fullLogged_) log("draw node: more than %zu vertices; further shapes are dropped", kMaxVertices);

@@ -22,7 +22,6 @@ public:
     /// Autoreleased. Line width 1.
     static DrawNode* create();
 
-    bool init() override;
     const char* className() const override { return "DrawNode"; }
 
     /// A filled disc.
