@@ -18,6 +18,7 @@ public:
     AutoreleasePool(const AutoreleasePool&) = delete;
     AutoreleasePool& operator=(const AutoreleasePool&) = delete;
 
+    /// Takes over one reference of `object`; the next drain releases it.
     void addObject(Ref* object);
     /// Releases every object added so far; objects autoreleased while
     /// draining land in the pool again and wait for the next drain.
