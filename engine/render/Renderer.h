@@ -185,7 +185,6 @@ private:
     std::vector<Vertex> vertices_;
     std::vector<uint16_t> indices_;
     DrawState batchState_;
-    ShaderProgram* batchProgram_ = nullptr;  // not owned
     bool batchOpen_ = false;
     size_t batchLimit_ = 65536;
     bool startFullBatches_ = false;
