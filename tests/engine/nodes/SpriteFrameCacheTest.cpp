@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -18,7 +19,9 @@ class SpriteFrameCacheTest : public testing::NodesGLTest {
 protected:
     void SetUp() override {
         NodesGLTest::SetUp();
-        dir_ = ::testing::TempDir() + "frame-cache-test/";
+        // One folder per process: CTest runs the cases of this file at once,
+        // and each one's TearDown removes its folder.
+        dir_ = ::testing::TempDir() + "frame-cache-test-" + std::to_string(::getpid()) + "/";
         std::filesystem::create_directories(dir_);
         std::filesystem::copy_file(testing::fixturesDir() + "sheet.png", dir_ + "sheet.png",
                                    std::filesystem::copy_options::overwrite_existing);
