@@ -57,8 +57,8 @@ def layout(icon, button, picture, scale):
 
 def main():
     out = Path(sys.argv[1] if len(sys.argv) > 1 else "assets/UI")
-    for name, *spec in CHOOSERS:
-        text = layout(*spec)
+    for name, *fields in CHOOSERS:
+        text = layout(*fields)
         json.loads(text)
         (out / name).write_text(text)
 

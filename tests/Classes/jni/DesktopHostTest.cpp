@@ -19,15 +19,17 @@
 #include "Classes/LumJni.h"
 #include "Classes/Notifications.h"
 #include "RecordingHost.h"
-#include "ScratchDir.h"
 #include "engine/base/RefPtr.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/platform/FileUtils.h"
 #include "support/HeadlessDirector.h"
+#include "support/TempDir.h"
 
 using jnitest::BridgeCapture;
 using jnitest::inChildProcess;
-using jnitest::ScratchDir;
+// Made in the test process before a child is forked and removed by it
+// afterwards: a child leaves with _exit and runs no destructors.
+using ScratchDir = engine::testing::TempDir;
 
 namespace {
 

@@ -8,11 +8,13 @@
 #include <thread>
 #include <vector>
 
-#include "TempDir.h"
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
+#include "support/TempDir.h"
+
+using engine::testing::TempDir;
 
 using engine::AudioEngine;
 

@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "TempDir.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "support/TempDir.h"
+
+using engine::testing::TempDir;
 
 using engine::FileUtils;
 

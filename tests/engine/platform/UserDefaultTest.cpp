@@ -11,11 +11,13 @@
 #include <thread>
 #include <vector>
 
-#include "TempDir.h"
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
+#include "support/TempDir.h"
+
+using engine::testing::TempDir;
 
 using engine::UserDefault;
 

@@ -1,18 +1,20 @@
 // A fresh folder under the system temp folder, removed with its contents.
 #pragma once
 
-#include <unistd.h>
+#include <stdlib.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+
+namespace engine::testing {
 
 class TempDir {
 public:
     TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "mendora-test-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
+        if (::mkdtemp(pattern.data())) path_ = pattern;
     }
     ~TempDir() {
         std::error_code ec;
@@ -21,7 +23,7 @@ public:
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
-    /// The folder, without a trailing slash.
+    /// The folder, without a trailing slash ("" when it could not be made).
     const std::string& path() const { return path_; }
     std::string operator/(const std::string& rel) const { return path_ + "/" + rel; }
 
@@ -33,6 +35,14 @@ public:
         return p.string();
     }
 
+    /// The content of `rel`, "" when it cannot be read.
+    std::string read(const std::string& rel) const {
+        std::ifstream in(*this / rel, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
 private:
     std::string path_;
 };
+
+}  // namespace engine::testing
