@@ -3,33 +3,14 @@
 // Counts heap allocations per frame too: a steady frame should make none.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 
+#include "bench/support/AllocationCounter.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
-
-// The replaced operators below pair malloc with free; GCC cannot see that
-// through inlining and would warn at every delete in this file.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-
-std::atomic<long> gAllocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -68,9 +49,9 @@ void runFrames(benchmark::State& state, int load) {
     long allocations = 0;
     long frames = 0;
     for (auto _ : state) {
-        long before = gAllocations.load(std::memory_order_relaxed);
+        long before = bench::allocations();
         director->mainLoop(kFrame);
-        allocations += gAllocations.load(std::memory_order_relaxed) - before;
+        allocations += bench::allocations() - before;
         ++frames;
     }
     state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frames);

@@ -3,11 +3,10 @@
 // and the time to parse a layout document.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 #include <string>
 
+#include "bench/support/AllocationCounter.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/base/AutoreleasePool.h"
@@ -16,22 +15,6 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/ui/WidgetDef.h"
-
-// The replaced operators below pair malloc with free; GCC cannot see that
-// through inlining and would warn at every delete in this file.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -81,14 +64,14 @@ void BM_PlayingArmatures(benchmark::State& state) {
     }
     for (int i = 0; i < 60; ++i) director->mainLoop(kFrame);
 
-    long allocationsBefore = gAllocations.load();
+    long allocationsBefore = bench::allocations();
     long frames = 0;
     for (auto _ : state) {
         director->mainLoop(kFrame);
         ++frames;
     }
     state.counters["allocs_per_frame"] =
-        static_cast<double>(gAllocations.load() - allocationsBefore) / static_cast<double>(frames);
+        static_cast<double>(bench::allocations() - allocationsBefore) / static_cast<double>(frames);
     state.counters["bones"] = count * bones;
     benchmark::DoNotOptimize(events);
 

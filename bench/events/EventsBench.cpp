@@ -1,10 +1,9 @@
 // Cost of routing input and posting notifications, and what a frame allocates.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 
+#include "bench/support/AllocationCounter.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
@@ -13,22 +12,6 @@
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/events/Touch.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-// Counting replacements of the global allocator. GCC flags the malloc/free
-// pair once these get inlined into its own calls, though the pairing is right.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(size_t size) {
-    ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 using namespace engine;
 
@@ -64,14 +47,14 @@ void tearDown() {
 void BM_TouchThroughListeners(benchmark::State& state) {
     buildScene(static_cast<int>(state.range(0)));
     EventDispatcher* d = EventDispatcher::getInstance();
-    long before = gAllocations;
+    long before = bench::allocations();
     for (auto _ : state) {
         d->dispatchTouchBegan(1, Vec2(50, 50));
         d->dispatchTouchMoved(1, Vec2(51, 51));
         d->dispatchTouchEnded(1, Vec2(52, 52));
     }
     state.counters["allocs/touch"] =
-        static_cast<double>(gAllocations - before) / static_cast<double>(state.iterations());
+        static_cast<double>(bench::allocations() - before) / static_cast<double>(state.iterations());
     tearDown();
 }
 BENCHMARK(BM_TouchThroughListeners)->Arg(10)->Arg(200);
@@ -79,10 +62,10 @@ BENCHMARK(BM_TouchThroughListeners)->Arg(10)->Arg(200);
 void BM_IdleInputPass(benchmark::State& state) {
     buildScene(200);
     EventDispatcher* d = EventDispatcher::getInstance();
-    long before = gAllocations;
+    long before = bench::allocations();
     for (auto _ : state) d->dispatchQueuedInput();
     state.counters["allocs/frame"] =
-        static_cast<double>(gAllocations - before) / static_cast<double>(state.iterations());
+        static_cast<double>(bench::allocations() - before) / static_cast<double>(state.iterations());
     tearDown();
 }
 BENCHMARK(BM_IdleInputPass);

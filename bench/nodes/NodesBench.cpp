@@ -4,11 +4,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <memory>
-#include <new>
 
+#include "bench/support/AllocationCounter.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/ParticleSystemQuad.h"
@@ -17,20 +16,6 @@
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
-
-namespace {
-
-std::atomic<long> gAllocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -76,14 +61,14 @@ struct Gl {
 void BM_ParticleEmitterUpdate(benchmark::State& state) {
     ParticleEmitter emitter(fountain(static_cast<int>(state.range(0))));
     for (int i = 0; i < 120; ++i) emitter.update(1.f / 60, {});
-    long before = gAllocations;
+    long before = bench::allocations();
     for (auto _ : state) {
         emitter.update(1.f / 60, {});
         benchmark::DoNotOptimize(emitter.particles());
     }
     state.counters["particles"] = emitter.count();
-    state.counters["allocs/step"] =
-        benchmark::Counter(static_cast<double>(gAllocations - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs/step"] = benchmark::Counter(static_cast<double>(bench::allocations() - before),
+                                                       benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ParticleEmitterUpdate)->Arg(100)->Arg(1000)->Arg(10000);
 
@@ -100,14 +85,14 @@ void BM_ParticleSystemDraw(benchmark::State& state) {
     system->setPosition(320, 200);
     for (int i = 0; i < 120; ++i) system->update(1.f / 60);
     gl.renderer->beginFrame();
-    long before = gAllocations;
+    long before = bench::allocations();
     for (auto _ : state) {
         system->update(1.f / 60);
         system->visit(*gl.renderer, gl.renderer->getMatrix(), 0);
         gl.renderer->flush();
     }
-    state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(gAllocations - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(bench::allocations() - before),
+                                                        benchmark::Counter::kAvgIterations);
     gl.renderer->endFrame();
 }
 BENCHMARK(BM_ParticleSystemDraw)->Arg(200)->Arg(2000);
@@ -135,15 +120,15 @@ void BM_SpriteBatch(benchmark::State& state) {
     root->visit(*gl.renderer, gl.renderer->getMatrix(), Node::kFlagTransformDirty);
     gl.renderer->flush();
     gl.renderer->resetStats();
-    long before = gAllocations;
+    long before = bench::allocations();
     for (auto _ : state) {
         root->visit(*gl.renderer, gl.renderer->getMatrix(), 0);
         gl.renderer->flush();
     }
     state.counters["drawCalls/frame"] = benchmark::Counter(
         static_cast<double>(gl.renderer->getStats().drawCalls), benchmark::Counter::kAvgIterations);
-    state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(gAllocations - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(bench::allocations() - before),
+                                                        benchmark::Counter::kAvgIterations);
     gl.renderer->endFrame();
 }
 BENCHMARK(BM_SpriteBatch)->Arg(100)->Arg(1000);
