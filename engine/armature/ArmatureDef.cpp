@@ -2,7 +2,6 @@
 #include "engine/armature/ArmatureDef.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <algorithm>
 #include <cmath>
@@ -291,13 +290,7 @@ private:
 
 bool ArmatureFileDef::parse(std::string_view text, const std::string& fileName, ArmatureFileDef& out) {
     rapidjson::Document doc;
-    // Iterative: a deeply nested document cannot exhaust the stack.
-    doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-    if (doc.HasParseError()) {
-        log("armature %s: not valid JSON at offset %zu: %s", fileName.c_str(), doc.GetErrorOffset(),
-            rapidjson::GetParseError_En(doc.GetParseError()));
-        return false;
-    }
+    if (!json::parseDocument(doc, text, "armature", fileName)) return false;
     ArmatureParser parser(fileName);
     ArmatureFileDef def;
     if (!parser.parseDocument(doc, def)) {

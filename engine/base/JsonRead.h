@@ -4,18 +4,33 @@
 #pragma once
 
 #include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "engine/base/Color.h"
+#include "engine/base/Log.h"
 #include "engine/base/Vec2.h"
 
 namespace engine::json {
 
 using Json = rapidjson::Value;
+
+/// Parses a whole file's text. The parse is iterative, so a deeply nested
+/// document cannot exhaust the stack. On a syntax error it logs
+/// "KIND FILE: not valid JSON at offset N: why" and returns false.
+inline bool parseDocument(rapidjson::Document& doc, std::string_view text, const char* kind,
+                          const std::string& fileName) {
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
+    if (!doc.HasParseError()) return true;
+    log("%s %s: not valid JSON at offset %zu: %s", kind, fileName.c_str(), doc.GetErrorOffset(),
+        rapidjson::GetParseError_En(doc.GetParseError()));
+    return false;
+}
 
 /// The member `key` of an object, or null.
 inline const Json* member(const Json& v, const char* key) {

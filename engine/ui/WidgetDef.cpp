@@ -3,7 +3,6 @@
 #include "engine/ui/WidgetDef.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <cmath>
 
@@ -196,13 +195,7 @@ private:
 
 bool LayoutDef::parse(std::string_view text, const std::string& fileName, LayoutDef& out) {
     rapidjson::Document doc;
-    // Iterative: a deeply nested document cannot exhaust the stack.
-    doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-    if (doc.HasParseError()) {
-        log("layout %s: not valid JSON at offset %zu: %s", fileName.c_str(), doc.GetErrorOffset(),
-            rapidjson::GetParseError_En(doc.GetParseError()));
-        return false;
-    }
+    if (!json::parseDocument(doc, text, "layout", fileName)) return false;
     LayoutParser parser(fileName);
     LayoutDef def;
     if (!parser.parseDocument(doc, def)) {

@@ -11,6 +11,7 @@
 #include "tools/assetgen/Builder.h"
 #include "tools/assetgen/Catalog.h"
 #include "tools/assetgen/Packer.h"
+#include "tools/contentcheck/GameNames.h"
 
 namespace assetgen {
 namespace {
@@ -89,37 +90,7 @@ TEST(Catalog, MakesEveryPictureAndSoundTheGameAsksForByName) {
     }
     for (int i = 1; i <= 5; ++i) names.push_back("yaogao_tumo_0" + std::to_string(i) + ".png");
     for (int i = 1; i <= 6; ++i) names.push_back("xiaoduye0" + std::to_string(i) + ".png");
-    for (const char* s : {"bg",
-                          "music-play",
-                          "brush",
-                          "btn_start",
-                          "button",
-                          "camera",
-                          "diguan",
-                          "drop",
-                          "effect_kaixin_man",
-                          "effect_kaixin_woman",
-                          "effect_nanguo_man",
-                          "effect_nanguo_woman",
-                          "huanhu",
-                          "huasa",
-                          "item_complete",
-                          "item_spray",
-                          "jiguang",
-                          "laser",
-                          "menu_complete",
-                          "naoling",
-                          "select_role",
-                          "siwang",
-                          "time",
-                          "wangnengqi",
-                          "yaoshui",
-                          "zhenguan",
-                          "qingjingtu",
-                          "mianhua",
-                          "yaogao",
-                          "guangzhao"})
-        names.push_back(std::string("Sound/android/") + s + ".ogg");
+    for (const auto& sound : contentcheck::GameNames::sounds()) names.push_back(sound.path);
     for (const std::string& n : names) EXPECT_TRUE(makes(n)) << n;
 }
 
