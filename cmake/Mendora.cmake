@@ -7,8 +7,11 @@ if(MENDORA_WERROR)
 endif()
 
 # What every test process runs with (add it to any add_test of your own):
-# no display and no sound card needed.
-set(MENDORA_TEST_ENV "SDL_VIDEODRIVER=offscreen" "SDL_AUDIODRIVER=dummy")
+# no display and no sound card needed. Mesa's software rasteriser draws on the
+# calling thread instead of starting a worker per core: test pictures are tiny,
+# CTest already runs one process per core, and the leak checker's
+# stop-the-world pass at exit has once crashed while those workers wound down.
+set(MENDORA_TEST_ENV "SDL_VIDEODRIVER=offscreen" "SDL_AUDIODRIVER=dummy" "LP_NUM_THREADS=0")
 
 if(MENDORA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
