@@ -5,6 +5,8 @@
 
 #include "Classes/AppDelegate.h"
 #include "Classes/ContentTestEnv.h"
+#include "Classes/LumJni.h"
+#include "Classes/SoundMapping.h"
 #include "engine/base/Log.h"
 #include "engine/core/Scene.h"
 #include "support/GLTestContext.h"
@@ -46,5 +48,55 @@ TEST_F(AppDelegateTest, LaunchesIntoTheLoadingSceneFromTheRealContentWithoutComp
         ADD_FAILURE() << "unexpected log line during launch: " << line;
     }
     clock_.director()->removeHooks(&gl.renderer());
+    mendoraNativeStop();
+}
+
+TEST_F(AppDelegateTest, TheBackgroundStopsOnlyTheFrameLoopAndTheForegroundRestartsIt) {
+    EntityMgr::getInstance()->createPlayer();
+    AppDelegate* app = mendoraNativeStart();
+    ASSERT_TRUE(app->applicationDidFinishLaunching());
+    SoundManage::getInstance()->playMusic(SOUND_BG);
+    clock_.step();
+    const uint64_t framesBefore = clock_.director()->getTotalFrames();
+
+    app->applicationDidEnterBackground();
+    clock_.step(10);
+    EXPECT_EQ(clock_.director()->getTotalFrames(), framesBefore) << "frames ran in the background";
+    EXPECT_TRUE(engine::AudioEngine::isMusicPlaying()) << "the background must not touch the music";
+
+    app->applicationWillEnterForeground();
+    clock_.step(3);
+    EXPECT_EQ(clock_.director()->getTotalFrames(), framesBefore + 3);
+    EXPECT_TRUE(engine::AudioEngine::isMusicPlaying());
+    EXPECT_EQ(tracedWithPrefix("music-play"), 1);
+    EXPECT_EQ(tracedWithPrefix("music-stop"), 0);
+    mendoraNativeStop();
+}
+
+TEST_F(AppDelegateTest, TheControllerTakesEveryManagerButTheBridgeWithIt) {
+    AppDelegate* first = mendoraNativeStart();
+    ASSERT_TRUE(first->applicationDidFinishLaunching());
+    EntityMgr::getInstance()->createPlayer();
+    ConfigDataCenter::getInstance();
+    SaveManage::getInstance();
+    UIManager::getInstance();
+    UIFactory::getInstance();
+    JsonReader::getInstance();
+    LumJni* bridge = LumJni::getInstance();
+    ASSERT_NE(SoundManage::peekInstance(), nullptr) << "the first start makes the sound manager";
+
+    // A second start replaces the application object; the old one takes the
+    // controller, and the controller its managers, with it.
+    AppDelegate* second = mendoraNativeStart();
+    EXPECT_NE(second, nullptr);
+    EXPECT_EQ(Mendora::peekInstance(), nullptr);
+    EXPECT_EQ(EntityMgr::peekInstance(), nullptr);
+    EXPECT_EQ(ConfigDataCenter::peekInstance(), nullptr);
+    EXPECT_EQ(SoundManage::peekInstance(), nullptr);
+    EXPECT_EQ(SaveManage::peekInstance(), nullptr);
+    EXPECT_EQ(UIManager::peekInstance(), nullptr);
+    EXPECT_EQ(UIFactory::peekInstance(), nullptr);
+    EXPECT_EQ(JsonReader::peekInstance(), nullptr);
+    EXPECT_EQ(LumJni::peekInstance(), bridge) << "the bridge lives until the process ends";
     mendoraNativeStop();
 }
