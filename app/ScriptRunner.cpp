@@ -19,8 +19,6 @@ constexpr int kTouchId = 0;
 constexpr double kTimeSlack = 1e-6;
 engine::EventDispatcher& input() { return *engine::EventDispatcher::getInstance(); }
 
-void queueShakeSample(int step, double now) { input().queueAcceleration(ShakeBurst::sample(step, now)); }
-
 }  // namespace
 
 ScriptRunner::ScriptRunner(Script script, Services services)
@@ -96,7 +94,7 @@ bool ScriptRunner::start(const ScriptCommand& cmd, double now) {
             pending_ = Pending::Release;
             return true;
         case Op::Shake:
-            queueShakeSample(0, now);
+            ShakeBurst::queue(0, now);
             shakeStep_ = 1;
             pending_ = Pending::Shake;
             return true;
@@ -147,7 +145,7 @@ bool ScriptRunner::continuePending(double now) {
             return true;
         }
         case Pending::Shake:
-            queueShakeSample(shakeStep_++, now);
+            ShakeBurst::queue(shakeStep_++, now);
             return shakeStep_ < ShakeBurst::kSamples;
     }
     return false;

@@ -19,6 +19,10 @@ public:
         a.timestamp = now;
         return a;
     }
+
+    /// Queues sample `step` for the next frame and traces it as
+    /// `accel X Y Z` (g), whether or not the accelerometer is on.
+    static void queue(int step, double now);
 };
 
 }  // namespace app

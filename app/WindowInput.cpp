@@ -85,7 +85,7 @@ bool WindowInput::poll(double now) {
         }
     }
     if (shakeStep_ >= 0) {
-        input().queueAcceleration(ShakeBurst::sample(shakeStep_, now));
+        ShakeBurst::queue(shakeStep_, now);
         if (++shakeStep_ == ShakeBurst::kSamples) shakeStep_ = -1;
     }
     return open;
