@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "Classes/ContentTestEnv.h"
 #include "Classes/GUI/Form.h"
 #include "Classes/Mendora.h"
 #include "Classes/UIFactory.h"
 #include "Classes/UIManager.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Scene.h"
+#include "engine/nodes/ParticleSystemQuad.h"
 #include "engine/ui/Widget.h"
 #include "support/HeadlessDirector.h"
 
@@ -202,4 +204,29 @@ TEST_F(FormTest, AFormHoldsItsSlotUntilItIsDestroyed) {
     ProbeForm* shown = UIFactory::getInstance()->showForm<ProbeForm>(WND_GAME);
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(windows->findForm(WND_GAME), shown);
+}
+
+class FormSparkleTest : public ContentTest {};
+
+TEST_F(FormSparkleTest, EachTreatedMonsterAddsASparkleThatGoesWhenItEnds) {
+    engine::testing::GLTestContext gl(64, 64);
+    ASSERT_TRUE(gl.ok());
+    auto* form = new ProbeForm();
+    clock_.scene()->addChild(form);
+    form->release();
+    const Vec2 at[] = {Vec2(100, 200), Vec2(300, 400)};
+    for (const Vec2& p : at) form->addMonsterCompletePart(p);
+
+    std::vector<Node*> sparkles;
+    for (Node* child : form->getChildren())
+        if (dynamic_cast<engine::ParticleSystemQuad*>(child)) sparkles.push_back(child);
+    ASSERT_EQ(sparkles.size(), 2u) << "each call adds its own sparkle";
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(sparkles[i]->getPosition(), at[i]);
+        EXPECT_EQ(sparkles[i]->getLocalZOrder(), 10);
+    }
+    clock_.stepSeconds(0.5);
+    EXPECT_EQ(form->getChildrenCount(), 2u) << "nothing else may remove a sparkle";
+    clock_.stepSeconds(2);
+    EXPECT_EQ(form->getChildrenCount(), 0u) << "a finished sparkle removes itself";
 }
