@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "Classes/ContentTestEnv.h"
@@ -162,6 +163,39 @@ TEST_F(SelectFormTest, ATurnSlidesTheCardsAndNudgesItsArrowThenResetsAtOnce) {
     expectAtRest(form, ROLE_WAITER);
     EXPECT_NEAR(left->getPositionX(), arrowRest.x, 0.01);
     EXPECT_EQ(form->getShade()->getOpacity(), 255);
+}
+
+TEST_F(SelectFormTest, TheMiddleCardHopsEveryCycleAndTheShadeShrinksInStep) {
+    unlockOnly({0, 1, 2, 3, 4, 5});
+    SelectForm* form = openSelection(ROLE_BOY);
+    ASSERT_NE(form, nullptr);
+    Widget* shade = form->getShade();
+    const float restY = form->getCard(SelectForm::ROLE_INDEX_CURRENT).getInitialPos().y;
+    // How far into its hop each is: 0 at rest, 1 at the top (the card 20 up,
+    // the shade at 0.8).
+    auto cardHop = [&] { return (card(form, SelectForm::ROLE_INDEX_CURRENT)->getPositionY() - restY) / 20; };
+    auto shadeHop = [&] { return (1 - shade->getScaleX()) / 0.2f; };
+    auto follow = [&](double seconds, float& highest) {
+        for (double t = 0; t < seconds; t += 0.05) {
+            clock_.stepSeconds(0.05);
+            EXPECT_NEAR(cardHop(), shadeHop(), 0.03) << "out of step " << t << " s in";
+            highest = std::max(highest, cardHop());
+        }
+    };
+    float highest = 0;
+    follow(0.9, highest);
+    EXPECT_LT(highest, 0.01f) << "the first hop waits 1 s";
+    follow(4.4, highest);  // two whole cycles of 1 s + 0.8 s up + 0.8 s down
+    EXPECT_GT(highest, 0.9f) << "the middle card never hopped";
+
+    // A turn stops both and the reset starts them again, together.
+    tap(centre(form->getLeftButton()));
+    clock_.stepSeconds(SelectForm::kTurnDuration + 2 * engine::test::HeadlessDirector::kFrame);
+    ASSERT_FALSE(form->isTurning());
+    EXPECT_EQ(shade->getOpacity(), 255);
+    highest = 0;
+    follow(2.6, highest);
+    EXPECT_GT(highest, 0.9f) << "no hop after the turn";
 }
 
 TEST_F(SelectFormTest, ASwipeTurnsOnlyWhenOneMoveEventTravelsMoreThan50) {
