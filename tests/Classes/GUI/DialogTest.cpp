@@ -195,12 +195,17 @@ TEST_F(DialogTest, BackKeyOutsideTheGame) {
         ESceneID scene;
         ESceneID after;
         int exitAds;
-    } cases[] = {{SCENE_HOME, SCENE_HOME, 1}, {SCENE_LOGO, SCENE_LOGO, 2}, {SCENE_SELECT, SCENE_HOME, 2}};
+    } cases[] = {{SCENE_HOME, SCENE_HOME, 1},
+                 {SCENE_LOGO, SCENE_LOGO, 2},
+                 {SCENE_SELECT, SCENE_HOME, 2},
+                 // An id no scene answers to (stored by onStatusChanged): the key does nothing.
+                 {static_cast<ESceneID>(9), static_cast<ESceneID>(9), 2}};
     for (const auto& c : cases) {
         Mendora::getInstance()->currentSceneId = c.scene;
         EventDispatcher::getInstance()->dispatchKey(EventKeyboard::KeyCode::KEY_BACK, false);
         EXPECT_EQ(Mendora::getInstance()->currentSceneId, c.after) << c.scene;
         EXPECT_EQ(tracedWithPrefix("host ExitAD ()V missing"), c.exitAds) << c.scene;
+        EXPECT_EQ(openDialog(), nullptr) << "only the game scene asks before leaving; " << c.scene;
     }
 }
 
