@@ -2,9 +2,14 @@
 // borrows from another (tools inside hint bubbles, monsters on case cards).
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "tools/assetgen/Canvas.h"
+
+namespace assetgen {
+class Catalog;
+}
 
 namespace assetgen::art {
 
@@ -27,8 +32,21 @@ inline Rgb edge(Rgb fill) { return darker(fill, 0.42); }
 /// Skin tone of patient `role` (0..5).
 Rgb skinOf(int role);
 
-/// A glossy round button filling the canvas (a darker lip under it).
-void buttonBase(Canvas& c, Rgb colour);
+/// How far a held button's face sinks into its shadow, in pixels (design units).
+inline constexpr double kPressedSink = 4;
+
+/// The pressed twin of the button picture `normal`: "btn_play.png" -> "btn_play_down.png".
+std::string pressedName(const std::string& normal);
+/// Adds the button picture `name` (a frame of `sheet`, or a standalone file
+/// when `sheet` is empty) and its pressed twin, pressedName(name), of the same
+/// size. `draw` gets `pressed`: then it draws the face kPressedSink lower on
+/// a shadow that shrinks by as much; the twin is also a shade darker.
+void buttonPictures(Catalog& cat, const std::string& sheet, const std::string& name, int width, int height,
+                    std::function<void(Canvas&, bool pressed)> draw);
+
+/// A glossy round button filling the canvas (a darker lip under it); held,
+/// the face sits kPressedSink lower on the lip.
+void buttonBase(Canvas& c, Rgb colour, bool pressed = false);
 /// A rounded panel with a white inner area and a coloured frame.
 void panel(Canvas& c, Rgb frame, Rgb inner = kCream);
 

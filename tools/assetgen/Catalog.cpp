@@ -26,7 +26,9 @@ const char* kListingHeader =
     "#   roleN_* is patient N (0 boy, 1 girl, 2 waiter, 3 boy with dark skin, 4 man, 5 woman):\n"
     "#     hand (palm up, fingers up), head (face without eyes or mouth), body (shoulders);\n"
     "#     the face parts in Picture/face.plist fit every head (eyeball sits inside eye_white).\n"
-    "#   Ani_jiantou.png points up; btn_* are square pictogram buttons with no words.\n";
+    "#   Ani_jiantou.png points up; btn_* are square pictogram buttons with no words.\n"
+    "#   <name>_down.png is the button picture <name>.png held down (a layout's \"pressed\"):\n"
+    "#     same size and sheet, the face 4 units lower on a shorter shadow, a shade darker.\n";
 
 }  // namespace
 

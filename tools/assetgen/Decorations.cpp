@@ -228,10 +228,12 @@ void addDecorations(Catalog& cat) {
     for (int i = 0; i < 9; ++i)
         cat.picture(kSheet, "chuangketie_0" + std::to_string(i + 1) + ".png", 200, 84,
                     [i](Canvas& c) { bandAid(c, i); });
-    cat.picture(kSheet, "chuangketie_bg_01.png", 200, 200, [](Canvas& c) {
-        // A soft tile; also what a missing frame is replaced by.
-        c.roundRect(6, 6, 188, 188, 32);
-        c.fillVertical(hex(0xfff6fb), hex(0xffe1ef), 6, 194, true);
+    buttonPictures(cat, kSheet, "chuangketie_bg_01.png", 200, 200, [](Canvas& c, bool pressed) {
+        // A soft tile; also what a missing frame is replaced by. Held, its
+        // top comes down onto the picture it carries.
+        double top = pressed ? 6 + kPressedSink : 6;
+        c.roundRect(6, top, 188, 194 - top, 32);
+        c.fillVertical(hex(0xfff6fb), hex(0xffe1ef), top, 194, true);
         c.stroke(hex(0xffb3d1), 6);
     });
     for (int i = 0; i < 9; ++i)

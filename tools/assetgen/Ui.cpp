@@ -32,18 +32,21 @@ void glyphPass(Canvas& c, double cx, double cy, double s, Rgb k, const Glyph& g)
     cairo_paint(c.cr());
 }
 
-void glyphOn(Canvas& c, double cx, double cy, double size, Rgb shade, const Glyph& g) {
+// The glyph casts a short shadow on the face; pressed, the face is lower
+// and the shadow shorter, as if the light now came from nearer above.
+void glyphOn(Canvas& c, double cx, double cy, double size, Rgb shade, const Glyph& g, bool pressed = false) {
     double s = size / 100.0;
-    glyphPass(c, cx, cy + size * 0.035, s, withAlpha(darker(shade, 0.5), 0.45), g);
+    glyphPass(c, cx, cy + size * (pressed ? 0.015 : 0.035), s, withAlpha(darker(shade, 0.5), 0.45), g);
     glyphPass(c, cx, cy, s, kWhite, g);
 }
 
 void roundButton(Catalog& cat, const std::string& name, int w, int h, Rgb colour, Glyph g,
                  double glyphScale = 0.55) {
-    cat.picture(kSheet, name, w, h, [=](Canvas& c) {
-        buttonBase(c, colour);
+    buttonPictures(cat, kSheet, name, w, h, [=](Canvas& c, bool pressed) {
+        buttonBase(c, colour, pressed);
         double size = std::min(c.width(), c.height()) * glyphScale;
-        glyphOn(c, c.width() / 2.0, c.height() * 0.47, size, colour, g);
+        glyphOn(c, c.width() / 2.0, c.height() * 0.47 + (pressed ? kPressedSink : 0), size, colour, g,
+                pressed);
     });
 }
 
@@ -461,15 +464,46 @@ void drawTray(Canvas& c) {
 
 namespace art {
 
-void buttonBase(Canvas& c, Rgb colour) {
+std::string pressedName(const std::string& normal) {
+    size_t dot = normal.rfind('.');
+    if (dot == std::string::npos) return normal + "_down";
+    return normal.substr(0, dot) + "_down" + normal.substr(dot);
+}
+
+void buttonPictures(Catalog& cat, const std::string& sheet, const std::string& name, int width, int height,
+                    std::function<void(Canvas&, bool pressed)> draw) {
+    auto normal = [draw](Canvas& c) { draw(c, false); };
+    auto pressed = [draw](Canvas& c) {
+        draw(c, true);
+        // A shade darker where there is paint; what is see-through stays so.
+        c.save();
+        cairo_set_operator(c.cr(), CAIRO_OPERATOR_ATOP);
+        cairo_set_source_rgba(c.cr(), 0.1, 0.02, 0.12, 0.09);
+        cairo_paint(c.cr());
+        c.restore();
+    };
+    if (sheet.empty()) {
+        cat.file(name, width, height, normal);
+        cat.file(pressedName(name), width, height, pressed);
+    } else {
+        cat.picture(sheet, name, width, height, normal);
+        cat.picture(sheet, pressedName(name), width, height, pressed);
+    }
+}
+
+void buttonBase(Canvas& c, Rgb colour, bool pressed) {
     double w = c.width(), h = c.height();
     double r = std::min(w, h) / 2 - 3;
     c.ellipse(w / 2, h / 2 + r * 0.08, r, r * 0.96);
     c.fill(edge(colour));
+    // The lip stays; the face sinks onto it.
+    c.save();
+    if (pressed) c.translate(0, kPressedSink);
     c.ellipse(w / 2, h / 2 - r * 0.02, r * 0.97, r * 0.93);
     c.fillVertical(lighter(colour, 0.25), colour, h / 2 - r, h / 2 + r, true);
     c.stroke(edge(colour), std::max(3.0, r * 0.06));
     c.shine(w / 2 - r * 0.3, h / 2 - r * 0.5, r * 0.42, r * 0.22, 0.5);
+    c.restore();
 }
 
 void panel(Canvas& c, Rgb frame, Rgb inner) {
@@ -522,22 +556,24 @@ void addUi(Catalog& cat) {
     roundButton(cat, "btn_stamp.png", 112, 112, kBlue, gStamp);
     roundButton(cat, "btn_eraser.png", 112, 112, kTeal, gEraser);
     for (bool right : {false, true}) {
-        cat.picture(
-            kSheet, right ? "btn_arrow_right.png" : "btn_arrow_left.png", 104, 132, [right](Canvas& c) {
-                double w = c.width(), h = c.height(), d = right ? 1 : -1, cx = w / 2;
-                std::vector<Pt> p{{cx + d * 44, h / 2},    {cx - d * 24, h * 0.1},  {cx - d * 24, h * 0.34},
-                                  {cx - d * 44, h * 0.34}, {cx - d * 44, h * 0.66}, {cx - d * 24, h * 0.66},
-                                  {cx - d * 24, h * 0.9}};
-                c.save();
-                c.translate(0, 5);
-                c.polygon(p);
-                c.fill(withAlpha(edge(kOrange), 0.8));
-                c.restore();
-                c.polygon(p);
-                c.fillVertical(hex(0xffd166), kOrange, 0, h, true);
-                c.stroke(edge(kOrange), 6);
-                c.shine(cx - d * 8, h * 0.36, 14, 10, 0.6);
-            });
+        buttonPictures(cat, kSheet, right ? "btn_arrow_right.png" : "btn_arrow_left.png", 104, 132,
+                       [right](Canvas& c, bool pressed) {
+                           double w = c.width(), h = c.height(), d = right ? 1 : -1, cx = w / 2;
+                           std::vector<Pt> p{{cx + d * 44, h / 2},    {cx - d * 24, h * 0.1},
+                                             {cx - d * 24, h * 0.34}, {cx - d * 44, h * 0.34},
+                                             {cx - d * 44, h * 0.66}, {cx - d * 24, h * 0.66},
+                                             {cx - d * 24, h * 0.9}};
+                           c.save();
+                           c.translate(0, 5);
+                           c.polygon(p);
+                           c.fill(withAlpha(edge(kOrange), 0.8));
+                           c.restore();
+                           if (pressed) c.translate(0, kPressedSink);
+                           c.polygon(p);
+                           c.fillVertical(hex(0xffd166), kOrange, 0, h, true);
+                           c.stroke(edge(kOrange), 6);
+                           c.shine(cx - d * 8, h * 0.36, 14, 10, 0.6);
+                       });
     }
 
     cat.picture(kPanels, "panel_dialog.png", 520, 380, [](Canvas& c) { panel(c, kBlue); });
@@ -657,10 +693,11 @@ void addUi(Catalog& cat) {
         for (int i = 0; i < 4; ++i) c.line(8 + i * 14.0, -11, 16 + i * 14.0, 1, kWhite, 4);
         c.restore();
     });
-    cat.file("btn_free_1.png", 240, 110, [](Canvas& c) {
+    buttonPictures(cat, "", "btn_free_1.png", 240, 110, [](Canvas& c, bool pressed) {
         double w = c.width(), h = c.height();
         c.roundRect(6, 12, w - 12, h - 16, h / 2 - 8);
         c.fill(edge(kGreen));
+        if (pressed) c.translate(0, kPressedSink);
         c.roundRect(6, 6, w - 12, h - 18, h / 2 - 8);
         c.fillVertical(lighter(kGreen, 0.3), kGreen, 6, h - 12, true);
         c.stroke(edge(kGreen), 5);

@@ -3,6 +3,10 @@
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <optional>
 #include <set>
 
 #include "tools/contentcheck/GameNames.h"
@@ -21,6 +25,20 @@ struct Widget {
     bool visible = true;
     bool touchEnabled = false;
     int tag = -1;
+};
+
+// A picture's size in design units; unknown (0 x 0) for a file that is not a PNG.
+struct PictureSize {
+    double width = 0;
+    double height = 0;
+
+    bool known() const { return width > 0 && height > 0; }
+    bool operator==(const PictureSize& o) const { return width == o.width && height == o.height; }
+    std::string text() const {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%g x %g", width, height);
+        return buffer;
+    }
 };
 
 class Walker {
@@ -78,6 +96,7 @@ public:
             else
                 asFile = std::string(v->GetString()) == "file";
         }
+        std::map<std::string, std::pair<std::string, PictureSize>> found;  // key -> picture, its size
         for (const char* key : {"image", "normal", "pressed", "disabled"}) {
             const Value* v = member(key);
             if (!v) continue;
@@ -87,10 +106,29 @@ public:
             }
             const std::string picture = v->GetString();
             if (picture.empty()) continue;
-            if (asFile ? !index_.exists(picture) : !index_.frame(picture))
+            std::optional<PictureSize> size = pictureSize(picture, asFile);
+            if (!size) {
                 problems_.add(file_, w.path + "." + key,
                               asFile ? "the picture file \"" + picture + "\" is missing"
                                      : "no preloaded sprite sheet has the frame \"" + picture + "\"");
+                continue;
+            }
+            found[key] = {picture, *size};
+        }
+        // A button shows its pictures at their own size unless it has one:
+        // a held or disabled picture of another size makes it change size.
+        if (w.type == "Button" && !member("size") && found.count("normal")) {
+            const auto& [normal, normalSize] = found["normal"];
+            for (const char* key : {"pressed", "disabled"}) {
+                auto it = found.find(key);
+                if (it == found.end()) continue;
+                const auto& [picture, size] = it->second;
+                if (!size.known() || !normalSize.known() || size == normalSize) continue;
+                problems_.add(file_, w.path + "." + key,
+                              "\"" + picture + "\" is " + size.text() + " but the normal picture \"" +
+                                  normal + "\" is " + normalSize.text() + ": the button changes size while " +
+                                  (std::string(key) == "pressed" ? "held" : "disabled"));
+            }
         }
         const int self = static_cast<int>(widgets.size());
         widgets.push_back(w);
@@ -105,6 +143,31 @@ public:
     }
 
 private:
+    // The size of a preloaded frame or of a file's PNG header; none when the
+    // picture is not there.
+    std::optional<PictureSize> pictureSize(const std::string& picture, bool asFile) {
+        if (!asFile) {
+            const SheetFrame* frame = index_.frame(picture);
+            if (!frame) return std::nullopt;
+            return PictureSize{frame->width, frame->height};
+        }
+        if (!index_.exists(picture)) return std::nullopt;
+        PictureSize size;
+        std::optional<std::string> bytes = index_.read(picture);
+        // The signature, then the IHDR chunk: length, type, width, height (big-endian).
+        if (bytes && bytes->size() >= 24 && bytes->compare(0, 8, "\x89PNG\r\n\x1a\n") == 0 &&
+            bytes->compare(12, 4, "IHDR") == 0) {
+            auto be32 = [&](size_t at) {
+                uint32_t v = 0;
+                for (size_t k = 0; k < 4; ++k) v = v << 8 | static_cast<unsigned char>((*bytes)[at + k]);
+                return v;
+            };
+            size.width = be32(16);
+            size.height = be32(20);
+        }
+        return size;
+    }
+
     AssetIndex& index_;
     ProblemList& problems_;
     std::string file_;

@@ -39,13 +39,14 @@ def layout(icon, button, picture, scale):
     for i in range(9):
         lines += [
             '          { "type": "Button", "name": "%s", "tag": %d, "normal": "chuangketie_bg_01.png",'
-            % (button % (i + 1), i),
+            ' "pressed": "chuangketie_bg_01_down.png",' % (button % (i + 1), i),
             '            "position": [%d, %d], "scale": 0.8,' % (COLUMNS[i % 3], ROWS[i // 3]),
             '            "children": [ { "type": "ImageView", "name": "Image_choice", "image": "%s", '
             '"position": [100, 100], "scale": %s } ] },' % (picture % (i + 1), scale),
         ]
     lines += [
-        '          { "type": "Button", "name": "Button_close", "normal": "btn_close.png", "position": [548, 728] }',
+        '          { "type": "Button", "name": "Button_close", "normal": "btn_close.png",'
+        ' "pressed": "btn_close_down.png", "position": [548, 728] }',
         '        ] }',
         '    ]',
         '  }',

@@ -68,6 +68,14 @@ TEST_F(BrokenFixtureTest, EachFaultIsReportedWithItsFileAndKey) {
         // Layout widgets of the wrong kind or in the wrong place, an armature the engine refuses.
         {"UI/UI_Case.json", "Image_Case", "must be an ImageView, not a Button"},
         {"UI/UI_Case.json", "Button_close", "is not inside Image_bg"},
+        // Held pictures that are not there, or that would change the button's size.
+        {"UI/UI_Case.json", "Button_close.pressed",
+         "no preloaded sprite sheet has the frame \"face_down.png\""},
+        {"UI/UI_Case.json", "Button_gone.pressed", "the picture file \"UI/gone_down.png\" is missing"},
+        {"UI/UI_Case.json", "Button_held.pressed",
+         "\"UI/button_down.png\" is 16 x 16 but the normal picture \"UI/button.png\" is 24 x 24: the "
+         "button "
+         "changes size while held"},
         {"Picture/Broken.ExportJson", "armatures[0].bones[0].parent", "\"arm\" is not a bone listed before"},
         {"Picture/zz.plist", "frames.wart.png", "also in Picture/mini.plist"},
         // Names only the code knows.
@@ -89,6 +97,8 @@ TEST_F(BrokenFixtureTest, SoundRecordsAndFilesGiveNoProblem) {
         EXPECT_FALSE(p.file == "Config/gather.json" && !p.key.empty()) << formatProblem(p);
         EXPECT_NE(p.file, "Picture/Mini.ExportJson") << formatProblem(p);
         EXPECT_NE(p.file, "Picture/mini.plist") << formatProblem(p);
+        // Pictures of different sizes on a button of a given size are stretched to it.
+        EXPECT_FALSE(p.file == "UI/UI_Case.json" && p.key.rfind("Button_sized", 0) == 0) << formatProblem(p);
     }
 }
 
