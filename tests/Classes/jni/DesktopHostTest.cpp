@@ -88,8 +88,14 @@ TEST(DesktopHost, NamesEachPhotoFreshlyInsideTheWritableFolder) {
         std::string first = bridge()->getCaptureImgPath();
         EXPECT_TRUE(std::regex_match(first, kPhotoName)) << first;
         EXPECT_TRUE(engine::FileUtils::isSafeRelativeName(first)) << first;
-        // The same name while no photo took it; a new one once it is saved.
-        EXPECT_EQ(bridge()->getCaptureImgPath(), first);
+        // The same name while no photo took it (unless the clock moved on to
+        // the next second between the calls); a new one once it is saved.
+        std::string again = bridge()->getCaptureImgPath();
+        if (again != first) {
+            EXPECT_TRUE(std::regex_match(again, kPhotoName)) << again;
+            EXPECT_GT(again, first) << "a name without a photo changed within its second";
+            EXPECT_EQ(again.find('-', 15), std::string::npos) << "a free name got a number: " << again;
+        }
         scratch.write("data/" + first, "png bytes");
         std::string second = bridge()->getCaptureImgPath();
         EXPECT_TRUE(std::regex_match(second, kPhotoName)) << second;
