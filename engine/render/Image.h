@@ -13,11 +13,18 @@ namespace engine {
 /// expects. A plain value: copy or move it freely.
 class Image {
 public:
+    /// The widest and tallest picture read from a file, in pixels: the
+    /// largest texture the GL ES 2 devices we meet accept. Larger headers are
+    /// refused before anything is allocated for them.
+    static constexpr int kMaxSide = 8192;
+
     Image() = default;
 
     /// Reads a PNG by asset name (resolved through FileUtils) or absolute
     /// path. False, with a log line naming the file and the fault, when the
-    /// file is missing or not a readable PNG; the image is then empty.
+    /// file is missing, not a readable PNG or larger than kMaxSide a side;
+    /// the image is then empty. Memory grows with the rows actually decoded,
+    /// so a header claiming more than the data holds costs little.
     bool initWithImageFile(const std::string& path);
     /// Decodes PNG bytes already in memory; `nameForLog` names them in errors.
     bool initWithImageData(const uint8_t* data, size_t size, const std::string& nameForLog);
