@@ -164,6 +164,12 @@ void ParticleSystemQuad::draw(Renderer& renderer, const Mat4& transform, uint32_
     const Particle* particles = emitter_.particles();
     constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180;
     auto byte = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+    // The node's displayed colour and opacity (its own times what its parents
+    // cascade) tint every particle, as they tint a sprite.
+    const float opacity = static_cast<float>(displayedOpacity_) / 255.f;
+    const float tintR = static_cast<float>(displayedColor_.r) / 255.f;
+    const float tintG = static_cast<float>(displayedColor_.g) / 255.f;
+    const float tintB = static_cast<float>(displayedColor_.b) / 255.f;
     for (int i = 0; i < count; ++i) {
         const Particle& p = particles[i];
         Quad& q = quads_[static_cast<size_t>(i)];
@@ -182,8 +188,9 @@ void ParticleSystemQuad::draw(Renderer& renderer, const Mat4& transform, uint32_
         corner(q.br, hw, -hh, 1);
         corner(q.tl, -hw, hh, 2);
         corner(q.tr, hw, hh, 3);
-        const float a = std::clamp(p.color.a, 0.f, 1.f) * static_cast<float>(displayedOpacity_) / 255.f;
-        Color4B color(byte(p.color.r * a), byte(p.color.g * a), byte(p.color.b * a), byte(a));
+        const float a = std::clamp(p.color.a, 0.f, 1.f) * opacity;
+        Color4B color(byte(p.color.r * tintR * a), byte(p.color.g * tintG * a), byte(p.color.b * tintB * a),
+                      byte(a));
         q.bl.color = q.br.color = q.tl.color = q.tr.color = color;
     }
     renderer.drawQuads(quads_.data(), static_cast<size_t>(count), transform,

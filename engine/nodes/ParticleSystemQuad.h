@@ -16,7 +16,8 @@ namespace engine {
 /// All particles go out in one draw call. Vertex colours are premultiplied:
 /// a file's source factor SRC_ALPHA is drawn as ONE (the colour already
 /// carries its alpha), so (SRC_ALPHA, ONE) stays additive and (SRC_ALPHA,
-/// ONE_MINUS_SRC_ALPHA) is the normal blend.
+/// ONE_MINUS_SRC_ALPHA) is the normal blend. The node's displayed colour
+/// and opacity multiply every particle's colour, as with a sprite.
 class ParticleSystemQuad : public ParticleSystem {
 public:
     /// From a particle file (any name FileUtils resolves). The picture is
