@@ -4,14 +4,14 @@
 namespace engine {
 
 /// The accelerometer is off until a screen needs it. While it is off, samples
-/// reaching the EventDispatcher are dropped; while on, each one goes to the
-/// acceleration listeners. The interval is the sampling period the input
-/// source (the platform or a script) is asked to keep.
+/// reaching the EventDispatcher are dropped; while on, they go to the
+/// acceleration listeners, at most one per interval of the Director's clock
+/// (faster samples merge, the latest winning; see EventDispatcher).
 class Device {
 public:
     static void setAccelerometerEnabled(bool enabled);
     static bool isAccelerometerEnabled();
-    /// Seconds between samples (1/60 by default); values <= 0 are ignored.
+    /// Seconds between samples listeners hear (1/60 by default); values <= 0 are ignored.
     static void setAccelerometerInterval(double seconds);
     static double getAccelerometerInterval();
 

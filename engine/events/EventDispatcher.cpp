@@ -366,8 +366,35 @@ void EventDispatcher::queueAcceleration(const Acceleration& sample) {
     queue_.push_back(in);
 }
 
+void EventDispatcher::offerQueuedAcceleration() {
+    if (!enabled_ || !Device::isAccelerometerEnabled()) {
+        sampleHeld_ = false;
+        return;
+    }
+    Director* director = Director::peekInstance();
+    const double now = director ? director->getTotalTime() : 0;
+    const double interval = Device::getAccelerometerInterval();
+    // A sample up to a quarter frame early still counts as on time, so frame
+    // times that jitter around the sampling period pass every sample. The
+    // slots stay on a fixed grid, so early deliveries do not add up to more
+    // than one an interval.
+    const double frame = director ? director->getAnimationInterval() : interval;
+    const double slack = std::min(interval, frame) / 4;
+    // The first sample, or the clock was started again (a new Director).
+    const bool fresh = !sampleDelivered_ || now < sampleSlot_ - interval;
+    if (!fresh && now < sampleSlot_ + interval - slack) return;
+    // Later than the slack (samples paused, or a long frame): a new grid from now.
+    sampleSlot_ = fresh || now > sampleSlot_ + interval + slack ? now : sampleSlot_ + interval;
+    sampleDelivered_ = true;
+    sampleHeld_ = false;
+    dispatchAcceleration(heldSample_);
+}
+
 void EventDispatcher::dispatchQueuedInput() {
-    if (queue_.empty()) return;
+    if (queue_.empty()) {
+        if (sampleHeld_) offerQueuedAcceleration();
+        return;
+    }
     // Input queued by a listener during this pass waits for the next frame.
     delivering_.swap(queue_);
     for (const QueuedInput& in : delivering_) {
@@ -379,11 +406,13 @@ void EventDispatcher::dispatchQueuedInput() {
                 dispatchKey(in.key, in.pressed);
                 break;
             case QueuedInput::Kind::Acceleration:
-                dispatchAcceleration(in.sample);
+                heldSample_ = in.sample;
+                sampleHeld_ = true;
                 break;
         }
     }
     delivering_.clear();
+    if (sampleHeld_) offerQueuedAcceleration();
 }
 
 }  // namespace engine

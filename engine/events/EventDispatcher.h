@@ -70,6 +70,10 @@ public:
     void queueTouchCancelled(int id, Vec2 designPoint);
     void queueKey(KeyCode key, bool pressed);
     /// Dropped unless the accelerometer is on when the sample is delivered.
+    /// Listeners hear at most one queued sample per Device accelerometer
+    /// interval of the Director's clock, after the frame's other input:
+    /// samples coming faster are merged, the latest winning, and the one held
+    /// back goes out in the first frame it is due, even if no other follows.
     void queueAcceleration(const Acceleration& sample);
 
     /// The same, delivered at once.
@@ -123,6 +127,9 @@ private:
     void beginDispatch() { ++dispatching_; }
     void endDispatch();
 
+    /// Delivers the held accelerometer sample if its interval has come.
+    void offerQueuedAcceleration();
+
     void dispatchTouch(EventTouch::EventCode code, int id, Vec2 point);
     void beginTouch(Touch* touch);
     void continueTouch(EventTouch::EventCode code, Touch* touch);
@@ -137,6 +144,12 @@ private:
     std::vector<ActiveTouch> touches_;
     std::vector<QueuedInput> queue_;
     std::vector<QueuedInput> delivering_;
+    // The latest queued accelerometer sample not yet delivered, and the
+    // virtual time of the slot the last delivered one went out in.
+    Acceleration heldSample_;
+    bool sampleHeld_ = false;
+    bool sampleDelivered_ = false;
+    double sampleSlot_ = 0;
     uint64_t nextOrder_ = 0;
     int dispatching_ = 0;
     bool enabled_ = true;
