@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -31,6 +32,29 @@ float signedArea2(const std::vector<Vec2>& p) {
 
 bool insideTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
     return (b - a).cross(p - a) >= 0 && (c - b).cross(p - b) >= 0 && (a - c).cross(p - c) >= 0;
+}
+
+// A rim's outer corners stray at most this many rim widths from the outline,
+// so a sharp corner's rim does not spike far out.
+constexpr float kMaxMiter = 3;
+
+// The outward miter at corner `b` between the edges a-b and b-c of a
+// counter-clockwise outline: moving b along it by w moves both edges out by w.
+Vec2 outwardMiter(Vec2 a, Vec2 b, Vec2 c) {
+    auto normal = [](Vec2 from, Vec2 to) {
+        Vec2 e = to - from;
+        float len = e.length();
+        return len > 1e-6f ? Vec2(e.y / len, -e.x / len) : Vec2::ZERO;
+    };
+    Vec2 n1 = normal(a, b), n2 = normal(b, c);
+    if (n1 == Vec2::ZERO) n1 = n2;
+    if (n2 == Vec2::ZERO) n2 = n1;
+    Vec2 sum = n1 + n2;
+    float len = sum.length();
+    if (len < 1e-6f) return n1;  // the outline turns back on itself
+    Vec2 dir = sum / len;
+    float along = dir.dot(n1);
+    return dir * std::min(along > 1e-6f ? 1 / along : kMaxMiter, kMaxMiter);
 }
 
 // A straight 0-1 colour as the premultiplied bytes a vertex carries, faded by
@@ -72,6 +96,35 @@ uint16_t DrawNode::addVertex(Vec2 p, const Color4F& color) {
     return static_cast<uint16_t>(vertices_.size() - 1);
 }
 
+float DrawNode::rimWidth() {
+    Director* director = Director::peekInstance();
+    float pixelsPerUnit = director ? std::min(director->getScaleX(), director->getScaleY()) : 1;
+    return std::isfinite(pixelsPerUnit) && pixelsPerUnit > 0 ? 1 / pixelsPerUnit : 1;
+}
+
+void DrawNode::addRim(uint16_t first, const Vec2* outline, size_t count, const Color4F& color) {
+    const float width = rimWidth();
+    const Color4F clear(color.r, color.g, color.b, 0);
+    const uint16_t outer = static_cast<uint16_t>(vertices_.size());
+    for (size_t i = 0; i < count; ++i) {
+        Vec2 a = outline[(i + count - 1) % count], b = outline[i], c = outline[(i + 1) % count];
+        addVertex(b + outwardMiter(a, b, c) * width, clear);
+    }
+    for (size_t i = 0; i < count; ++i) {
+        const auto j = (i + 1) % count;
+        const auto in0 = static_cast<uint16_t>(first + i), in1 = static_cast<uint16_t>(first + j);
+        const auto out0 = static_cast<uint16_t>(outer + i), out1 = static_cast<uint16_t>(outer + j);
+        indices_.insert(indices_.end(), {in0, out0, out1, in0, out1, in1});
+    }
+}
+
+void DrawNode::addSmoothConvex(const Vec2* corners, size_t count, const Color4F& color) {
+    if (count < 3 || !roomFor(2 * count)) return;
+    const auto first = static_cast<uint16_t>(vertices_.size());
+    addConvex(corners, count, color);
+    addRim(first, corners, count, color);
+}
+
 void DrawNode::addConvex(const Vec2* corners, size_t count, const Color4F& color) {
     if (count < 3 || !roomFor(count)) return;
     uint16_t first = addVertex(corners[0], color);
@@ -96,7 +149,7 @@ void DrawNode::drawDot(const Vec2& centre, float radius, const Color4F& color) {
         float t = 2 * kPi * static_cast<float>(i) / static_cast<float>(n);
         scratch_.emplace_back(centre.x + radius * std::cos(t), centre.y + radius * std::sin(t));
     }
-    addConvex(scratch_.data(), scratch_.size(), color);
+    addSmoothConvex(scratch_.data(), scratch_.size(), color);
 }
 
 void DrawNode::drawSegment(const Vec2& from, const Vec2& to, float radius, const Color4F& color) {
@@ -118,14 +171,14 @@ void DrawNode::drawSegment(const Vec2& from, const Vec2& to, float radius, const
             scratch_.emplace_back(c.x + radius * std::cos(t), c.y + radius * std::sin(t));
         }
     }
-    addConvex(scratch_.data(), scratch_.size(), color);
+    addSmoothConvex(scratch_.data(), scratch_.size(), color);
 }
 
 void DrawNode::drawPolygon(const Vec2* corners, int count, const Color4F& fill, float borderWidth,
                            const Color4F& border) {
     if (!corners || count < 3) return;
     const size_t n = static_cast<size_t>(count);
-    if (!roomFor(n)) return;
+    if (!roomFor(2 * n)) return;
 
     // Ear clipping on a counter-clockwise copy of the corners.
     std::vector<Vec2> poly(corners, corners + n);
@@ -165,6 +218,7 @@ void DrawNode::drawPolygon(const Vec2* corners, int count, const Color4F& fill, 
         indices_.push_back(static_cast<uint16_t>(first + remaining[k]));
         indices_.push_back(static_cast<uint16_t>(first + remaining[k + 1]));
     }
+    addRim(first, poly.data(), n, fill);
 
     if (borderWidth > 0) {
         for (size_t k = 0; k < n; ++k) drawSegment(corners[k], corners[(k + 1) % n], borderWidth / 2, border);

@@ -15,8 +15,14 @@ namespace engine {
 /// time the node is visited: on screen each frame, or once into a render
 /// texture between its begin() and end(), after which the node can be
 /// dropped. Colours are straight (not premultiplied) 0-1 values; the node's
-/// displayed opacity multiplies them. Edges are not smoothed, so a shape
-/// covers exactly the pixels whose centres fall inside it.
+/// displayed opacity multiplies them.
+///
+/// Dots, segments and polygons (fill and border) have smooth edges: the
+/// shape is solid up to its outline, and a rim one frame pixel wide outside
+/// it fades to transparent, so they grow by that pixel. The rim's width in
+/// design units comes from the Director's scale when the shape is added.
+/// Lines, rectangles and circles keep hard edges: such a shape covers
+/// exactly the pixels whose centres fall inside it.
 class DrawNode : public Node {
 public:
     /// Autoreleased. Line width 1.
@@ -71,6 +77,13 @@ protected:
 private:
     /// Adds a convex polygon as a triangle fan.
     void addConvex(const Vec2* corners, size_t count, const Color4F& color);
+    /// The same with a rim (counter-clockwise corners).
+    void addSmoothConvex(const Vec2* corners, size_t count, const Color4F& color);
+    /// Adds the fading rim round `outline` (counter-clockwise), whose corners
+    /// are already the vertices from `first` on. Room must have been made.
+    void addRim(uint16_t first, const Vec2* outline, size_t count, const Color4F& color);
+    /// One frame pixel in design units.
+    static float rimWidth();
     void addQuad(Vec2 a, Vec2 b, Vec2 c, Vec2 d, const Color4F& color);
     uint16_t addVertex(Vec2 p, const Color4F& color);
     bool roomFor(size_t vertices);

@@ -41,29 +41,38 @@ protected:
     AutoreleasePool pool_;
 };
 
-// The painting board's stroke: radius 0.3 x a brush 20 wide = 6.
+// The painting board's stroke: radius 0.3 x a brush 20 wide = 6, solid up to
+// the radius and fading out over the next pixel.
 TEST_F(DrawNodeTest, SegmentPaintsAnOpaqueBandWithRoundEndsAndTheEraseBlendClearsIt) {
     constexpr float kRadius = 0.3f * 20;
     struct Case {
         const char* name;
         Vec2 from, to;
-        std::vector<std::pair<int, int>> inside, outside;
+        std::vector<std::pair<int, int>> inside, rim, outside;
     };
     const Case cases[] = {
-        // Pixel centres are at +0.5: y 37 is 5.5 from the line, y 38 is 6.5.
+        // Pixel centres are at +0.5: y 37 is 5.5 from the line, y 38 is 6.5, y 39 is 7.5.
         {"horizontal",
          {16, 32},
          {48, 32},
          {{32, 32}, {32, 37}, {32, 26}, {10, 32}, {53, 32}, {48, 37}},
-         {{32, 38}, {32, 25}, {9, 32}, {54, 32}, {53, 37}, {11, 37}}},
-        {"diagonal", {20, 20}, {44, 44}, {{32, 32}, {36, 28}, {16, 16}}, {{38, 26}, {14, 14}, {48, 48}}},
+         {{32, 38}, {32, 25}, {9, 32}, {54, 32}},
+         {{32, 39}, {32, 24}, {8, 32}, {55, 32}, {53, 37}, {10, 38}}},
+        {"diagonal",
+         {20, 20},
+         {44, 44},
+         {{32, 32}, {36, 28}, {16, 16}},
+         {{48, 48}},
+         {{38, 26}, {14, 14}, {49, 49}}},
         {"a single point is a disc",
          {32, 32},
          {32, 32},
          {{32, 32}, {37, 32}, {32, 26}, {35, 35}},
-         {{38, 32}, {32, 25}, {37, 37}}},
+         {{38, 32}, {32, 25}},
+         {{39, 32}, {32, 24}, {37, 37}}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         RenderTexture* layer = RenderTexture::create(64, 64);
         ASSERT_NE(layer, nullptr);
         layer->clear(0, 0, 0, 0);
@@ -71,15 +80,21 @@ TEST_F(DrawNodeTest, SegmentPaintsAnOpaqueBandWithRoundEndsAndTheEraseBlendClear
         Image painted = layer->newImage();
         for (auto [x, y] : c.inside)
             EXPECT_TRUE(testing::colorNear(colorAt(painted, x, y), {255, 0, 0, 255}))
-                << c.name << " painted at (" << x << ", " << y << ")";
-        for (auto [x, y] : c.outside)
-            EXPECT_EQ(alphaAt(painted, x, y), 0) << c.name << " at (" << x << ", " << y << ")";
+                << "painted at (" << x << ", " << y << ")";
+        for (auto [x, y] : c.rim) {
+            EXPECT_GT(alphaAt(painted, x, y), 0) << "rim at (" << x << ", " << y << ")";
+            EXPECT_LT(alphaAt(painted, x, y), 255) << "rim at (" << x << ", " << y << ")";
+        }
+        for (auto [x, y] : c.outside) EXPECT_EQ(alphaAt(painted, x, y), 0) << "at (" << x << ", " << y << ")";
 
-        // The same segment with the erase blend: where paint was is transparent again.
+        // The same segment with the erase blend: where paint was solid is
+        // transparent again, and of the rim (a, erased by a) at most a quarter is left.
         stroke(layer, c.from, c.to, kRadius, kErase);
         Image erased = layer->newImage();
         for (auto [x, y] : c.inside)
-            EXPECT_EQ(alphaAt(erased, x, y), 0) << c.name << " erased at (" << x << ", " << y << ")";
+            EXPECT_EQ(alphaAt(erased, x, y), 0) << "erased at (" << x << ", " << y << ")";
+        for (auto [x, y] : c.rim)
+            EXPECT_LE(alphaAt(erased, x, y), 65) << "rim erased at (" << x << ", " << y << ")";
     }
 }
 
@@ -91,7 +106,9 @@ TEST_F(DrawNodeTest, EraseCutsATransparentBandOutOfAnOpaqueLayerAndLeavesTheRest
     Image image = layer->newImage();
     EXPECT_EQ(alphaAt(image, 32, 32), 0);
     EXPECT_EQ(alphaAt(image, 32, 37), 0);
-    EXPECT_EQ(alphaAt(image, 32, 38), 255);
+    EXPECT_GT(alphaAt(image, 32, 38), 0) << "the rim erases in part";
+    EXPECT_LT(alphaAt(image, 32, 38), 255) << "the rim erases in part";
+    EXPECT_EQ(alphaAt(image, 32, 39), 255);
     EXPECT_EQ(alphaAt(image, 5, 5), 255);
 }
 
