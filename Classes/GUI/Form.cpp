@@ -157,9 +157,6 @@ RenderTexture* Form::getPictureRender() { return nullptr; }
 void Form::addMonsterCompletePart(const Vec2& position) {
     ParticleSystemQuad* sparkle = ParticleSystemQuad::create("Particles/dange.plist");
     if (!sparkle) return;
-    // One sparkle per treated monster: each must go when it has burnt out, or
-    // a long treatment piles up dead systems on the form.
-    sparkle->setAutoRemoveOnFinish(true);
     sparkle->setPosition(position);
     addChild(sparkle, 10);
 }

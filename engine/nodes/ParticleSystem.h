@@ -53,6 +53,8 @@ public:
 
     void setPositionType(PositionType type) { positionType_ = type; }
     PositionType getPositionType() const { return positionType_; }
+    /// On by default: a system with a finite duration leaves its parent once
+    /// its last particle is gone. Turn it off to keep a finished system for a restart.
     void setAutoRemoveOnFinish(bool remove) { autoRemoveOnFinish_ = remove; }
     bool isAutoRemoveOnFinish() const { return autoRemoveOnFinish_; }
 
@@ -78,7 +80,7 @@ private:
     Vec2 currentOrigin() const;
 
     PositionType positionType_ = PositionType::FREE;
-    bool autoRemoveOnFinish_ = false;
+    bool autoRemoveOnFinish_ = true;
 };
 
 }  // namespace engine

@@ -28,7 +28,7 @@ TEST(ParticleSystemQuad, AFiniteSystemRemovesItselfOnceItsLastParticleIsGone) {
     test::HeadlessDirector director;
     RefPtr<ParticleSystemQuad> system = ParticleSystemQuad::create(testing::fixturesDir() + "burst.plist");
     ASSERT_EQ(system->getTotalParticles(), 20);
-    system->setAutoRemoveOnFinish(true);
+    EXPECT_TRUE(system->isAutoRemoveOnFinish()) << "a finished burst must not stay on its parent by default";
     director.scene()->addChild(system, 0, 100015);
 
     director.stepSeconds(0.1);
@@ -49,6 +49,7 @@ TEST(ParticleSystemQuad, AFiniteSystemRemovesItselfOnceItsLastParticleIsGone) {
 TEST(ParticleSystemQuad, WithoutAutoRemoveAFinishedSystemStaysAndCanStartAgain) {
     test::HeadlessDirector director;
     ParticleSystemQuad* system = ParticleSystemQuad::create(testing::fixturesDir() + "burst.plist");
+    system->setAutoRemoveOnFinish(false);
     director.scene()->addChild(system);
     director.stepSeconds(1);
     EXPECT_EQ(system->getParticleCount(), 0);
@@ -62,7 +63,6 @@ TEST(ParticleSystemQuad, WithoutAutoRemoveAFinishedSystemStaysAndCanStartAgain) 
 TEST(ParticleSystemQuad, StoppingAnEndlessSystemLetsItFinish) {
     test::HeadlessDirector director;
     RefPtr<ParticleSystemQuad> system = ParticleSystemQuad::create(streamUp());
-    system->setAutoRemoveOnFinish(true);
     director.scene()->addChild(system);
     director.stepSeconds(1);
     EXPECT_TRUE(system->isActive());
@@ -90,7 +90,6 @@ TEST(ParticleSystemQuad, ABrokenOrMissingFileIsLoggedAndTheSystemGoesQuietly) {
         ASSERT_NE(system, nullptr) << c.name;
         EXPECT_TRUE(logs.has({c.logged})) << c.name;
         EXPECT_FALSE(system->isActive()) << c.name;
-        system->setAutoRemoveOnFinish(true);
         director.scene()->addChild(system);
         director.step(1);
         EXPECT_EQ(system->getParent(), nullptr) << c.name;
