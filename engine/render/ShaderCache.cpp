@@ -14,8 +14,8 @@ attribute vec4 a_position;
 attribute vec4 a_color;
 attribute vec2 a_texCoord;
 uniform mat4 u_mvp;
-varying lowp vec4 v_color;
-varying mediump vec2 v_texCoord;
+varying vec4 v_color;
+varying vec2 v_texCoord;
 void main() {
     gl_Position = u_mvp * a_position;
     v_color = a_color;
@@ -23,30 +23,37 @@ void main() {
 }
 )";
 
-constexpr const char* kTextureColor = R"(
-precision mediump float;
+// Full precision where the fragment stage has it. It is also the cheaper
+// choice on a software rasterizer: on llvmpipe the textured program ran about
+// a tenth slower per pixel with medium-precision varyings and arithmetic.
+#define ENGINE_FRAGMENT_PRECISION         \
+    "#ifdef GL_FRAGMENT_PRECISION_HIGH\n" \
+    "precision highp float;\n"            \
+    "#else\n"                             \
+    "precision mediump float;\n"          \
+    "#endif\n"
+
+constexpr const char* kTextureColor = ENGINE_FRAGMENT_PRECISION R"(
 uniform sampler2D u_texture0;
-varying lowp vec4 v_color;
-varying mediump vec2 v_texCoord;
+varying vec4 v_color;
+varying vec2 v_texCoord;
 void main() {
     gl_FragColor = v_color * texture2D(u_texture0, v_texCoord);
 }
 )";
 
-constexpr const char* kColor = R"(
-precision mediump float;
-varying lowp vec4 v_color;
+constexpr const char* kColor = ENGINE_FRAGMENT_PRECISION R"(
+varying vec4 v_color;
 void main() {
     gl_FragColor = v_color;
 }
 )";
 
-constexpr const char* kAlphaTest = R"(
-precision mediump float;
+constexpr const char* kAlphaTest = ENGINE_FRAGMENT_PRECISION R"(
 uniform sampler2D u_texture0;
 uniform float u_alphaThreshold;
-varying lowp vec4 v_color;
-varying mediump vec2 v_texCoord;
+varying vec4 v_color;
+varying vec2 v_texCoord;
 void main() {
     vec4 texel = texture2D(u_texture0, v_texCoord);
     if (texel.a <= u_alphaThreshold) discard;
