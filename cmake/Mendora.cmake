@@ -50,5 +50,9 @@ function(mendora_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock mendora_warnings)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${MENDORA_TEST_ENV}")
+  # The variables go through `env` as the launcher of every test and of the
+  # discovery run: handed to the ENVIRONMENT property, a list is split again on
+  # its way through test discovery and all but the first variable are lost.
+  set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR env ${MENDORA_TEST_ENV})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()

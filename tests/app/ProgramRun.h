@@ -65,6 +65,12 @@ public:
         return p.string();
     }
 
+    /// A prefix for run(): a virtual X display. The display server and its
+    /// helpers are not built with the sanitizers, so the preload the test
+    /// process itself runs with stays out of them (their leak checks would fail).
+    static constexpr const char* kVirtualDisplay =
+        "env -u SDL_VIDEODRIVER -u LD_PRELOAD xvfb-run -a -s '-screen 0 1024x1024x24'";
+
     /// Runs the program with `args` in dir(). `prefix` goes before it on the
     /// shell line (an `env` or `xvfb-run`); by default there is no display.
     ProgramResult run(const std::vector<std::string>& args,

@@ -308,7 +308,7 @@ TEST(ProgramTest, InAWindowTheStartButtonLeadsToTheSelection) {
     p.write("window.mendora", "wait 1\ntap @Button_start\nwait 1\nscreenshot window.png\n");
     ProgramResult r = p.run({"--script", "window.mendora", "--trace", "trace.txt", "--assets",
                              MENDORA_BUILT_ASSETS, "--data", p.path("data")},
-                            "env -u SDL_VIDEODRIVER xvfb-run -a -s '-screen 0 1024x1024x24'");
+                            ProgramRun::kVirtualDisplay);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     bool window = false;
     for (const auto& l : r.tracedWithPrefix("log mendora: window 640x960"))
@@ -345,7 +345,7 @@ TEST(ProgramTest, InAWindowTheMouseAndTheEscapeKeyDriveTheGame) {
             "wait $pid\n");
     ProgramResult r = p.run({"--script", "click.mendora", "--trace", "trace.txt", "--assets",
                              MENDORA_BUILT_ASSETS, "--data", p.path("data")},
-                            "env -u SDL_VIDEODRIVER xvfb-run -a -s '-screen 0 1024x1024x24' sh click.sh");
+                            std::string(ProgramRun::kVirtualDisplay) + " sh click.sh");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(
         r.tracedInOrder({"scene HomeScene", "status 3", "scene SelectScene", "status 2", "scene HomeScene"}))

@@ -87,7 +87,7 @@ TEST(ShakeTest, InAWindowTheSKeyShakesTheDevice) {
             "wait $pid\n");
     ProgramResult r = p.run({"--frames", "100000000", "--trace", "trace.txt", "--assets",
                              MENDORA_BUILT_ASSETS, "--data", p.path("data")},
-                            "env -u SDL_VIDEODRIVER xvfb-run -a -s '-screen 0 1024x1024x24' sh shake.sh");
+                            std::string(ProgramRun::kVirtualDisplay) + " sh shake.sh");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(r.traced("scene HomeScene"));
     // One press, one burst: the key's release and the frames after it add nothing.
