@@ -124,46 +124,39 @@ public:
     }
 
     std::optional<Point> point(const char* name) const {
-        std::optional<std::string> text = string(name);
-        if (!text) return std::nullopt;
-        std::optional<Point> p = TextFormat::point(*text);
-        if (!p) problem(name, quoted(*text) + " is not a point \"{x,y}\"");
-        return p;
+        return formatted(name, TextFormat::point, "a point \"{x,y}\"");
     }
 
     std::optional<Box> rect(const char* name) const {
-        std::optional<std::string> text = string(name);
-        if (!text) return std::nullopt;
-        std::optional<Box> r = TextFormat::rect(*text);
-        if (!r) problem(name, quoted(*text) + " is not a rectangle \"{x,y,width,height}\"");
-        return r;
+        return formatted(name, TextFormat::rect, "a rectangle \"{x,y,width,height}\"");
     }
 
     std::optional<std::vector<int>> intList(const char* name) const {
-        std::optional<std::string> text = string(name);
-        if (!text) return std::nullopt;
-        std::optional<std::vector<int>> list = TextFormat::intList(*text);
-        if (!list)
-            problem(name, quoted(*text) + " is not a list of integers \"{a,b,...}\"");
-        else if (text->size() - 2 > TextFormat::kMaxListBody)
-            problem(name, "is longer than the " + std::to_string(TextFormat::kMaxListBody) +
-                              " characters the game reads between the braces");
-        return list;
+        return formatted(name, TextFormat::intList, "a list of integers \"{a,b,...}\"", "braces");
     }
 
     std::optional<std::vector<Point>> pointList(const char* name) const {
-        std::optional<std::string> text = string(name);
-        if (!text) return std::nullopt;
-        std::optional<std::vector<Point>> list = TextFormat::pointList(*text);
-        if (!list)
-            problem(name, quoted(*text) + " is not a list of points \"[{x,y};{x,y};...]\"");
-        else if (text->size() - 2 > TextFormat::kMaxListBody)
-            problem(name, "is longer than the " + std::to_string(TextFormat::kMaxListBody) +
-                              " characters the game reads between the brackets");
-        return list;
+        return formatted(name, TextFormat::pointList, "a list of points \"[{x,y};{x,y};...]\"", "brackets");
     }
 
 private:
+    // A string member in one of the game's text formats: `parse` reads it,
+    // `shape` names the format in the problem. Lists (`closers` set) must
+    // also fit the buffer the game reads them into.
+    template <class Parse>
+    auto formatted(const char* name, Parse parse, const char* shape, const char* closers = nullptr) const
+        -> decltype(parse(std::string_view())) {
+        std::optional<std::string> text = string(name);
+        if (!text) return std::nullopt;
+        auto value = parse(*text);
+        if (!value)
+            problem(name, quoted(*text) + " is not " + shape);
+        else if (closers && text->size() - 2 > TextFormat::kMaxListBody)
+            problem(name, "is longer than the " + std::to_string(TextFormat::kMaxListBody) +
+                              " characters the game reads between the " + closers);
+        return value;
+    }
+
     const Value* member(const char* name) const {
         auto it = object_.FindMember(name);
         if (it == object_.MemberEnd()) {
