@@ -31,9 +31,9 @@ using json::readNumber;
 using json::readPair;
 using json::readScale;
 
-class ArmatureParser {
+class ArmatureParser : public json::DocumentParser {
 public:
-    explicit ArmatureParser(const std::string& fileName) : fileName_(fileName) {}
+    using DocumentParser::DocumentParser;
 
     bool parseDocument(const Json& doc, ArmatureFileDef& out) {
         if (!doc.IsObject()) return fail("the document", "must be an object");
@@ -63,8 +63,6 @@ public:
         }
         return true;
     }
-
-    const std::string& error() const { return error_; }
 
 private:
     bool parseArmature(const Json& v, const std::string& path, ArmatureDef& a) {
@@ -186,7 +184,7 @@ private:
                 int bone = skeleton ? skeleton->findBone(track.bone) : -1;
                 if (skeleton && bone < 0) {
                     log("armature %s: %s names no bone of the armature; its key frames are ignored",
-                        fileName_.c_str(), at.c_str());
+                        fileName().c_str(), at.c_str());
                     continue;
                 }
                 if (skeleton) dropMissingDisplays(track, skeleton->bones[static_cast<size_t>(bone)], at);
@@ -212,7 +210,7 @@ private:
                     log("armature %s: %s names the bone \"%s\", which the armature lacks; the event is "
                         "reported "
                         "without a bone",
-                        fileName_.c_str(), at.c_str(), ev.bone.c_str());
+                        fileName().c_str(), at.c_str(), ev.bone.c_str());
                     ev.bone.clear();
                 }
                 lastFrame = std::max(lastFrame, ev.frame);
@@ -239,7 +237,7 @@ private:
         for (KeyFrameDef& k : track.keyFrames) {
             if (k.display && *k.display >= static_cast<int>(bone.displays.size())) {
                 log("armature %s: %s key frame at frame %d shows display %d, but the bone has %zu; ignored",
-                    fileName_.c_str(), at.c_str(), k.frame, *k.display, bone.displays.size());
+                    fileName().c_str(), at.c_str(), k.frame, *k.display, bone.displays.size());
                 k.display.reset();
             }
         }
@@ -276,29 +274,12 @@ private:
         out.assign(n->GetString(), n->GetStringLength());
         return true;
     }
-
-    bool fail(const std::string& where, const std::string& what) {
-        error_ = where + " " + what;
-        return false;
-    }
-
-    const std::string& fileName_;
-    std::string error_;
 };
 
 }  // namespace
 
 bool ArmatureFileDef::parse(std::string_view text, const std::string& fileName, ArmatureFileDef& out) {
-    rapidjson::Document doc;
-    if (!json::parseDocument(doc, text, "armature", fileName)) return false;
-    ArmatureParser parser(fileName);
-    ArmatureFileDef def;
-    if (!parser.parseDocument(doc, def)) {
-        log("armature %s: %s", fileName.c_str(), parser.error().c_str());
-        return false;
-    }
-    out = std::move(def);
-    return true;
+    return json::readDocument<ArmatureParser>(text, "armature", fileName, out);
 }
 
 }  // namespace engine::armature

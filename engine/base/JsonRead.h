@@ -11,6 +11,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/base/Color.h"
 #include "engine/base/Log.h"
@@ -30,6 +31,43 @@ inline bool parseDocument(rapidjson::Document& doc, std::string_view text, const
     log("%s %s: not valid JSON at offset %zu: %s", kind, fileName.c_str(), doc.GetErrorOffset(),
         rapidjson::GetParseError_En(doc.GetParseError()));
     return false;
+}
+
+/// The base of a file reader's parser: the file's name and the first
+/// problem found, kept as "WHERE WHAT".
+class DocumentParser {
+public:
+    explicit DocumentParser(const std::string& fileName) : fileName_(fileName) {}
+    const std::string& error() const { return error_; }
+
+protected:
+    bool fail(const std::string& where, const std::string& what) {
+        error_ = where + " " + what;
+        return false;
+    }
+
+    const std::string& fileName() const { return fileName_; }
+
+private:
+    const std::string& fileName_;  // not owned; outlives the parser
+    std::string error_;
+};
+
+/// Parses a whole file's text and reads it with `Parser(fileName)`, a
+/// DocumentParser with `bool parseDocument(const Json&, Def&)`. Any problem is
+/// logged as "KIND FILE: problem" and leaves `out` alone.
+template <class Parser, class Def>
+bool readDocument(std::string_view text, const char* kind, const std::string& fileName, Def& out) {
+    rapidjson::Document doc;
+    if (!parseDocument(doc, text, kind, fileName)) return false;
+    Parser parser(fileName);
+    Def def;
+    if (!parser.parseDocument(doc, def)) {
+        log("%s %s: %s", kind, fileName.c_str(), parser.error().c_str());
+        return false;
+    }
+    out = std::move(def);
+    return true;
 }
 
 /// The member `key` of an object, or null.

@@ -27,9 +27,9 @@ using json::readString;
 constexpr int kMaxDepth = 64;
 
 // Walks one document; the first problem found is kept in `error`.
-class LayoutParser {
+class LayoutParser : public json::DocumentParser {
 public:
-    explicit LayoutParser(const std::string& fileName) : fileName_(fileName) {}
+    using DocumentParser::DocumentParser;
 
     bool parseDocument(const Json& doc, LayoutDef& out) {
         if (!doc.IsObject()) return fail("the document", "must be an object with \"size\" and \"root\"");
@@ -48,8 +48,6 @@ public:
         if (out.designSize == Size::ZERO && out.root.size) out.designSize = *out.root.size;
         return true;
     }
-
-    const std::string& error() const { return error_; }
 
 private:
     // `known` comes back false for a widget of an unknown type: the caller
@@ -79,7 +77,7 @@ private:
         } else if (path == "root") {
             return fail(where, "has unknown type \"" + std::string(typeName) + "\"");
         } else {
-            log("layout %s: %s has unknown type \"%s\"; it is left out with its children", fileName_.c_str(),
+            log("layout %s: %s has unknown type \"%s\"; it is left out with its children", fileName().c_str(),
                 where.c_str(), type->value.GetString());
             known = false;
             return true;
@@ -181,29 +179,12 @@ private:
         if (key == "visible" || key == "touchEnabled" || key == "clipping") return "must be true or false";
         return "must be a string";
     }
-
-    bool fail(const std::string& where, const std::string& what) {
-        error_ = where + " " + what;
-        return false;
-    }
-
-    const std::string& fileName_;
-    std::string error_;
 };
 
 }  // namespace
 
 bool LayoutDef::parse(std::string_view text, const std::string& fileName, LayoutDef& out) {
-    rapidjson::Document doc;
-    if (!json::parseDocument(doc, text, "layout", fileName)) return false;
-    LayoutParser parser(fileName);
-    LayoutDef def;
-    if (!parser.parseDocument(doc, def)) {
-        log("layout %s: %s", fileName.c_str(), parser.error().c_str());
-        return false;
-    }
-    out = std::move(def);
-    return true;
+    return json::readDocument<LayoutParser>(text, "layout", fileName, out);
 }
 
 }  // namespace engine::ui
