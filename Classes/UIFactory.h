@@ -9,10 +9,23 @@
 #include "Classes/UIManager.h"
 #include "engine/base/Ref.h"
 
+class AdornForm;
+class BacteriaForm;
+class BandAidForm;
+class BrushForm;
+class DrawForm;
 class Form;
+class GameForm;
 class HomeForm;
 class LogoForm;
+class NativeAdForm;
+class PhotoForm;
+class PictureForm;
 class SelectForm;
+class ShaBuForm;
+class VideoForm;
+class WellDoneForm;
+class ZoomForm;
 
 class UIFactory : public lum::Singleton<UIFactory, engine::Ref> {
 public:
@@ -34,6 +47,22 @@ public:
     LogoForm* showLogoForm();
     HomeForm* showHomeForm();
     SelectForm* showSelectForm();
+    GameForm* showGameForm();
+    DrawForm* showDrawForm();
+    /// The photo screen for `source`, whose getPictureRender() gives the picture.
+    PhotoForm* showPhotoForm(Form* source);
+    BandAidForm* showBandAidForm();
+    ShaBuForm* showShaBuForm();
+    /// The zoom view of a monster scene, opened by a tool type.
+    ZoomForm* showZoomForm(int scene, int itemType);
+    /// The germ view of a monster scene.
+    BacteriaForm* showBacteriaForm(int scene);
+    AdornForm* showAdornForm();
+    BrushForm* showBrushForm();
+    PictureForm* showPictureForm();
+    VideoForm* showVideoForm();
+    NativeAdForm* showNativeAdForm();
+    WellDoneForm* showWellDoneForm();
 
     /// A two-button dialog for a non-zero type, else a one-button one, added
     /// to the running scene at z-order 200 (several may be open); null if it

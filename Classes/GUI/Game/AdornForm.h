@@ -1,0 +1,10 @@
+// The adornment chooser.
+#pragma once
+
+#include "Classes/GUI/Form.h"
+
+class AdornForm : public Form {
+public:
+    AdornForm();
+    bool init() override;
+};

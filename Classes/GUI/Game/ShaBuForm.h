@@ -1,0 +1,10 @@
+// The gauze chooser.
+#pragma once
+
+#include "Classes/GUI/Form.h"
+
+class ShaBuForm : public Form {
+public:
+    ShaBuForm();
+    bool init() override;
+};
