@@ -1,0 +1,134 @@
+#include "Classes/GUI/Game/PlayerControl.h"
+
+#include "Classes/Entity/EntityMgr.h"
+#include "Classes/SoundManage.h"
+#include "engine/armature/Armature.h"
+#include "engine/armature/Bone.h"
+#include "engine/core/Director.h"
+
+namespace {
+constexpr float kBlinkInterval = 10.0f;
+constexpr const char* kBlinkKey = "PlayerControl.blink";
+
+Player* currentPlayer() { return EntityMgr::getInstance()->getPlayer(); }
+}  // namespace
+
+engine::RefPtr<PlayerControl> PlayerControl::instance_;
+
+PlayerControl* PlayerControl::getInstance() {
+    if (!instance_) {
+        auto* patient = new PlayerControl();
+        instance_ = patient;
+        patient->release();  // the reference of `new`: the instance is the owner now
+        patient->expression = EXPRESSION_NORMAL;
+        patient->init();
+    }
+    return instance_.get();
+}
+
+PlayerControl* PlayerControl::peekInstance() { return instance_.get(); }
+
+void PlayerControl::destroyInstance() {
+    if (!instance_) return;
+    engine::RefPtr<PlayerControl> patient = std::move(instance_);
+    patient->removeFromParent(true);
+}
+
+bool PlayerControl::init() {
+    if (!BaseControl::init()) return false;
+    Player* player = currentPlayer();
+    Role* role = player ? player->getCurrRole() : nullptr;
+    if (!role) return true;
+    armature = player->getAnimationArmature(role->getAniID(EXPRESSION_NORMAL));
+    if (!armature) return true;
+    armature->getAnimation()->setMovementEventListener(
+        [this](engine::armature::Armature* source, engine::armature::MovementEventType type,
+               const std::string& /*movement*/) { onMovementEvent(source, type); });
+    addChild(armature);
+    setContentSize(armature->getContentSize());
+    armature->setPosition(getContentSize().width / 2, getContentSize().height / 2);
+    leftEye = armature->getBone("Layer_eyeball_left");
+    rightEye = armature->getBone("Layer_eyeball_right");
+    startClocks();
+    runRoleAnimation(expression);
+    return true;
+}
+
+void PlayerControl::onEnter() {
+    BaseControl::onEnter();
+    startClocks();
+}
+
+void PlayerControl::startClocks() {
+    if (!armature) return;
+    if (!isScheduled(kBlinkKey)) schedule([this](float dt) { onBlink(dt); }, kBlinkInterval, kBlinkKey);
+    // A clean-up on the way out stopped the armature's per-frame update too;
+    // without it the face would freeze wherever the next screen shows it.
+    armature->scheduleUpdate();
+}
+
+void PlayerControl::runRoleAnimation(int face) {
+    Player* player = currentPlayer();
+    Role* role = player ? player->getCurrRole() : nullptr;
+    if (!armature || !role) return;
+    std::string movement = player->getAnimationName(role->getAniID(face));
+    if (!movement.empty()) armature->getAnimation()->play(movement);
+}
+
+void PlayerControl::setExpression(int face) {
+    expression = face;
+    runRoleAnimation(face);
+}
+
+void PlayerControl::stopRoleAnimation() {
+    if (armature) armature->getAnimation()->stop();
+    runRoleAnimation(EXPRESSION_NORMAL);
+    idle = true;
+}
+
+void PlayerControl::playRoleAnimation(int face) {
+    if (!idle) return;
+    idle = false;
+    runRoleAnimation(face);
+}
+
+void PlayerControl::moveRoleEye(const engine::Vec2& offset) {
+    if (!idle) return;
+    const engine::Size& visible = engine::Director::getInstance()->getVisibleSize();
+    if (visible.width <= 0 || visible.height <= 0) return;
+    engine::Vec2 look(offset.x * 7 / visible.width, offset.y * 9 / visible.height);
+    if (leftEye) leftEye->setPosition(look);
+    if (rightEye) rightEye->setPosition(look);
+}
+
+void PlayerControl::playSoundByType(int face) {
+    Player* player = currentPlayer();
+    bool female = player && roleHasFemaleVoice(player->currentRole);
+    RES_SOUND_ID sound;
+    if (face == EXPRESSION_HAPPY) {
+        sound = female ? SOUND_EFFECT_KAIXIN_WOMAN : SOUND_EFFECT_KAIXIN_MAN;
+    } else if (face == EXPRESSION_SAD) {
+        sound = female ? SOUND_EFFECT_NANGUO_WOMAN : SOUND_EFFECT_NANGUO_MAN;
+    } else {
+        return;
+    }
+    SoundManage::getInstance()->playSound(sound, false, false);
+}
+
+void PlayerControl::setArmatureAnchorPoint(const engine::Vec2& point) {
+    if (armature) armature->setAnchorPoint(point);
+}
+
+void PlayerControl::onBlink(float /*dt*/) {
+    if (!idle) return;
+    idle = false;
+    runRoleAnimation(EXPRESSION_CLOSE_EYES);
+}
+
+void PlayerControl::onMovementEvent(engine::armature::Armature* /*source*/,
+                                    engine::armature::MovementEventType type) {
+    if (type != engine::armature::MovementEventType::COMPLETE) return;
+    idle = true;
+    if (expression == EXPRESSION_HAPPY) expression = EXPRESSION_NORMAL;
+    runRoleAnimation(expression);
+}
