@@ -19,6 +19,10 @@ void MonsterList::initMonsterList() {
 void MonsterList::initMonsterList(const rapidjson::Value* document, const std::string& file) {
     for (int scene = 0; scene < MONSTER_SCENE_COUNT; ++scene) scenes_.try_emplace(scene);
     waterDrops_.clear();
+    // A new treatment: the shower of the last one must not bring its water
+    // drops onto this one's decoration stage.
+    hasNewMonsterShui_ = false;
+    usedItemHuaSa_ = false;
     if (!document || !document->IsArray()) return;
     int index = 0;
     for (const auto& element : document->GetArray()) {

@@ -51,6 +51,8 @@ protected:
         player_->setItemUse(ITEM_SPRAY, ITEM_USE_DONE);
         player_->setCleanXiJun(true);
         player_->getMonsterList()->removeMonster(MONSTER_SCENE_MAIN, static_cast<EGameMonsterType>(4), 1);
+        player_->getMonsterList()->setusedItemHuaSa(true);
+        player_->getMonsterList()->sethasNewMonsterShui(true);
     }
     void show(engine::Scene* scene) {
         ASSERT_NE(scene, nullptr);
@@ -77,6 +79,8 @@ TEST_F(GameSceneTest, EveryGameStartsAfreshAndLeavingItFreesItsMonsters) {
         ASSERT_NE(scrapes, nullptr);
         EXPECT_EQ(scrapes->size(), 2u) << "every monster of the role again";
         EXPECT_EQ(monsters->getVecMonsters().size(), 1u);
+        EXPECT_FALSE(monsters->getusedItemHuaSa()) << "the last game's shower stays in the last game";
+        EXPECT_FALSE(monsters->gethasNewMonsterShui());
         ASSERT_EQ(music_.size(), 2u);
         EXPECT_EQ(music_[0].rfind("music-stop", 0), 0u) << music_[0];
         EXPECT_NE(music_[1].find("bg.ogg loop=1"), std::string::npos) << music_[1];
