@@ -1,10 +1,17 @@
-// The adornment chooser.
+// The adornment chooser of the decoration stage; six of the nine adornments wait behind a reward video.
 #pragma once
 
-#include "Classes/GUI/Form.h"
+#include "Classes/GUI/Game/ChooserForm.h"
 
-class AdornForm : public Form {
+class AdornForm : public ChooserForm {
 public:
     AdornForm();
-    bool init() override;
+
+    void onAdornsClicked(engine::Ref* sender, TouchType type);
+
+protected:
+    engine::ui::Widget::TouchCallback choiceHandler() override;
+    bool isTileLocked(int k) const override;
+    void unlockTile(int k) override;
+    void choose(int k) override;
 };

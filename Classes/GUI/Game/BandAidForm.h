@@ -1,10 +1,17 @@
-// The band-aid chooser.
+// The band-aid chooser: nine band-aid pictures for a wound, six of them behind a reward video.
 #pragma once
 
-#include "Classes/GUI/Form.h"
+#include "Classes/GUI/Game/ChooserForm.h"
 
-class BandAidForm : public Form {
+class BandAidForm : public ChooserForm {
 public:
     BandAidForm();
-    bool init() override;
+
+    void onBandAidsClicked(engine::Ref* sender, TouchType type);
+
+protected:
+    engine::ui::Widget::TouchCallback choiceHandler() override;
+    bool isTileLocked(int k) const override;
+    void unlockTile(int k) override;
+    void choose(int k) override;
 };

@@ -1,10 +1,17 @@
-// The brush colour chooser.
+// The brush colour chooser of the decoration stage; six of the nine colours wait behind a reward video.
 #pragma once
 
-#include "Classes/GUI/Form.h"
+#include "Classes/GUI/Game/ChooserForm.h"
 
-class BrushForm : public Form {
+class BrushForm : public ChooserForm {
 public:
     BrushForm();
-    bool init() override;
+
+    void onBrushsClicked(engine::Ref* sender, TouchType type);
+
+protected:
+    engine::ui::Widget::TouchCallback choiceHandler() override;
+    bool isTileLocked(int k) const override;
+    void unlockTile(int k) override;
+    void choose(int k) override;
 };

@@ -1,8 +1,82 @@
 #include "Classes/GUI/Game/PerfectForm.h"
 
-PerfectForm::PerfectForm() : Form(WND_PERFECT) {}
+#include "Classes/Entity/EntityMgr.h"
+#include "Classes/GUI/Game/DrawForm.h"
+#include "Classes/LumJni.h"
+#include "Classes/Mendora.h"
+#include "Classes/SoundManage.h"
+#include "Classes/UIFactory.h"
+#include "engine/armature/Armature.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/nodes/LayerColor.h"
+#include "engine/ui/Helper.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Layout.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kLayoutFile = "UI_Perfect.json";
+// The celebration armature's animation record.
+constexpr int kCelebrationAni = 122;
+
+}  // namespace
+
+PerfectForm::PerfectForm() : Form(WND_PERFECT) { setKeyboardEnabled(false); }
+
+PerfectForm::~PerfectForm() { LumJni::getInstance()->HideNativeAd(); }
 
 bool PerfectForm::init() {
     if (!Form::init()) return false;
-    return loadRootLayout("UI_Perfect.json");
+    if (!loadRootLayout(kLayoutFile)) return false;
+    reorderChild(rootLayout, 1);
+
+    const Size win = Director::getInstance()->getWinSize();
+    auto bannerHeight = static_cast<float>(LumJni::getInstance()->GetBannerHeight());
+    addChild(LayerColor::create(Color4B(255, 255, 255, 255), win.width, bannerHeight), 10);
+
+    ui::Widget* panel = ui::Helper::seekWidgetByName(rootLayout, "Image_bg");
+    if (!panel) {
+        log("%s: no \"Image_bg\"; the perfect screen cannot be shown", kLayoutFile);
+        return false;
+    }
+    panel->setScale(SCALE_W, SCALE_H);
+    panel->setPosition(Vec2(panel->getPositionX() * SCALE_W, panel->getPositionY() * SCALE_H));
+
+    if (ui::Widget* next = ui::Helper::seekWidgetByName(panel, "Button_Next"))
+        next->addTouchEventListener(touchHandler(&PerfectForm::btnNextCallBack));
+    else
+        log("%s: no \"Button_Next\"; the perfect screen has no way on", kLayoutFile);
+
+    Player* player = EntityMgr::getInstance()->getPlayer();
+    Role* role = player ? player->getCurrRole() : nullptr;
+    auto* picture = dynamic_cast<ui::ImageView*>(ui::Helper::seekWidgetByName(panel, "Image_role"));
+    if (picture && role) picture->loadTexture(role->PerfectImg, ui::TextureResType::PLIST);
+
+    if (armature::Armature* celebration = player ? player->getAnimationArmature(kCelebrationAni) : nullptr) {
+        celebration->setPosition(panel->getPosition());
+        addChild(celebration, 10);
+        celebration->getAnimation()->play(player->getAnimationName(kCelebrationAni), -1, -1);
+    }
+    SoundManage::getInstance()->playSound(SOUND_HUANHU, false, false);
+    return true;
+}
+
+void PerfectForm::btnNextCallBack(Ref*, TouchType type) {
+    if (type == TouchType::BEGAN) SoundManage::getInstance()->playSound(SOUND_BUTTON, false, false);
+    if (type != TouchType::ENDED) return;
+    LumJni::getInstance()->HideNativeAd();
+    showDrawForm(0);
+}
+
+void PerfectForm::showDrawForm(float) {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    if (!scene) return;
+    DrawForm* draw = UIFactory::getInstance()->showDrawForm();
+    if (!draw) return;
+    scene->addChild(draw);
+    removeFromParent(true);
 }

@@ -1,10 +1,17 @@
-// The stamp picture chooser.
+// The stamp picture chooser of the decoration stage; six of the nine pictures wait behind a reward video.
 #pragma once
 
-#include "Classes/GUI/Form.h"
+#include "Classes/GUI/Game/ChooserForm.h"
 
-class PictureForm : public Form {
+class PictureForm : public ChooserForm {
 public:
     PictureForm();
-    bool init() override;
+
+    void onPicturesClicked(engine::Ref* sender, TouchType type);
+
+protected:
+    engine::ui::Widget::TouchCallback choiceHandler() override;
+    bool isTileLocked(int k) const override;
+    void unlockTile(int k) override;
+    void choose(int k) override;
 };

@@ -1,10 +1,17 @@
-// The gauze chooser.
+// The gauze chooser: nine gauze pictures for a wound, six of them behind a reward video.
 #pragma once
 
-#include "Classes/GUI/Form.h"
+#include "Classes/GUI/Game/ChooserForm.h"
 
-class ShaBuForm : public Form {
+class ShaBuForm : public ChooserForm {
 public:
     ShaBuForm();
-    bool init() override;
+
+    void onShaBuClicked(engine::Ref* sender, TouchType type);
+
+protected:
+    engine::ui::Widget::TouchCallback choiceHandler() override;
+    bool isTileLocked(int k) const override;
+    void unlockTile(int k) override;
+    void choose(int k) override;
 };
