@@ -1,7 +1,9 @@
 #include "Classes/GameScene.h"
 
 #include "Classes/Entity/EntityMgr.h"
+#include "Classes/GUI/Game/NativeAdForm.h"
 #include "Classes/SoundManage.h"
+#include "Classes/UIFactory.h"
 
 GameScene* GameScene::create() {
     auto* scene = new GameScene();
@@ -22,6 +24,8 @@ bool GameScene::init() {
     }
     SoundManage::getInstance()->stopMusic();
     SoundManage::getInstance()->playMusic(SOUND_BG);
+    // The loading picture stays above everything the treatment adds under it.
+    if (NativeAdForm* loading = UIFactory::getInstance()->showNativeAdForm()) addChild(loading, 100);
     return true;
 }
 

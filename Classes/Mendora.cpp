@@ -2,6 +2,7 @@
 
 #include "Classes/ConfigDataCenter.h"
 #include "Classes/Entity/EntityMgr.h"
+#include "Classes/GUI/Game/PlayerControl.h"
 #include "Classes/GameScene.h"
 #include "Classes/HomeScene.h"
 #include "Classes/JsonReader.h"
@@ -34,6 +35,8 @@ void computeDesignSize(float width, float height) {
 }
 
 Mendora::~Mendora() {
+    // The patient outlives its forms by design; it goes while the engine is still up.
+    PlayerControl::destroyInstance();
     EntityMgr::destroyInstance();
     ConfigDataCenter::destroyInstance();
     SoundManage::destroyInstance();

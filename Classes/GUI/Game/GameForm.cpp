@@ -1,8 +1,696 @@
 #include "Classes/GUI/Game/GameForm.h"
 
-GameForm::GameForm() : Form(WND_GAME) {}
+#include <algorithm>
+
+#include "Classes/Entity/EntityMgr.h"
+#include "Classes/GUI/Game/BacteriaForm.h"
+#include "Classes/GUI/Game/BandAidForm.h"
+#include "Classes/GUI/Game/DrawForm.h"
+#include "Classes/GUI/Game/MenuControl.h"
+#include "Classes/GUI/Game/MonsterWidget.h"
+#include "Classes/GUI/Game/PerfectForm.h"
+#include "Classes/GUI/Game/PlayerControl.h"
+#include "Classes/GUI/Game/ShaBuForm.h"
+#include "Classes/GUI/Game/ZoomForm.h"
+#include "Classes/LumJni.h"
+#include "Classes/Mendora.h"
+#include "Classes/Notifications.h"
+#include "Classes/SoundManage.h"
+#include "Classes/UIFactory.h"
+#include "engine/actions/Actions.h"
+#include "engine/armature/Armature.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/events/Device.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerAcceleration.h"
+#include "engine/events/EventListenerTouchOneByOne.h"
+#include "engine/events/NotificationCenter.h"
+#include "engine/events/Touch.h"
+#include "engine/nodes/LayerColor.h"
+#include "engine/nodes/ParticleSystemQuad.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/ui/Helper.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Layout.h"
+
+using namespace engine;
+using engine::armature::Armature;
+using engine::armature::MovementEventType;
+
+namespace {
+
+constexpr const char* kLayoutFile = "UI_Game.json";
+constexpr const char* kRoleFile = "Config/Role.json";
+constexpr const char* kPerfectKey = "GameForm.perfect";
+constexpr int kClockAni = 33;
+constexpr int kShakeAni = 34;
+constexpr float kPageSlide = 0.5f;
+constexpr float kEyeDragThreshold = 20.0f;
+constexpr float kPerfectDelay = 3.0f;
+constexpr float kWaterFadeIn = 1.5f;
+
+Player* player() { return EntityMgr::getInstance()->getPlayer(); }
+
+void playSound(RES_SOUND_ID id) { SoundManage::getInstance()->playSound(id, false, false); }
+
+bool isToolType(int type) { return type >= 0 && type < ITEM_TYPE_COUNT; }
+
+bool isUsed(EGameItemType type) {
+    Player* p = player();
+    return p && p->getItemUse(type) == ITEM_USE_DONE;
+}
+
+// The tools whose monsters get arrows while the tool is held.
+bool hasMonsterArrows(int type) {
+    return type == ITEM_OINTMENT || type == ITEM_GAUZE_SCRAPE || type == ITEM_GAUZE_SCRATCH ||
+           type == ITEM_GAUZE;
+}
+
+bool isCoverTool(int type) {
+    return type == ITEM_GAUZE_SCRAPE || type == ITEM_GAUZE_SCRATCH || type == ITEM_GAUZE ||
+           type == ITEM_BANDAID;
+}
+
+// A hidden picture appears from nothing over 1.5 s.
+void fadeInIfHidden(ui::ImageView* picture) {
+    if (!picture || picture->isVisible()) return;
+    picture->setVisible(true);
+    picture->setOpacity(0);
+    picture->runAction(FadeIn::create(kWaterFadeIn));
+}
+
+// The posted side: right with an object, left without.
+bool onSide(float x, float width, bool right) { return right ? x >= width / 2 : x < width / 2; }
+
+Scene* runningScene() { return Director::getInstance()->getRunningScene(); }
+
+Scene* controllerScene() {
+    Scene* scene = Mendora::getInstance()->currentScene;
+    return scene ? scene : runningScene();
+}
+
+}  // namespace
+
+GameForm::GameForm() : Form(WND_GAME) {
+    auto* center = NotificationCenter::getInstance();
+    center->addObserver(this, &GameForm::onItemTargerTrigger, notify::kItemTargetTrigger);
+    center->addObserver(this, &GameForm::onItemTargerRelease, notify::kItemTargetNormal);
+    center->addObserver(this, &GameForm::onItemBandAid, notify::kItemTargetBandAid);
+    center->addObserver(this, &GameForm::bandAidCallback, notify::kSetBandAidImg);
+    center->addObserver(this, &GameForm::onItemShakeDevice, notify::kItemTargetShake);
+    center->addObserver(this, &GameForm::moveUpCallback, notify::kItemMoveUP);
+    center->addObserver(this, &GameForm::openZoomForm, notify::kZoomFormOpen);
+    center->addObserver(this, &GameForm::openBacteriaForm, notify::kBacteriaFormOpen);
+    center->addObserver(this, &GameForm::creatMonsterShuiWhenUseItemHuaSa, notify::kItemTouchBeganHuaSa);
+    center->addObserver(this, &GameForm::createMonsterWhenUseYaoShui, notify::kChangeMonsterCaShang);
+    center->addObserver(this, &GameForm::createMonsterWhenUseMianHua, notify::kChangeMonsterZhuaShange);
+    center->addObserver(this, &GameForm::showItemUserTip, notify::kShowItemTips);
+    center->addObserver(this, &GameForm::hideItemUserTip, notify::kHideItemTips);
+    center->addObserver(this, &GameForm::onItemShaBu, notify::kItemTargetShaBu);
+    center->addObserver(this, &GameForm::shaBuCallback, notify::kSetShaBuImg);
+    center->addObserver(this, &GameForm::removeXianWeiJingDingWei, notify::kRemoveDingWei);
+    center->addObserver(this, &GameForm::onPopAdShow, notify::kNotPopAdShow);
+}
+
+GameForm::~GameForm() {
+    stopShakeWait();
+    auto* center = NotificationCenter::getInstance();
+    for (const char* name :
+         {notify::kItemTargetTrigger, notify::kItemTargetNormal, notify::kItemTargetBandAid,
+          notify::kSetBandAidImg, notify::kItemTargetShake, notify::kItemMoveUP, notify::kZoomFormOpen,
+          notify::kBacteriaFormOpen, notify::kItemTouchBeganHuaSa, notify::kChangeMonsterCaShang,
+          notify::kChangeMonsterZhuaShange, notify::kShowItemTips, notify::kHideItemTips,
+          notify::kItemTargetShaBu, notify::kSetShaBuImg, notify::kRemoveDingWei, notify::kNotPopAdShow})
+        center->removeObserver(this, name);
+}
 
 bool GameForm::init() {
     if (!Form::init()) return false;
-    return loadRootLayout("UI_Game.json");
+    winSize = Director::getInstance()->getWinSize();
+
+    auto* background = ui::ImageView::create("game_bg.png", ui::TextureResType::PLIST);
+    background->setPosition(Vec2(winSize.width / 2, winSize.height / 2));
+    background->setScale(SCALE_W, SCALE_H);
+    if (!loadRootLayout(kLayoutFile)) return false;
+    reorderChild(rootLayout, 1);
+    rootLayout->addChild(background, -2);
+
+    auto bannerHeight = static_cast<float>(LumJni::getInstance()->GetBannerHeight());
+    addChild(LayerColor::create(Color4B(255, 255, 255, 255), winSize.width, bannerHeight), 10);
+    delayExecute(rootLayout, 4.0f, [] { LumJni::getInstance()->showBannerAD(); });
+
+    if (ui::Widget* trayBackground = findWidget("Image_prop_bg", false)) trayBackground->setScaleX(SCALE_W);
+    if ((tipImage = dynamic_cast<ui::ImageView*>(findWidget("Image_tips")))) tipImage->setVisible(false);
+    if ((nextButton = findWidget("Button_right")))
+        nextButton->addTouchEventListener(touchHandler(&GameForm::onNextButtonClicked));
+    if ((returnButton = findWidget("Button_left"))) {
+        returnButton->addTouchEventListener(touchHandler(&GameForm::onReturnButtonClicked));
+        returnButton->setVisible(false);
+    }
+
+    initItem();
+
+    // A fresh patient for every treatment: a new role needs its own armature.
+    PlayerControl::destroyInstance();
+    patient = PlayerControl::getInstance();
+    patient->removeFromParent(false);
+    rootLayout->addChild(patient.get(), -1);
+    patient->setPosition(Vec2(winSize.width / 2, patient->getContentSize().height / 2));
+
+    if ((menu = MenuControl::create())) addChild(menu, 3);
+
+    initMonsters();
+    if (Player* p = player(); p && p->getMonsterList()) waterDrops = p->getMonsterList()->getVecMonsters();
+    initTouchPanel();
+    return true;
+}
+
+void GameForm::onEnter() { Form::onEnter(); }
+
+void GameForm::onExit() {
+    // Leaving mid-wait (the back key's way home) must not leave the
+    // accelerometer on with a stale reference, nor the clock ticking on.
+    stopShakeWait();
+    if (clockTicking_) {
+        SoundManage::getInstance()->stopSound(SOUND_TIME);
+        clockTicking_ = false;
+    }
+    Form::onExit();
+}
+
+ui::Widget* GameForm::findWidget(const char* name, bool scaleY) {
+    ui::Widget* widget = ui::Helper::seekWidgetByName(rootLayout, name);
+    if (!widget) {
+        log("%s: no widget \"%s\"; the treatment screen goes without it", kLayoutFile, name);
+        return nullptr;
+    }
+    widget->setPosition(Vec2(widget->getPositionX() * SCALE_W,
+                             scaleY ? widget->getPositionY() * SCALE_H : widget->getPositionY()));
+    return widget;
+}
+
+ItemWidget* GameForm::getItemWidget(int type) {
+    return isToolType(type) ? &items[static_cast<size_t>(type)] : nullptr;
+}
+
+// --- The tray ---
+
+void GameForm::initItem() {
+    winSize = Director::getInstance()->getWinSize();
+    trayCount = 0;
+    pageCount = 0;
+    page = 1;
+    Player* p = player();
+    Role* role = p ? p->getCurrRole() : nullptr;
+    if (!role) return;
+    for (int id : role->ItemID) {
+        Item* item = isToolType(id) ? p->getItemList()->getItemByID(id) : nullptr;
+        if (!item) {
+            log("%s: role %d: \"ItemID\" %d names no tool; the tray goes without it", kRoleFile, role->ID,
+                id);
+            continue;
+        }
+        initNormalItem(*item);
+    }
+    if (role->HaveInsideItem) pageCount += 1;
+}
+
+void GameForm::initNormalItem(const Item& item) {
+    Role* role = player()->getCurrRole();
+    auto index = static_cast<size_t>(trayCount);
+    if (index >= role->InitPos.size() || index >= role->StarPos.size()) {
+        log("%s: role %d: no \"InitPos\" or \"StarPos\" entry for tool %d; the tray goes without it",
+            kRoleFile, role->ID, item.ID);
+        return;
+    }
+    auto* picture = ui::ImageView::create(item.Image, ui::TextureResType::PLIST);
+    rootLayout->addChild(picture, 2);
+    trayCount += 1;
+    if (trayCount % 3 == 0) pageCount += 1;
+    const Vec2& place = role->InitPos[index];
+    picture->setPosition(Vec2(place.x, place.y + picture->getContentSize().height / 2));
+    picture->setTouchEnabled(true);
+    picture->addTouchEventListener(touchHandler(&GameForm::onItemImgTouch));
+    picture->setTag(item.ID);
+    items[static_cast<size_t>(item.ID)].init(picture, MONSTER_SCENE_MAIN, static_cast<EGameItemType>(item.ID),
+                                             role->StarPos[index]);
+}
+
+void GameForm::initMonsters() {
+    Player* p = player();
+    MonsterList* monsters = p ? p->getMonsterList() : nullptr;
+    MonsterList::TypeMap* types = monsters ? monsters->getMonsterType(MONSTER_SCENE_MAIN) : nullptr;
+    if (!types) return;
+    const Vec2 origin = patient->getPosition();
+    for (auto& [type, records] : *types) {
+        if (!isToolType(type)) {
+            log("monster file: main-view monsters of type %d have no tool; they are left off the hand", type);
+            continue;
+        }
+        int z = 0;
+        if (type == MONSTER_FOR_BANDAID) z = 3;
+        if (type == MONSTER_FOR_GAUZE_SCRAPE) z = 2;
+        for (auto& record : records) {
+            MonsterWidget* monster = MonsterWidget::create(*record);
+            if (!monster) continue;
+            rootLayout->addChild(monster, z);
+            monster->setPosition(origin + record->Pos);
+            items[static_cast<size_t>(type)].addMonsterWidget(monster);
+        }
+    }
+}
+
+void GameForm::initTouchPanel() {
+    ui::Widget* panel = ui::Helper::seekWidgetByName(rootLayout, "Panel_touch");
+    if (!panel) {
+        log("%s: no widget \"Panel_touch\"; the patient's eyes stay still", kLayoutFile);
+        return;
+    }
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(false);
+    listener->onTouchBegan = [](Touch*, Event*) { return true; };
+    listener->onTouchMoved = [this](Touch* touch, Event*) {
+        Vec2 drag = touch->getLocation() - touch->getStartLocation();
+        if (drag.length() >= kEyeDragThreshold && patient) patient->moveRoleEye(drag);
+    };
+    listener->onTouchEnded = [this](Touch*, Event*) {
+        if (patient) patient->moveRoleEye(Vec2(0, 0));
+    };
+    EventDispatcher::getInstance()->addEventListenerWithSceneGraphPriority(listener, panel);
+}
+
+void GameForm::onItemImgTouch(Ref* sender, TouchType type) {
+    auto* picture = dynamic_cast<Node*>(sender);
+    int tag = picture ? picture->getTag() : -1;
+    if (!isToolType(tag)) return;
+    ItemWidget& touched = items[static_cast<size_t>(tag)];
+    if (targeting == TARGETING_TOOL) {
+        if (!currentItem || currentItem->getType() != tag) return;
+        if (type == TouchType::BEGAN)
+            currentItem->TargetBegin();
+        else if (type == TouchType::MOVED)
+            currentItem->TargetMove();
+        else
+            currentItem->TargetEnd();
+        return;
+    }
+    if (targeting != TARGETING_FREE) return;
+
+    if (currentItem) currentItem->setZOrder(-10);
+    currentItem = &touched;
+    currentItem->setZOrder(10);
+    if (type == TouchType::BEGAN) {
+        showTips();
+        currentItem->TouchBegin();
+        if (const Item* item = currentItem->getItem(); item && patient)
+            patient->setExpression(item->RoleAniType);
+    } else if (type == TouchType::MOVED) {
+        currentItem->TouchMove();
+    } else {
+        hideTips();
+        currentItem->TouchEnd();
+        if (patient) patient->stopRoleAnimation();
+    }
+}
+
+void GameForm::onNextButtonClicked(Ref* sender, TouchType type) {
+    if (!buttonReleased(sender, type)) return;
+    showPlayPopAD(0.5f, false);
+    playSound(SOUND_BUTTON);
+    int old = page;
+    page += 1;
+    if (old == pageCount) {
+        saveMonsterShui();
+        Scene* scene = runningScene();
+        if (DrawForm* draw = UIFactory::getInstance()->showDrawForm(); draw && scene) scene->addChild(draw);
+        removeFromParent(true);
+        return;
+    }
+    if (returnButton) returnButton->setVisible(true);
+    moveAllItem(true);
+}
+
+void GameForm::onReturnButtonClicked(Ref* sender, TouchType type) {
+    if (!buttonReleased(sender, type)) return;
+    playSound(SOUND_BUTTON);
+    page -= 1;
+    if (page == 1 && returnButton) returnButton->setVisible(false);
+    if (nextButton) nextButton->setVisible(true);
+    moveAllItem(false);
+}
+
+void GameForm::moveAllItem(bool left) {
+    if (nextButton) nextButton->setTouchEnabled(false);
+    if (returnButton) returnButton->setTouchEnabled(false);
+    const float dx = left ? -winSize.width : winSize.width;
+    ui::Widget* next = nextButton;
+    ui::Widget* back = returnButton;
+    for (size_t i = 0; i < items.size(); ++i) {
+        ItemWidget& tool = items[i];
+        if (!tool.getItemImg() || i == ITEM_MICROSCOPE) continue;
+        Node* moving = tool.getItemImg();
+        if (i == ITEM_MAGNIFIER && tool.getArmature() && tool.getArmature()->isVisible())
+            moving = tool.getArmature();
+        moving->runAction(
+            Sequence::create(MoveBy::create(kPageSlide, Vec2(dx, 0)), CallFunc::create([next, back] {
+                                 if (next) next->setTouchEnabled(true);
+                                 if (back) back->setTouchEnabled(true);
+                             })));
+    }
+}
+
+// --- Hints ---
+
+std::string GameForm::currentTips() const {
+    const Item* item = currentItem ? currentItem->getItem() : nullptr;
+    return item ? item->Tips : std::string();
+}
+
+bool GameForm::currentToolIs(EGameItemType type) const {
+    return currentItem && currentItem->getType() == type;
+}
+
+void GameForm::showTips() {
+    if (tipImage) {
+        std::string tips = currentTips();
+        if (!tips.empty()) tipImage->loadTexture(tips, ui::TextureResType::PLIST);
+        tipImage->setVisible(true);
+        tipImage->stopAllActions();
+        tipImage->runAction(RepeatForever::create(
+            Sequence::create(RotateTo::create(0.1f, 3.0f), RotateTo::create(0.1f, -3.0f))));
+    }
+    if (menu) menu->setVisible(false);
+    if (nextButton) nextButton->setVisible(false);
+    if (returnButton) returnButton->setVisible(false);
+    if (!currentItem) return;
+    switch (currentItem->getType()) {
+        case ITEM_OINTMENT:
+            if (isUsed(ITEM_MICROSCOPE)) currentItem->showMonsterArrow();
+            break;
+        case ITEM_GAUZE_SCRAPE:
+            if (isUsed(ITEM_POTION)) currentItem->showMonsterArrow();
+            break;
+        case ITEM_GAUZE_SCRATCH:
+            if (isUsed(ITEM_COTTON)) currentItem->showMonsterArrow();
+            break;
+        case ITEM_GAUZE:
+            currentItem->showMonsterArrow();
+            break;
+        default:
+            break;
+    }
+}
+
+void GameForm::hideTips() {
+    if (tipImage) {
+        tipImage->setVisible(false);
+        tipImage->stopAllActions();
+    }
+    if (menu) menu->setVisible(true);
+    if (nextButton) nextButton->setVisible(true);
+    if (returnButton) returnButton->setVisible(page != 1);
+    if (currentItem && hasMonsterArrows(currentItem->getType())) currentItem->hideMonsterArrow();
+}
+
+// --- Notifications ---
+
+void GameForm::onItemTargerTrigger(Ref* /*object*/) { targeting = TARGETING_TOOL; }
+
+void GameForm::onItemTargerRelease(Ref* /*object*/) {
+    targeting = TARGETING_FREE;
+    hideTips();
+    if (patient) patient->stopRoleAnimation();
+}
+
+void GameForm::onItemBandAid(Ref* /*object*/) {
+    targeting = TARGETING_WAITING;
+    Scene* scene = controllerScene();
+    if (BandAidForm* chooser = UIFactory::getInstance()->showBandAidForm(); chooser && scene)
+        scene->addChild(chooser);
+}
+
+void GameForm::bandAidCallback(Ref* /*object*/) {
+    targeting = TARGETING_WAITING;
+    if (!currentItem) return;
+    currentItem->bandAidEnd();
+    if (patient) patient->stopRoleAnimation();
+    showTimeAni();
+}
+
+void GameForm::onItemShaBu(Ref* /*object*/) {
+    targeting = TARGETING_WAITING;
+    Scene* scene = controllerScene();
+    if (ShaBuForm* chooser = UIFactory::getInstance()->showShaBuForm(); chooser && scene)
+        scene->addChild(chooser);
+}
+
+void GameForm::shaBuCallback(Ref* /*object*/) {
+    targeting = TARGETING_WAITING;
+    if (!currentItem) return;
+    currentItem->shaBuEnd();
+    if (patient) patient->stopRoleAnimation();
+    showTimeAni();
+}
+
+void GameForm::moveUpCallback(Ref* /*object*/) {
+    targeting = TARGETING_FREE;
+    if (!currentItem) return;
+    currentItem->moveUp();
+    hideTips();
+}
+
+void GameForm::openZoomForm(Ref* /*object*/) {
+    int tool = currentItem ? currentItem->getType() : ITEM_MAGNIFIER;
+    Scene* scene = runningScene();
+    if (ZoomForm* zoom = UIFactory::getInstance()->showZoomForm(MONSTER_SCENE_ZOOM, tool); zoom && scene)
+        scene->addChild(zoom);
+    hideTips();
+}
+
+void GameForm::openBacteriaForm(Ref* /*object*/) {
+    Player* p = player();
+    int view = p ? p->bacteriaScene : MONSTER_SCENE_BACTERIA_A;
+    Scene* scene = runningScene();
+    if (BacteriaForm* germs = UIFactory::getInstance()->showBacteriaForm(view); germs && scene)
+        scene->addChild(germs);
+    hideTips();
+}
+
+void GameForm::createMonsterWhenUseYaoShui(Ref* /*object*/) {
+    items[ITEM_GAUZE_SCRAPE].setAllMonsterVisible(true);
+}
+
+void GameForm::createMonsterWhenUseMianHua(Ref* /*object*/) {
+    items[ITEM_GAUZE_SCRATCH].setAllMonsterVisible(true);
+}
+
+void GameForm::showItemUserTip(Ref* /*object*/) {
+    Player* p = player();
+    if (p && isToolType(p->tipItemIndex)) items[static_cast<size_t>(p->tipItemIndex)].showTips();
+}
+
+void GameForm::hideItemUserTip(Ref* /*object*/) {
+    Player* p = player();
+    if (!p || !isToolType(p->tipItemIndex)) return;
+    ItemWidget& tool = items[static_cast<size_t>(p->tipItemIndex)];
+    tool.hideTips();
+    tool.setTipPlaying(false);
+    p->tipItemIndex = -1;
+}
+
+void GameForm::removeXianWeiJingDingWei(Ref* /*object*/) { items[ITEM_MICROSCOPE].removeDingWei(); }
+
+void GameForm::onPopAdShow(Ref* /*object*/) {
+    if (Player* p = player()) p->popAdMissed = true;
+}
+
+// --- Water drops ---
+
+void GameForm::creatMonsterShuiWhenUseItemHuaSa(Ref* object) {
+    const bool right = object != nullptr;
+    ItemWidget& wipe = items[ITEM_WIPE];
+    std::vector<MonsterWidget*> shown = wipe.getMonWidgets();
+    std::vector<int> ids;
+    for (MonsterWidget* drop : shown) {
+        ids.push_back(drop->getMonster().ID);
+        if (onSide(drop->getPositionX(), winSize.width, right)) fadeInIfHidden(drop->getImg());
+    }
+    if (shown.size() == 2) return;
+    for (const Monster& record : waterDrops) {
+        if (std::find(ids.begin(), ids.end(), record.ID) != ids.end()) continue;
+        if (!onSide(record.Pos.x, winSize.width, right)) continue;
+        MonsterWidget* drop = MonsterWidget::create(record);
+        if (!drop) continue;
+        rootLayout->addChild(drop);
+        drop->setPosition(Vec2(320 * SCALE_W, 480 * SCALE_H) + record.Pos);
+        wipe.addMonsterWidget(drop);
+        fadeInIfHidden(drop->getImg());
+        if (Player* p = player(); p && p->getMonsterList()) p->getMonsterList()->sethasNewMonsterShui(true);
+    }
+}
+
+void GameForm::saveMonsterShui() {
+    Player* p = player();
+    MonsterList* monsters = p ? p->getMonsterList() : nullptr;
+    if (!monsters) return;
+    std::vector<int> ids;
+    for (MonsterWidget* drop : items[ITEM_WIPE].getMonWidgets()) ids.push_back(drop->getMonster().ID);
+    std::vector<Monster> kept;
+    if (monsters->gethasNewMonsterShui()) {
+        for (const Monster& record : waterDrops)
+            if (std::find(ids.begin(), ids.end(), record.ID) != ids.end()) kept.push_back(record);
+    }
+    waterDrops = kept;
+    monsters->setVecMonsters(kept);
+}
+
+// --- Clock and shake ---
+
+Armature* GameForm::createArmature(int aniId) {
+    Player* p = player();
+    return p ? p->getAnimationArmature(aniId) : nullptr;
+}
+
+void GameForm::showTimeAni() {
+    if (!clock) {
+        clock = createArmature(kClockAni);
+        if (!clock) return;
+        const Size& visible = Director::getInstance()->getVisibleSize();
+        clock->setPosition(Vec2(visible.width * 0.5f, visible.height * 0.9f));
+        addChild(clock, 10);
+        clock->getAnimation()->setMovementEventListener(
+            [this](Armature*, MovementEventType type, const std::string&) { onClockMovement(type); });
+        clock->getAnimation()->setFrameEventListener(
+            [this](armature::Bone*, const std::string& event, int, int) { onClockFrameEvent(event); });
+    }
+    clock->setVisible(true);
+    clock->getAnimation()->play(player()->getAnimationName(kClockAni));
+    SoundManage::getInstance()->playSound(SOUND_TIME, true, true);
+    clockTicking_ = true;
+}
+
+void GameForm::onClockFrameEvent(const std::string& event) {
+    if (event != "time") return;
+    SoundManage::getInstance()->stopSound();
+    // The kept handle may have moved on to another sound; the ticking must stop regardless.
+    SoundManage::getInstance()->stopSound(SOUND_TIME);
+    clockTicking_ = false;
+    playSound(SOUND_NAOLING);
+}
+
+void GameForm::onClockMovement(MovementEventType type) {
+    if (type != MovementEventType::COMPLETE || !currentItem) return;
+    if (isCoverTool(currentItem->getType())) {
+        targeting = TARGETING_FREE;
+        hideTips();
+        clock->getAnimation()->stop();
+        clock->setVisible(false);
+    }
+    playSound(SOUND_NAOLING);
+}
+
+void GameForm::onItemShakeDevice(Ref* /*object*/) {
+    // Each wait starts from a cleared reference: a sample left from an
+    // earlier wait must not count as the start of this shake.
+    stopShakeWait();
+    Device::setAccelerometerEnabled(true);
+    if (!shakeHint) {
+        shakeHint = createArmature(kShakeAni);
+        if (shakeHint) {
+            const Size& visible = Director::getInstance()->getVisibleSize();
+            shakeHint->setPosition(Vec2(visible.width / 2, visible.height / 2));
+            addChild(shakeHint, 10);
+        }
+    }
+    if (shakeHint) {
+        shakeHint->setVisible(true);
+        shakeHint->getAnimation()->play(player()->getAnimationName(kShakeAni));
+    }
+    targeting = TARGETING_SHAKE;
+    Node* anchor =
+        currentItem && currentItem->getItemImg() ? static_cast<Node*>(currentItem->getItemImg()) : this;
+    accListener =
+        EventListenerAcceleration::create([this](Acceleration* sample, Event*) { onAcceleration(sample); });
+    EventDispatcher::getInstance()->addEventListenerWithSceneGraphPriority(accListener.get(), anchor);
+}
+
+void GameForm::onAcceleration(Acceleration* sample) {
+    Player* p = player();
+    if (!p || !accListener) return;
+    p->useAcc(sample);
+    if (!p->isShake(sample)) return;
+    stopShakeWait();
+    if (shakeHint) {
+        shakeHint->getAnimation()->stop();
+        shakeHint->setVisible(false);
+    }
+    if (currentItem) currentItem->TargetBegin();
+}
+
+void GameForm::stopShakeWait() {
+    if (Player* p = EntityMgr::peekInstance() ? EntityMgr::peekInstance()->getPlayer() : nullptr)
+        p->stopAcc();
+    if (!accListener) return;
+    Device::setAccelerometerEnabled(false);
+    EventDispatcher::getInstance()->removeEventListener(accListener.get());
+    accListener = nullptr;
+}
+
+// --- Completion and photo ---
+
+void GameForm::playCompleteAction() {
+    Player* p = player();
+    if (!p || !p->getAllItemUse()) return;
+    if (UIManager::getInstance()->findForm(WND_ZOOM)) return;
+    playSound(SOUND_MENU_COMPLETE);
+    if (auto* sparkle = ParticleSystemQuad::create("Particles/yizu2.plist")) {
+        sparkle->setPosition(Vec2(DEFAULT_W * 0.5f, -50));
+        addChild(sparkle, 11);
+    }
+    Role* role = p->getCurrRole();
+    if (role && (role->ID == ROLE_DARK_SKINNED || role->ID == ROLE_MAN)) {
+        MonsterList* monsters = p->getMonsterList();
+        if (monsters && (monsters->getMonsterType(MONSTER_SCENE_BACTERIA_A) ||
+                         monsters->getMonsterType(MONSTER_SCENE_BACTERIA_B)))
+            return;
+    }
+    if (!isScheduled(kPerfectKey))
+        scheduleOnce([this](float dt) { showPerfectForm(dt); }, kPerfectDelay, kPerfectKey);
+}
+
+void GameForm::showPerfectForm(float /*dt*/) {
+    auto* perfect = new PerfectForm();
+    if (!perfect->init()) {
+        perfect->release();
+        return;
+    }
+    perfect->autorelease();
+    Scene* scene = runningScene();
+    removeFromParent(true);
+    if (scene) scene->addChild(perfect);
+}
+
+void GameForm::photoSetting(bool visible) {
+    if (returnButton) returnButton->setVisible(visible);
+    if (nextButton) nextButton->setVisible(visible);
+    for (const char* name : {"Panel_First", "Panel_Second", "Panel_Third", "Panel_Four", "Image_prop_bg"})
+        if (ui::Widget* widget = ui::Helper::seekWidgetByName(rootLayout, name)) widget->setVisible(visible);
+}
+
+RenderTexture* GameForm::getPictureRender() {
+    auto* picture = RenderTexture::create(static_cast<int>(winSize.width), static_cast<int>(winSize.height),
+                                          PixelFormat::RGB565);
+    if (!picture) return nullptr;
+    picture->setPosition(Vec2(winSize.width / 2, winSize.height / 2));
+    picture->begin();
+    if (rootLayout) {
+        photoSetting(false);
+        picture->render(rootLayout);
+    }
+    picture->end();
+    photoSetting(true);
+    if (page == 1 && returnButton) returnButton->setVisible(false);
+    return picture;
 }

@@ -1,10 +1,147 @@
-// The treatment screen: the patient, the monsters on the hand, the paged tool tray.
+// The treatment screen: the patient in the middle, the monsters on the hand,
+// the tool tray three pictures to a page, and the side screens, clock and
+// shake waits the tools ask for through notifications.
 #pragma once
 
+#include <array>
+#include <string>
+#include <vector>
+
+#include "Classes/Entity/Monster.h"
 #include "Classes/GUI/Form.h"
+#include "Classes/GUI/Game/ItemWidget.h"
+#include "engine/base/RefPtr.h"
+#include "engine/base/Size.h"
+
+namespace engine {
+class Acceleration;
+class EventListenerAcceleration;
+class EventListenerTouchOneByOne;
+namespace armature {
+class Armature;
+class Bone;
+enum class MovementEventType;
+}  // namespace armature
+namespace ui {
+class ImageView;
+}
+}  // namespace engine
+
+class Item;
+class MenuControl;
+class PlayerControl;
 
 class GameForm : public Form {
 public:
+    /// How touches on the tray are routed.
+    enum Targeting {
+        TARGETING_FREE = 0,     ///< a touch picks a tool up
+        TARGETING_TOOL = 1,     ///< touches on the placed tool go to its target handlers
+        TARGETING_SHAKE = 2,    ///< waiting for the device to be shaken
+        TARGETING_WAITING = 3,  ///< waiting for a side screen or the clock
+    };
+
     GameForm();
+    /// Removes the observers; the accelerometer wait and the clock's sound end with the form.
+    ~GameForm() override;
+
     bool init() override;
+    void onEnter() override;
+    /// However the form leaves the stage (home, next scene, replaced), the
+    /// clock's looping sound stops and a shake wait is called off.
+    void onExit() override;
+    engine::RenderTexture* getPictureRender() override;
+    void playCompleteAction() override;
+
+    // The notifications.
+    void onItemTargerTrigger(engine::Ref* object);
+    void onItemTargerRelease(engine::Ref* object);
+    void onItemBandAid(engine::Ref* object);
+    void bandAidCallback(engine::Ref* object);
+    void onItemShakeDevice(engine::Ref* object);
+    void moveUpCallback(engine::Ref* object);
+    void openZoomForm(engine::Ref* object);
+    void openBacteriaForm(engine::Ref* object);
+    /// Water drops appear on the side the shower touched: right with an
+    /// object, left without.
+    void creatMonsterShuiWhenUseItemHuaSa(engine::Ref* object);
+    void createMonsterWhenUseYaoShui(engine::Ref* object);
+    void createMonsterWhenUseMianHua(engine::Ref* object);
+    void showItemUserTip(engine::Ref* object);
+    void hideItemUserTip(engine::Ref* object);
+    void onItemShaBu(engine::Ref* object);
+    void shaBuCallback(engine::Ref* object);
+    void removeXianWeiJingDingWei(engine::Ref* object);
+    void onPopAdShow(engine::Ref* object);
+
+    // The tray and its buttons.
+    void onItemImgTouch(engine::Ref* sender, TouchType type);
+    void onNextButtonClicked(engine::Ref* sender, TouchType type);
+    void onReturnButtonClicked(engine::Ref* sender, TouchType type);
+    /// Slides the tray a window width to the left (next page) or right.
+    void moveAllItem(bool left);
+
+    /// The held tool's hint picture, and its monster arrows where it has them.
+    void showTips();
+    void hideTips();
+    /// The clock a band-aid or gauze works under (Ani 33), with its ticking.
+    void showTimeAni();
+    /// Keeps the water drops still on the hand for the decoration stage.
+    void saveMonsterShui();
+    /// Replaces this form by the perfect screen.
+    void showPerfectForm(float dt);
+    /// Shows or hides the tray's furniture for the photo.
+    void photoSetting(bool visible);
+
+    // For the game's other screens and for tests.
+    int getTargeting() const { return targeting; }
+    int getPage() const { return page; }
+    int getPageCount() const { return pageCount; }
+    int getTrayCount() const { return trayCount; }
+    ItemWidget* getItemWidget(int type);
+    ItemWidget* getCurrentItem() const { return currentItem; }
+    PlayerControl* getPatient() const { return patient.get(); }
+    MenuControl* getMenu() const { return menu; }
+    engine::ui::Widget* getNextButton() const { return nextButton; }
+    engine::ui::Widget* getReturnButton() const { return returnButton; }
+    engine::ui::ImageView* getTipImage() const { return tipImage; }
+    engine::armature::Armature* getClock() const { return clock; }
+    engine::armature::Armature* getShakeHint() const { return shakeHint; }
+    bool isWaitingForShake() const { return accListener != nullptr; }
+    const std::vector<Monster>& getWaterDrops() const { return waterDrops; }
+
+private:
+    void initItem();
+    void initNormalItem(const Item& item);
+    void initMonsters();
+    void initTouchPanel();
+    /// The layout widget `name` with its position scaled; null (logged) when absent.
+    engine::ui::Widget* findWidget(const char* name, bool scaleY = true);
+    /// Item "Tips" of the current tool, or "".
+    std::string currentTips() const;
+    bool currentToolIs(EGameItemType type) const;
+    void onAcceleration(engine::Acceleration* sample);
+    /// Ends a shake wait: accelerometer off, reference cleared, listener gone.
+    void stopShakeWait();
+    void onClockMovement(engine::armature::MovementEventType type);
+    void onClockFrameEvent(const std::string& event);
+    engine::armature::Armature* createArmature(int aniId);
+
+    MenuControl* menu = nullptr;  // not owned: a child of this form
+    std::array<ItemWidget, ITEM_TYPE_COUNT> items;
+    ItemWidget* currentItem = nullptr;  // not owned: one of items
+    int targeting = TARGETING_FREE;
+    engine::RefPtr<PlayerControl> patient;
+    engine::ui::Widget* nextButton = nullptr;         // not owned: widget of rootLayout
+    engine::ui::Widget* returnButton = nullptr;       // not owned: widget of rootLayout
+    engine::ui::ImageView* tipImage = nullptr;        // not owned: widget of rootLayout
+    engine::armature::Armature* clock = nullptr;      // not owned: a child of this form
+    engine::armature::Armature* shakeHint = nullptr;  // not owned: a child of this form
+    engine::RefPtr<engine::EventListenerAcceleration> accListener;
+    std::vector<Monster> waterDrops;
+    int pageCount = 0;
+    int page = 1;
+    int trayCount = 0;
+    engine::Size winSize;
+    bool clockTicking_ = false;  // SOUND_TIME is looping for the clock
 };

@@ -45,6 +45,7 @@ bool PlayerControl::init() {
         [this](engine::armature::Armature* source, engine::armature::MovementEventType type,
                const std::string& /*movement*/) { onMovementEvent(source, type); });
     addChild(armature);
+    ignoreContentAdaptWithSize(false);  // the patient is as big as its armature
     setContentSize(armature->getContentSize());
     armature->setPosition(getContentSize().width / 2, getContentSize().height / 2);
     leftEye = armature->getBone("Layer_eyeball_left");
