@@ -39,8 +39,7 @@ void SoundManage::playMusic(RES_SOUND_ID id) {
 
 void SoundManage::stopMusic() { AudioEngine::stopMusic(); }
 
-void SoundManage::playSound(RES_SOUND_ID id, bool keep, bool loop) {
-    if (!soundOn) return;
+unsigned int SoundManage::startEffect(RES_SOUND_ID id, bool loop) {
     unsigned int handle = AudioEngine::playEffect(fullPath(id), loop, 1.0f, 0.0f, 1.0f);
     if (handle != 0) {
         // Forget handles that finished so the list stays as long as what sounds.
@@ -48,7 +47,24 @@ void SoundManage::playSound(RES_SOUND_ID id, bool keep, bool loop) {
         std::erase_if(handles, [](unsigned int h) { return !AudioEngine::isEffectPlaying(h); });
         handles.push_back(handle);
     }
+    return handle;
+}
+
+void SoundManage::playSound(RES_SOUND_ID id, bool keep, bool loop) {
+    if (!soundOn) return;
+    unsigned int handle = startEffect(id, loop);
     if (keep) keptEffect = handle;
+}
+
+unsigned int SoundManage::playOwnedSound(RES_SOUND_ID id, bool loop) {
+    if (!soundOn) return 0;
+    return startEffect(id, loop);
+}
+
+void SoundManage::stopOwnedSound(unsigned int handle) {
+    if (handle == 0) return;
+    AudioEngine::stopEffect(handle);
+    if (keptEffect == handle) keptEffect = 0;
 }
 
 void SoundManage::stopSound() {

@@ -25,6 +25,12 @@ public:
     void stopSound();
     /// Stops every effect of that sound still playing (nothing while sound is off).
     void stopSound(RES_SOUND_ID id);
+    /// Plays an effect whose handle the caller keeps and stops itself with
+    /// stopOwnedSound; the kept effect is left alone. 0 while sound is off.
+    unsigned int playOwnedSound(RES_SOUND_ID id, bool loop);
+    /// Stops one effect by its handle, whatever the switch says (a loop
+    /// started before sound was switched off must still end); 0 does nothing.
+    void stopOwnedSound(unsigned int handle);
 
     void setBackgroundMusicVolume(float volume);
     float getBackgroundMusicVolume() const;
@@ -34,6 +40,9 @@ public:
     unsigned int getKeptEffect() const { return keptEffect; }
 
 private:
+    /// Plays and remembers the handle under its sound; 0 when it cannot play.
+    unsigned int startEffect(RES_SOUND_ID id, bool loop);
+
     friend class lum::Singleton<SoundManage, engine::Ref>;
     /// Reads the stored switch and preloads every sound.
     SoundManage();

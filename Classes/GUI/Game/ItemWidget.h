@@ -4,6 +4,8 @@
 // children of the form's layout.
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "Classes/Entity/GameEnums.h"
@@ -114,6 +116,12 @@ public:
     bool isReturning() const { return returning_; }
     bool isInPlace() const { return inPlace_; }
     const engine::Vec2& getHome() const { return home_; }
+    /// The tray picture's own opacity (what it carries is not dimmed with it).
+    uint8_t getPictureOpacity() const;
+    /// Handles of the sounds this tool plays and stops itself (0 = none).
+    unsigned int getTouchSound() const { return touchSound_; }
+    unsigned int getShowerSound() const { return showerSound_; }
+    unsigned int getLightSound() const { return lightSound_; }
     /// A monster is going away on its own: this tool stops pointing at it.
     void forgetMonster(MonsterWidget* monster);
 
@@ -127,26 +135,31 @@ private:
     void onItemTrigger();
     void onItemHit();
     void onItemRelease();
+    /// The flight home after a release has ended.
     void onReleaseHome();
+    /// The flight home after the tool's monster was done has ended.
     void onTargetHome();
-    void onMovementEvent(engine::armature::Armature* armature, engine::armature::MovementEventType type);
+    void onMovementEvent(engine::armature::Armature* source, engine::armature::MovementEventType type,
+                         const std::string& movement);
     /// Opacity 255 for the picture, 0 for the star, armature hidden.
     void showPictureOnly();
+    void setPictureOpacity(uint8_t opacity);
     bool isFinished() const;
     void markFinished();
     void placeArrowAtRest();
     void addHitParticle();
     /// The armature of the normal animation, listening to this tool (null without one).
-    engine::armature::Armature* buildArmature() const;
+    engine::armature::Armature* buildArmature();
     bool animationPlaying() const;
     void playMovement(EItemAniType ani);
-    /// Plays a sound this tool owns until it stops it; returns the handle.
+    /// Plays a sound this tool keeps in `handle` and stops itself (an
+    /// earlier one in the same handle stops first).
     void playOwnSound(unsigned int& handle, int soundId, bool loop);
     static void stopOwnSound(unsigned int& handle);
     void stopOwnSounds();
-    engine::Node* layer() const;
 
     engine::Vec2 home_;
+    engine::Vec2 starRest_;
     bool tipPlaying_ = false;
     engine::RefPtr<engine::armature::Armature> armature_;
     engine::RefPtr<engine::ui::ImageView> picture_;

@@ -1,9 +1,84 @@
 #include "Classes/GUI/Game/MonsterWidget.h"
 
+#include <cmath>
 #include <string>
+#include <vector>
 
+#include "Classes/Entity/EntityMgr.h"
+#include "Classes/GUI/Form.h"
+#include "Classes/GUI/Game/ItemWidget.h"
+#include "Classes/Notifications.h"
+#include "Classes/SoundManage.h"
+#include "engine/actions/Actions.h"
 #include "engine/armature/Armature.h"
+#include "engine/events/NotificationCenter.h"
 #include "engine/ui/ImageView.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kCompleteKey = "monster-complete";
+
+uint8_t opacityOf(float fraction) {
+    return static_cast<uint8_t>(std::lround(std::clamp(fraction, 0.0f, 1.0f) * 255.0f));
+}
+
+ui::ImageView* overlayPicture(const std::string& frame) {
+    return ui::ImageView::create(frame, ui::TextureResType::PLIST);
+}
+
+// The ointment smear laid over a monster after each hit, by the hits left.
+std::string smearFrame(int remaining) {
+    static const char* const kFrames[] = {"yaogao_tumo_05.png", "yaogao_tumo_05.png", "yaogao_tumo_04.png",
+                                          "yaogao_tumo_03.png", "yaogao_tumo_02.png", "yaogao_tumo_01.png"};
+    return remaining >= 0 && remaining <= 5 ? kFrames[remaining] : "";
+}
+
+// The disinfectant laid over a monster after each hit, by the hits left.
+std::string disinfectFrame(int remaining) {
+    static const char* const kFrames[] = {"xiaoduye06.png", "xiaoduye05.png", "xiaoduye04.png",
+                                          "xiaoduye03.png", "xiaoduye02.png", "xiaoduye01.png"};
+    return remaining >= 0 && remaining <= 5 ? kFrames[remaining] : "";
+}
+
+struct Cover {
+    std::string frame;
+    float scale = 0.8f;
+    Vec2 offset;
+    bool fades = false;  // the ointment itself soaks in
+};
+
+Cover coverFor(const ItemWidget* item) {
+    Player* player = EntityMgr::getInstance()->getPlayer();
+    switch (item ? item->getType() : -1) {
+        case ITEM_BANDAID:
+            return {player ? player->getBandAidImg() : "", 0.65f, Vec2::ZERO, false};
+        case ITEM_OINTMENT:
+        case ITEM_ZOOM_OINTMENT:
+            return {"Ani_item_yaogao_02.png", 1.0f, Vec2(0, 7), true};
+        case ITEM_GAUZE_SCRAPE:
+        case ITEM_GAUZE_SCRATCH:
+        case ITEM_GAUZE:
+            return {player ? player->getShaBuImg() : "", 0.8f, Vec2::ZERO, false};
+        default:
+            return {};
+    }
+}
+
+// The nearest form above `node`, or null.
+Form* owningForm(Node* node) {
+    for (Node* n = node ? node->getParent() : nullptr; n; n = n->getParent())
+        if (auto* form = dynamic_cast<Form*>(n)) return form;
+    return nullptr;
+}
+
+Action* tagged(Action* action) {
+    action->setTag(MonsterWidget::kProcessActionTag);
+    return action;
+}
+
+}  // namespace
 
 MonsterWidget* MonsterWidget::create(const Monster& record) {
     auto* monster = new MonsterWidget(record);
@@ -22,18 +97,219 @@ MonsterWidget::MonsterWidget(const Monster& record)
       lastOpacity_(record.LastOpacity),
       total_(record.DoneNum),
       mid_(record.ID) {}
-MonsterWidget::~MonsterWidget() = default;
 
-bool MonsterWidget::init() { return BaseControl::init(); }
-void MonsterWidget::onHitStart(ItemWidget* item, int, bool endTarget) {
-    hitItem_ = item;
-    endTarget_ = endTarget;
+MonsterWidget::~MonsterWidget() {
+    if (hitItem_) hitItem_->forgetMonster(this);
+    if (owner_ && owner_ != hitItem_) owner_->forgetMonster(this);
 }
-void MonsterWidget::runAnimation(bool) {}
-void MonsterWidget::onHitComplete() {}
-void MonsterWidget::onHitCompleteCallback(float) {}
+
+bool MonsterWidget::init() {
+    if (!BaseControl::init()) return false;
+    if (record_.Picture != "null") {
+        img_ = ui::ImageView::create(record_.Picture, ui::TextureResType::PLIST);
+        if (img_) {
+            addChild(img_);
+            img_->setVisible(record_.Visible);
+            img_->setOpacity(
+                static_cast<uint8_t>(std::clamp(record_.InitOpacity / 100.0f * 255.0f, 0.0f, 255.0f)));
+            img_->setRotation(static_cast<float>(record_.Rotation));
+        }
+    }
+    Player* player = EntityMgr::getInstance()->getPlayer();
+    if (record_.AniID != 0 && player) {
+        armature_ = player->getAnimationArmature(record_.AniID);
+        if (armature_) {
+            armature_->setRotation(static_cast<float>(record_.Rotation));
+            addChild(armature_);
+            if (record_.Type == MONSTER_ANIMATED) {
+                if (img_) img_->setOpacity(0);
+                armature_->setVisible(true);
+                armature_->getAnimation()->play(player->getAnimationName(record_.AniID));
+            } else {
+                armature_->setVisible(false);
+            }
+        }
+    }
+    return true;
+}
+
 void MonsterWidget::forgetItem(const ItemWidget* item) {
     if (hitItem_ == item) hitItem_ = nullptr;
+    if (owner_ == item) owner_ = nullptr;
 }
-void MonsterWidget::runProcess(int) {}
-engine::Node* MonsterWidget::processTarget(int) const { return nullptr; }
+
+void MonsterWidget::runAnimation(bool on) {
+    if (!armature_) return;
+    if (!on) {
+        armature_->setVisible(false);
+        armature_->getAnimation()->stop();
+        return;
+    }
+    armature_->setVisible(true);
+    Player* player = EntityMgr::getInstance()->getPlayer();
+    if (!player || !player->getAniList()->getAniByID(record_.AniID)) return;
+    if (!armature_->getAnimation()->isPlaying())
+        armature_->getAnimation()->play(player->getAnimationName(record_.AniID));
+}
+
+void MonsterWidget::onHitStart(ItemWidget* item, int process, bool endTarget) {
+    if (!img_) return;
+    hitItem_ = item;
+    endTarget_ = endTarget;
+    animating_ = true;
+
+    switch (process) {
+        case HIT_NONE_7:
+        case HIT_NONE_10:
+            return;
+        case HIT_INSTANT:
+            if (--remaining_ < 0) return;
+            break;
+        default: {
+            Action* running = img_->getActionByTag(kProcessActionTag);
+            if (running && (remaining_ == 0 || !running->isDone())) return;
+            if (--remaining_ < 0) return;
+            break;
+        }
+    }
+    runProcess(process);
+}
+
+void MonsterWidget::runProcess(int process) {
+    const int r = remaining_;
+    const float done = static_cast<float>(record_.DoneNum);
+    const float total = static_cast<float>(total_);
+    const Size size = img_->getContentSize();
+    const Vec2 centre(size.width / 2, size.height / 2);
+    const EGameItemType itemType = hitItem_ ? hitItem_->getType() : ITEM_TYPE_COUNT;
+    auto complete = [this] { return CallFunc::create([this] { onHitComplete(); }); };
+
+    switch (process) {
+        case HIT_INSTANT:
+            img_->runAction(complete());
+            break;
+        case HIT_SHRINK:
+            img_->runAction(tagged(Sequence::create(ScaleTo::create(0.5f, r / done), complete())));
+            break;
+        case HIT_FADE_SHAKE:
+            if (r > 0) {
+                auto* shake =
+                    Sequence::create(MoveBy::create(0.1f, Vec2(10, 0)), MoveBy::create(0.2f, Vec2(-20, 0)),
+                                     MoveBy::create(0.1f, Vec2(10, 0)));
+                img_->runAction(tagged(Sequence::create(
+                    Spawn::create(FadeTo::create(0.4f, opacityOf(r / total)), shake), complete())));
+            } else {
+                img_->runAction(tagged(Sequence::create(FadeOut::create(0.5f), complete())));
+            }
+            break;
+        case HIT_FADE: {
+            float f = r / total;
+            float a = lastOpacity_ < 0 ? f : lastOpacity_ / 100.0f + (100 - lastOpacity_) * f / 100.0f;
+            float duration = itemType == ITEM_LIGHT ? 6.0f : 0.5f;
+            FiniteTimeAction* fade = FadeTo::create(duration, opacityOf(a));
+            if (itemType == ITEM_SHOWER) {
+                auto* wiggle = Sequence::create(RotateBy::create(0.05f, -30), RotateBy::create(0.1f, 60),
+                                                RotateBy::create(0.1f, -60), RotateBy::create(0.05f, 30));
+                fade = Spawn::create(fade, wiggle);
+            }
+            Node* target = itemType == ITEM_ZOOM_SPRAY && armature_ ? static_cast<Node*>(armature_) : img_;
+            target->runAction(tagged(Sequence::create(fade, complete())));
+            break;
+        }
+        case HIT_OINTMENT: {
+            ui::ImageView* ointment = overlayPicture("yaogao.png");
+            if (ointment) {
+                ointment->setPosition(centre);
+                ointment->setScale(0);
+                img_->addChild(ointment);
+                ointment->runAction(EaseExponentialIn::create(ScaleTo::create(0.5f, 1.0f)));
+            }
+            img_->runAction(
+                tagged(Sequence::create(DelayTime::create(4.0f), FadeOut::create(1.0f), complete())));
+            break;
+        }
+        case HIT_COVER: {
+            Cover cover = coverFor(hitItem_);
+            ui::ImageView* picture = overlayPicture(cover.frame);
+            if (picture) {
+                picture->setPosition(Vec2(50, -50));
+                picture->setScale(1.2f);
+                picture->setRotation(-90);
+                img_->addChild(picture);
+                FiniteTimeAction* lay =
+                    Spawn::create(MoveTo::create(0.3f, centre + cover.offset),
+                                  ScaleTo::create(0.3f, cover.scale), RotateBy::create(0.3f, 90));
+                picture->runAction(cover.fades ? Sequence::create(lay, FadeOut::create(6.0f)) : lay);
+            }
+            img_->runAction(tagged(Sequence::create(FadeOut::create(6.0f), complete())));
+            break;
+        }
+        case HIT_DROP:
+            img_->runAction(tagged(Sequence::create(
+                EaseExponentialIn::create(MoveBy::create(0.5f, Vec2(0, -150))), complete())));
+            break;
+        case HIT_NAIL: {
+            ui::ImageView* nail = overlayPicture("zhijia.png");
+            if (nail) {
+                nail->setPosition(Vec2(size.width / 2, size.height * 0.48f));
+                img_->addChild(nail);
+                nail->runAction(MoveBy::create(1.0f, Vec2(0, -250)));
+            }
+            img_->runAction(Sequence::create(FadeOut::create(0.2f), complete()));
+            break;
+        }
+        case HIT_FADE_ANIMATION:
+            if (armature_) armature_->runAction(tagged(FadeTo::create(0.5f, opacityOf(r / done))));
+            break;
+        case HIT_SMEAR:
+        case HIT_DISINFECT: {
+            ui::ImageView* layer = overlayPicture(process == HIT_SMEAR ? smearFrame(r) : disinfectFrame(r));
+            if (layer) {
+                layer->setPosition(centre);
+                layer->setScale(2);
+                layer->setOpacity(0);
+                img_->addChild(layer);
+                layer->runAction(FadeIn::create(1.5f));
+            }
+            img_->runAction(tagged(Sequence::create(DelayTime::create(1.0f), complete())));
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void MonsterWidget::onHitComplete() {
+    if (remaining_ > 0) return;
+    SoundManage::getInstance()->playSound(
+        hitItem_ && hitItem_->getType() == ITEM_ZOOM_SPRAY ? SOUND_SIWANG : SOUND_ITEM_COMPLETE, false,
+        false);
+    if (Form* form = owningForm(this))
+        form->addMonsterCompletePart(form->convertToNodeSpace(convertToWorldSpace(Vec2::ZERO)));
+    img_->setVisible(false);
+    if (!isScheduled(kCompleteKey))
+        schedule([this](float dt) { onHitCompleteCallback(dt); }, 0.5f, kCompleteKey);
+    if (armature_) armature_->setVisible(false);
+    // Finishing a monster may send the tool home and post, both of which can
+    // remove widgets: keep this one alive until the step is over.
+    RefPtr<MonsterWidget> self(this);
+    ItemWidget* item = hitItem_;
+    if (endTarget_ && item) item->TargetEnd();
+    if (remaining_ == 0 && item) {
+        if (item->getType() == ITEM_COTTON)
+            NotificationCenter::getInstance()->postNotification(notify::kChangeMonsterZhuaShange);
+        else if (item->getType() == ITEM_POTION)
+            NotificationCenter::getInstance()->postNotification(notify::kChangeMonsterCaShang);
+    }
+}
+
+void MonsterWidget::onHitCompleteCallback(float) {
+    animating_ = false;
+    RefPtr<MonsterWidget> self(this);
+    if (hitItem_) {
+        hitItem_->removeHitMonster(this);
+    } else {
+        // No tool takes this monster away: one run is all it needs.
+        unschedule(kCompleteKey);
+    }
+}

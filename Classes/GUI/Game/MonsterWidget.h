@@ -54,19 +54,22 @@ public:
     const Monster& getMonster() const { return record_; }
     engine::armature::Armature* getArmature() const { return armature_; }
     ItemWidget* getHitItem() const { return hitItem_; }
-    /// The tool is going away: the monster stops calling it.
+    /// The tool slot this monster is attached to (ItemWidget::addMonsterWidget).
+    void attachTo(ItemWidget* owner) { owner_ = owner; }
+    ItemWidget* getOwner() const { return owner_; }
+    /// The tool is going away or lets the monster go: the monster stops calling it.
     void forgetItem(const ItemWidget* item);
 
 private:
     explicit MonsterWidget(const Monster& record);
     ~MonsterWidget() override;
 
+    /// The animation of one counted hit, with r = remaining_.
     void runProcess(int process);
-    /// The completion step appended to a process animation.
-    engine::Node* processTarget(int process) const;
 
     engine::RefPtr<engine::armature::Armature> armature_;
-    ItemWidget* hitItem_ = nullptr;  // not owned: the tool of the last hit, told when it goes away
+    ItemWidget* hitItem_ = nullptr;  // not owned: the tool of the last hit, told when either goes away
+    ItemWidget* owner_ = nullptr;    // not owned: the slot holding this monster, likewise
     Monster record_;                 // a copy: the monster list deletes its records on removal
     int remaining_ = 0;
     bool endTarget_ = false;
