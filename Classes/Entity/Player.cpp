@@ -10,6 +10,7 @@
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/base/Assert.h"
+#include "engine/base/Trace.h"
 #include "engine/platform/UserDefault.h"
 
 Player::Player() = default;
@@ -51,6 +52,7 @@ std::string Player::getAnimationName(int aniId) const {
 void Player::setItemUse(int item, EItemUseType state) {
     if (item < 0 || item >= ITEM_TYPE_COUNT) return;
     itemUse_[static_cast<size_t>(item)] = state;
+    if (engine::Trace::enabled()) engine::Trace::event("item-use", "%d %d", item, static_cast<int>(state));
     if (state != ITEM_USE_DONE || item == ITEM_MAGNIFIER || !getAllItemUse()) return;
     UIManager* windows = UIManager::getInstance();
     Form* form = windows->findForm(WND_ZOOM);
