@@ -1,8 +1,485 @@
 #include "Classes/GUI/Game/DrawForm.h"
 
-DrawForm::DrawForm() : Form(WND_DRAW) {}
+#include <cmath>
+#include <string>
+
+#include "Classes/Entity/EntityMgr.h"
+#include "Classes/Entity/Utils.h"
+#include "Classes/GUI/Game/AdornForm.h"
+#include "Classes/GUI/Game/BrushForm.h"
+#include "Classes/GUI/Game/GraphicsBoard.h"
+#include "Classes/GUI/Game/MenuControl.h"
+#include "Classes/GUI/Game/MonsterWidget.h"
+#include "Classes/GUI/Game/PhotoForm.h"
+#include "Classes/GUI/Game/PictureForm.h"
+#include "Classes/GUI/Game/PlayerControl.h"
+#include "Classes/LumJni.h"
+#include "Classes/Mendora.h"
+#include "Classes/Notifications.h"
+#include "Classes/SoundManage.h"
+#include "Classes/UIFactory.h"
+#include "Classes/UIManager.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/events/NotificationCenter.h"
+#include "engine/nodes/LayerColor.h"
+#include "engine/nodes/ParticleSystemQuad.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/ui/Helper.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Layout.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kLayoutFile = "UI_Draw.json";
+constexpr const char* kPenBrush = "pen_brush_1.png";
+constexpr const char* kEraserBrush = "clean_brush.png";
+constexpr const char* kStamps[] = {"tuan_01.png", "tuan_02.png", "tuan_03.png", "tuan_04.png", "tuan_05.png",
+                                   "tuan_06.png", "tuan_07.png", "tuan_08.png", "tuan_09.png"};
+
+Player* player() { return EntityMgr::getInstance()->getPlayer(); }
+
+void playSound(RES_SOUND_ID id) { SoundManage::getInstance()->playSound(id, false, false); }
+
+// A chosen index from the player state, kept inside its table.
+int tableIndex(int index) { return index >= 0 && index <= 8 ? index : 0; }
+
+Scene* runningScene() { return Director::getInstance()->getRunningScene(); }
+
+Size winSize() { return Director::getInstance()->getWinSize(); }
+
+}  // namespace
+
+DrawForm::DrawForm() : Form(WND_DRAW) {
+    NotificationCenter* centre = NotificationCenter::getInstance();
+    centre->addObserver(this, &DrawForm::setBrushColor, notify::kSetBrushColor);
+    centre->addObserver(this, &DrawForm::setPictureImg, notify::kSetPictureImg);
+    centre->addObserver(this, &DrawForm::setAdornImg, notify::kSetAdornImg);
+    centre->addObserver(this, &DrawForm::closeFormCallBack, notify::kSetDrawFormBtnVisible);
+}
+
+DrawForm::~DrawForm() {
+    NotificationCenter* centre = NotificationCenter::getInstance();
+    centre->removeObserver(this, notify::kSetBrushColor);
+    centre->removeObserver(this, notify::kSetPictureImg);
+    centre->removeObserver(this, notify::kSetAdornImg);
+    centre->removeObserver(this, notify::kSetDrawFormBtnVisible);
+}
+
+ui::Widget* DrawForm::scaledWidget(const char* name) {
+    ui::Widget* widget = rootLayout ? ui::Helper::seekWidgetByName(rootLayout, name) : nullptr;
+    if (!widget) {
+        if (rootLayout) log("%s: no widget \"%s\"; the decoration stage goes without it", kLayoutFile, name);
+        return nullptr;
+    }
+    widget->setPosition(Vec2(widget->getPositionX() * SCALE_W, widget->getPositionY() * SCALE_H));
+    return widget;
+}
 
 bool DrawForm::init() {
     if (!Form::init()) return false;
-    return loadRootLayout("UI_Draw.json");
+    if (!loadRootLayout(kLayoutFile)) return false;
+    reorderChild(rootLayout, 1);
+
+    const Size win = winSize();
+    auto bannerHeight = static_cast<float>(LumJni::getInstance()->GetBannerHeight());
+    addChild(LayerColor::create(Color4B(255, 255, 255, 255), win.width, bannerHeight), 10);
+
+    auto* background = Sprite::createWithSpriteFrameName("game_bg.png");
+    background->setPosition(Vec2(0.5f * win.width, 0.5f * win.height));
+    background->setScale(SCALE_W, SCALE_H);
+    rootLayout->addChild(background, -1);
+
+    if ((drawButton = scaledWidget("Button_draw"))) {
+        drawButton->addTouchEventListener(touchHandler(&DrawForm::onDrawButtonClicked));
+        drawButtonPos = drawButton->getPosition();
+    }
+    if ((propBg = ui::Helper::seekWidgetByName(rootLayout, "Image_prop_bg"))) {
+        propBg->setPositionX(propBg->getPositionX() * SCALE_W);
+        propBg->setScaleX(SCALE_W);
+    }
+    if ((adornButton = scaledWidget("Button_ornament"))) {
+        adornButton->addTouchEventListener(touchHandler(&DrawForm::onAdornButtonClicked));
+        adornButtonPos = adornButton->getPosition();
+    }
+    if ((cameraButton = scaledWidget("Button_xiangji"))) {
+        cameraButton->addTouchEventListener(touchHandler(&DrawForm::onCameraButtonClicked));
+        cameraButtonPos = cameraButton->getPosition();
+    }
+    runCameraAction();
+
+    if ((brushPanel = scaledWidget("Panel_brush_bg"))) brushPanel->setScaleX(SCALE_W);
+    if ((brushesButton = scaledWidget("Button_brushes")))
+        brushesButton->addTouchEventListener(touchHandler(&DrawForm::onBrushButtonClicked));
+    if ((pictureButton = scaledWidget("Button_picture")))
+        pictureButton->addTouchEventListener(touchHandler(&DrawForm::onPictureButtonClicked));
+    if ((eraserButton = scaledWidget("Button_eraser")))
+        eraserButton->addTouchEventListener(touchHandler(&DrawForm::onEraserButtonClicked));
+    if ((returnButton = scaledWidget("Button_return"))) {
+        returnButton->addTouchEventListener(touchHandler(&DrawForm::onReturnButtonClicked));
+        returnButton->setVisible(false);
+    }
+
+    Player* owner = player();
+    if ((drawPanel = ui::Helper::seekWidgetByName(rootLayout, "Panel_draw_sth"))) {
+        drawPanel->setLocalZOrder(3);
+        auto channel = [](double value) { return static_cast<uint8_t>(static_cast<int>(value * 255)); };
+        boardColor =
+            owner ? Color4B(channel(owner->drawRed), channel(owner->drawGreen), channel(owner->drawBlue), 180)
+                  : Color4B(255, 0, 0, 180);
+        const Rect visible(Director::getInstance()->getVisibleOrigin(),
+                           Director::getInstance()->getVisibleSize());
+        // Without a board (its shader did not build) the stage still works;
+        // the drawing panel then simply paints nothing.
+        if ((board = GraphicsBoard::Create(visible, kPenBrush, boardColor))) {
+            drawPanel->addChild(board, 3);
+            board->setAnchorPoint(Vec2(0, 0));
+        }
+        drawPanel->addTouchEventListener(touchHandler(&DrawForm::onDrawSthListener));
+    }
+
+    patient = PlayerControl::getInstance();
+    patient->removeFromParent(false);
+    rootLayout->addChild(patient, 1);
+    patient->setPosition(Vec2(0.5f * win.width, 0.5f * patient->getContentSize().height));
+
+    if (ui::Widget* placeholder = ui::Helper::seekWidgetByName(rootLayout, "Image_adron"))
+        placeholder->setVisible(false);
+    adornImage = ui::ImageView::create();
+    adornImage->setVisible(false);
+    adornImage->setTouchEnabled(true);
+    adornImage->addTouchEventListener(touchHandler(&DrawForm::onAdronImgListener));
+    rootLayout->addChild(adornImage, 2);
+
+    addMonsters(patient->getPosition());
+    addParticle();
+
+    if ((menu = MenuControl::create())) {
+        addChild(menu, 4);
+        menu->setNextBtnVisible(true);
+    }
+
+    if (owner && owner->getAllItemUse()) {
+        patient->setExpression(EXPRESSION_HAPPY);
+        owner->openLockNextRole();
+    }
+    return true;
 }
+
+void DrawForm::addMonsters(const Vec2& hand) {
+    Player* owner = player();
+    if (!owner) return;
+    MonsterList* monsters = owner->getMonsterList();
+    const bool newDrops = monsters->gethasNewMonsterShui();
+    if (MonsterList::TypeMap* types = monsters->getMonsterType(MONSTER_SCENE_MAIN)) {
+        for (auto& [type, records] : *types) {
+            for (auto& record : records) {
+                if (record->Type == MONSTER_WATER && newDrops) continue;
+                MonsterWidget* widget = MonsterWidget::create(*record);
+                if (!widget) continue;
+                if (record->Type == MONSTER_WATER && monsters->getusedItemHuaSa() && widget->getImg())
+                    widget->getImg()->setVisible(true);
+                widget->setPosition(record->Pos + hand);
+                rootLayout->addChild(widget, 1);
+            }
+        }
+    }
+    if (!newDrops) return;
+    for (const Monster& drop : monsters->getVecMonsters()) {
+        MonsterWidget* widget = MonsterWidget::create(drop);
+        if (!widget) continue;
+        if (widget->getImg()) widget->getImg()->setVisible(true);
+        widget->setPosition(drop.Pos + hand);
+        rootLayout->addChild(widget, 0);
+    }
+}
+
+RenderTexture* DrawForm::getPictureRender() {
+    const Size win = winSize();
+    RenderTexture* picture =
+        RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height), PixelFormat::RGB565);
+    if (!picture) return nullptr;
+    picture->setPosition(Vec2(0.5f * win.width, 0.5f * win.height));
+    photoSetting(false);
+    picture->begin();
+    picture->render(rootLayout);
+    picture->render(drawPanel);
+    picture->end();
+    photoSetting(true);
+    return picture;
+}
+
+void DrawForm::photoSetting(bool visible) {
+    for (ui::Widget* widget : {drawButton, cameraButton, adornButton, propBg})
+        if (widget) widget->setVisible(visible);
+}
+
+void DrawForm::putStageBack() {
+    if (cameraButton) cameraButton->stopAllActions();
+    if (drawButton) drawButton->stopAllActions();
+    if (drawPanel) drawPanel->setScale(1.0f);
+    if (adornButton) {
+        adornButton->stopAllActions();
+        adornButton->setScale(1.0f);
+    }
+    if (cameraButton) cameraButton->setPosition(cameraButtonPos);
+    if (drawButton) drawButton->setPosition(drawButtonPos);
+    if (adornButton) adornButton->setPosition(adornButtonPos);
+}
+
+void DrawForm::stopBtnAction(bool stop) {
+    if (stop)
+        putStageBack();
+    else
+        runCameraAction();
+}
+
+void DrawForm::addParticle() {
+    if (!rootLayout) return;
+    const Size win = winSize();
+    struct Sparkle {
+        int tag;
+        const char* file;
+        float x;
+    };
+    for (const Sparkle& s : {Sparkle{kParticleTag1, "Particles/paizhao.plist", 0.4f},
+                             Sparkle{kParticleTag2, "Particles/paizhao1.plist", 0.6f}}) {
+        rootLayout->removeChildByTag(s.tag, true);
+        ParticleSystemQuad* particles = ParticleSystemQuad::create(s.file);
+        if (!particles) continue;
+        particles->setTag(s.tag);
+        particles->setPosition(Vec2(s.x * win.width, 0.5f * win.height));
+        rootLayout->addChild(particles, 10);
+    }
+}
+
+void DrawForm::releaseParticle() {
+    if (!rootLayout) return;
+    rootLayout->removeChildByTag(kParticleTag1, true);
+    rootLayout->removeChildByTag(kParticleTag2, true);
+}
+
+void DrawForm::setDrawBtnAndAdornBtnEnable(bool enabled) {
+    if (drawButton) drawButton->setTouchEnabled(enabled);
+    if (adornButton) adornButton->setTouchEnabled(enabled);
+}
+
+void DrawForm::runCameraAction() {
+    if (!cameraButton) return;
+    cameraButton->runAction(RepeatForever::create(
+        Sequence::create(DelayTime::create(3.0f), CallFunc::create([this] { runDrawBtnMoveOut(); }),
+                         JumpBy::create(0.4f, Vec2(0, 0), 100, 1), JumpBy::create(0.3f, Vec2(0, 0), 40, 1),
+                         CallFunc::create([this] { runDrawBtnMoveIn(); }))));
+}
+
+void DrawForm::runDrawBtnMoveOut() {
+    setDrawBtnAndAdornBtnEnable(false);
+    if (adornButton) adornButton->runAction(MoveTo::create(0.3f, adornButtonPos + Vec2(-200, 0)));
+    if (drawButton) drawButton->runAction(MoveTo::create(0.3f, drawButtonPos + Vec2(200, 0)));
+}
+
+void DrawForm::runDrawBtnMoveIn() {
+    setDrawBtnAndAdornBtnEnable(true);
+    if (adornButton) adornButton->runAction(MoveTo::create(0.3f, adornButtonPos));
+    if (drawButton) drawButton->runAction(MoveTo::create(0.3f, drawButtonPos));
+}
+
+void DrawForm::startToolJump(ui::Widget* button, bool movesStageButtons) {
+    if (bouncingButton) {
+        bouncingButton->stopAllActions();
+        bouncingButton->setPosition(bouncingButtonPos);
+        bouncingButton = nullptr;
+    }
+    if (!button) return;
+    bouncingButton = button;
+    bouncingButtonPos = button->getPosition();
+    std::vector<FiniteTimeAction*> steps{DelayTime::create(3.0f)};
+    if (movesStageButtons) steps.push_back(CallFunc::create([this] { runDrawBtnMoveOut(); }));
+    steps.push_back(JumpBy::create(0.4f, Vec2(0, 0), 80, 1));
+    steps.push_back(JumpBy::create(0.3f, Vec2(0, 0), 30, 1));
+    if (movesStageButtons) steps.push_back(CallFunc::create([this] { runDrawBtnMoveIn(); }));
+    button->runAction(RepeatForever::create(Sequence::create(steps)));
+}
+
+void DrawForm::showChooser(Form* chooser) {
+    if (Scene* scene = chooser ? runningScene() : nullptr) scene->addChild(chooser);
+}
+
+void DrawForm::onDrawButtonClicked(Ref* sender, TouchType type) {
+    auto* button = static_cast<ui::Widget*>(sender);
+    if (type == TouchType::BEGAN) {
+        ButtonAction(button, nullptr);
+        return;
+    }
+    if (type != TouchType::ENDED) return;
+    button->setScale(1.0f);
+    playSound(SOUND_BUTTON);
+    if (brushPanel) brushPanel->setVisible(true);
+    if (returnButton) returnButton->setVisible(true);
+    if (drawPanel) drawPanel->setTouchEnabled(true);
+    isDrawing = true;
+    for (Node* node : {static_cast<Node*>(cameraButton), static_cast<Node*>(menu),
+                       static_cast<Node*>(drawButton), static_cast<Node*>(adornButton)})
+        if (node) node->setVisible(false);
+    releaseParticle();
+    putStageBack();
+}
+
+void DrawForm::onAdornButtonClicked(Ref* sender, TouchType type) {
+    auto* button = static_cast<ui::Widget*>(sender);
+    if (type == TouchType::BEGAN) {
+        ButtonAction(button, nullptr);
+        return;
+    }
+    if (type != TouchType::ENDED) return;
+    putStageBack();
+    showChooser(UIFactory::getInstance()->showAdornForm());
+}
+
+void DrawForm::onBrushButtonClicked(Ref* sender, TouchType type) {
+    if (type != TouchType::ENDED) return;
+    playSound(SOUND_BUTTON);
+    showChooser(UIFactory::getInstance()->showBrushForm());
+    startToolJump(static_cast<ui::Widget*>(sender), false);
+}
+
+void DrawForm::onPictureButtonClicked(Ref* sender, TouchType type) {
+    if (type != TouchType::ENDED) return;
+    playSound(SOUND_BUTTON);
+    showChooser(UIFactory::getInstance()->showPictureForm());
+    startToolJump(static_cast<ui::Widget*>(sender), true);
+}
+
+void DrawForm::onEraserButtonClicked(Ref* sender, TouchType type) {
+    if (type != TouchType::ENDED) return;
+    playSound(SOUND_BUTTON);
+    selectBtnEraser();
+    startToolJump(static_cast<ui::Widget*>(sender), false);
+}
+
+void DrawForm::selectBtnEraser() {
+    isStrokeMode = true;
+    if (!board) return;
+    board->SetEraser(Sprite::createWithSpriteFrame(Utils::getSpriteFrame(kEraserBrush)), false);
+    board->is_eraser_ = true;
+}
+
+void DrawForm::onCameraButtonClicked(Ref* sender, TouchType type) {
+    (void)sender;
+    if (type != TouchType::ENDED || !cameraButton) return;
+    cameraButton->setEnabled(false);
+    if (UIManager::getInstance()->findForm(WND_PHOTO)) {
+        cameraButton->setEnabled(true);
+        return;
+    }
+    putStageBack();
+    playSound(SOUND_CAMERA);
+    const Size win = winSize();
+    auto* flash = LayerColor::create(Color4B(255, 255, 255, 255), win.width, win.height);
+    flash->setPosition(Vec2(0, 0));
+    addChild(flash, 100, kFlashTag);
+    flash->runAction(Sequence::create(FadeOut::create(0.3f), DelayTime::create(0.1f),
+                                      CallFunc::create([this] { cameraCallback(); })));
+}
+
+void DrawForm::cameraCallback() {
+    removeChildByTag(kFlashTag, true);
+    if (Form* photo = UIFactory::getInstance()->showPhotoForm(this)) {
+        Scene* scene = Mendora::getInstance()->currentScene;
+        if (!scene) scene = runningScene();
+        if (scene) scene->addChild(photo);
+    }
+    if (cameraButton) cameraButton->setEnabled(true);
+}
+
+void DrawForm::onReturnButtonClicked(Ref* sender, TouchType type) {
+    (void)sender;
+    if (type != TouchType::ENDED) return;
+    playSound(SOUND_BUTTON);
+    isDrawing = false;
+    if (brushPanel) brushPanel->setVisible(false);
+    if (returnButton) returnButton->setVisible(false);
+    if (cameraButton) cameraButton->setVisible(true);
+    if (drawPanel) drawPanel->setTouchEnabled(false);
+    for (Node* node : {static_cast<Node*>(propBg), static_cast<Node*>(menu), static_cast<Node*>(drawButton),
+                       static_cast<Node*>(adornButton)})
+        if (node) node->setVisible(true);
+    addParticle();
+    runCameraAction();
+    onCameraButtonClicked(cameraButton, TouchType::ENDED);
+}
+
+void DrawForm::onDrawSthListener(Ref* sender, TouchType type) {
+    if (!isDrawing || !drawPanel) return;
+    (void)sender;
+    switch (type) {
+        case TouchType::BEGAN:
+            lastTouch = drawPanel->getTouchBeganPosition();
+            if (!isStrokeMode && board) board->BrushPicture(lastTouch);
+            break;
+        case TouchType::MOVED: {
+            const Vec2 current = drawPanel->getTouchMovePosition();
+            const auto distance = static_cast<int>(lastTouch.distance(current));
+            // Every step the finger made since the last drawn point is drawn,
+            // however far it went in one frame, so a quick stroke has no gaps.
+            if (distance < kMinStrokeStep || !isStrokeMode) break;
+            if (board) board->BrushMoveByDrawnode(lastTouch, current);
+            lastTouch = current;
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void DrawForm::onAdronImgListener(Ref* sender, TouchType type) {
+    if (isDrawing || !adornImage) return;
+    (void)sender;
+    if (type == TouchType::MOVED) {
+        adornImage->setPosition(rootLayout->convertToNodeSpace(adornImage->getTouchMovePosition()));
+    } else if (type == TouchType::ENDED) {
+        adornImage->stopAllActions();
+        adornImage->runAction(Sequence::create(ScaleTo::create(0.1f, 1.3f, 0.7f),
+                                               ScaleTo::create(0.1f, 0.7f, 1.3f),
+                                               ScaleTo::create(0.1f, 1.0f, 1.0f)));
+        playSound(SOUND_BUTTON);
+    }
+}
+
+void DrawForm::setBrushColor(Ref* object) {
+    (void)object;
+    isStrokeMode = true;
+    if (!board) return;
+    board->is_eraser_ = false;
+    Player* owner = player();
+    const Color3B& c = BRUSH_COLORS[static_cast<size_t>(tableIndex(owner ? owner->brushIndex : 0))];
+    board->SetBrush(Sprite::createWithSpriteFrame(Utils::getSpriteFrame(kPenBrush)), Color4B(c, 255));
+}
+
+void DrawForm::setPictureImg(Ref* object) {
+    (void)object;
+    isStrokeMode = false;
+    if (!board) return;
+    board->is_eraser_ = false;
+    Player* owner = player();
+    const char* stamp = kStamps[tableIndex(owner ? owner->pictureIndex : 0)];
+    board->SetBrush(Sprite::createWithSpriteFrame(Utils::getSpriteFrame(stamp)), Color4B::WHITE);
+}
+
+void DrawForm::setAdornImg(Ref* object) {
+    (void)object;
+    Player* owner = player();
+    if (!owner || !adornImage) return;
+    if (adornButton) adornButton->setVisible(true);
+    adornImage->setVisible(true);
+    adornImage->loadTexture(owner->getAdornImg(), ui::TextureResType::PLIST);
+    const Size& body = patient ? patient->getContentSize() : Size::ZERO;
+    adornImage->setPosition(Vec2(0.5f * body.width, 0.5f * body.height) + owner->getAdornPos());
+}
+
+void DrawForm::closeFormCallBack(Ref* object) { stopBtnAction(object != nullptr); }

@@ -1,10 +1,138 @@
-// The decoration stage: paint, stamp and adorn the treated hand.
+// The decoration stage: paint, stamp and adorn the treated hand, then take
+// its photo. Normal mode shows the stage buttons (draw, adornment, camera);
+// drawing mode shows the tool panel and paints on a GraphicsBoard.
 #pragma once
 
+#include <array>
+
 #include "Classes/GUI/Form.h"
+#include "engine/base/Color.h"
+#include "engine/base/Vec2.h"
+
+namespace engine {
+class Node;
+class Ref;
+class RenderTexture;
+namespace ui {
+class ImageView;
+class Layout;
+class Widget;
+}  // namespace ui
+}  // namespace engine
+
+class GraphicsBoard;
+class MenuControl;
+class PlayerControl;
 
 class DrawForm : public Form {
 public:
+    /// The brush colours, by the player's brush index.
+    static constexpr std::array<engine::Color3B, 9> BRUSH_COLORS = {{{115, 106, 236},
+                                                                     {232, 111, 237},
+                                                                     {236, 116, 108},
+                                                                     {108, 236, 188},
+                                                                     {255, 169, 86},
+                                                                     {255, 88, 138},
+                                                                     {104, 241, 116},
+                                                                     {104, 186, 240},
+                                                                     {242, 255, 83}}};
+    /// Tags in the layout root of the two photo sparkles, and of the camera
+    /// flash on the form.
+    static constexpr int kParticleTag1 = 100001;
+    static constexpr int kParticleTag2 = 100002;
+    static constexpr int kFlashTag = 100;
+    /// A finger move shorter than this (design units) waits for more.
+    static constexpr int kMinStrokeStep = 11;
+
+    /// Observes the chooser notifications until it is destroyed.
     DrawForm();
+    ~DrawForm() override;
     bool init() override;
+
+    /// The photo: the layout root with the patient, monsters, adornment and
+    /// drawing, without the menu and the stage buttons. Autoreleased.
+    engine::RenderTexture* getPictureRender() override;
+
+    /// Shows or hides the draw, camera and adornment buttons and the tray.
+    void photoSetting(bool visible);
+    /// True: stops the stage buttons' animations and puts them back.
+    /// False: starts the camera bounce again.
+    void stopBtnAction(bool stop);
+    void addParticle();
+    void releaseParticle();
+    /// The eraser becomes the tool.
+    void selectBtnEraser();
+    void setDrawBtnAndAdornBtnEnable(bool enabled);
+
+    void onDrawButtonClicked(engine::Ref* sender, TouchType type);
+    void onAdornButtonClicked(engine::Ref* sender, TouchType type);
+    void onCameraButtonClicked(engine::Ref* sender, TouchType type);
+    void onBrushButtonClicked(engine::Ref* sender, TouchType type);
+    void onPictureButtonClicked(engine::Ref* sender, TouchType type);
+    void onEraserButtonClicked(engine::Ref* sender, TouchType type);
+    void onReturnButtonClicked(engine::Ref* sender, TouchType type);
+    /// Touches on the drawing panel: strokes or stamps while drawing.
+    void onDrawSthListener(engine::Ref* sender, TouchType type);
+    /// Touches on the adornment: dragged and wobbled in normal mode.
+    void onAdronImgListener(engine::Ref* sender, TouchType type);
+
+    // What the choosers post.
+    void setBrushColor(engine::Ref* object);
+    void setPictureImg(engine::Ref* object);
+    void setAdornImg(engine::Ref* object);
+    /// "setDrawFormBtnVisible": with an object the photo screen opened.
+    void closeFormCallBack(engine::Ref* object);
+
+    /// After the flash: opens the photo screen.
+    void cameraCallback();
+
+    GraphicsBoard* getBoard() const { return board; }
+    PlayerControl* getPatient() const { return patient; }
+    MenuControl* getMenu() const { return menu; }
+    engine::ui::ImageView* getAdornImage() const { return adornImage; }
+    bool getIsDrawing() const { return isDrawing; }
+    bool getIsStrokeMode() const { return isStrokeMode; }
+    const engine::Vec2& getLastTouch() const { return lastTouch; }
+    const engine::Color4B& getBoardColor() const { return boardColor; }
+
+private:
+    /// Finds a widget by name and multiplies its position by the scale
+    /// factors; null (logged) when the layout lacks it.
+    engine::ui::Widget* scaledWidget(const char* name);
+    /// The remaining monsters and water drops around the hand at `hand`.
+    void addMonsters(const engine::Vec2& hand);
+    void putStageBack();
+    void runCameraAction();
+    void runDrawBtnMoveOut();
+    void runDrawBtnMoveIn();
+    /// Stops the previous tool button's jump and starts `button`'s.
+    void startToolJump(engine::ui::Widget* button, bool movesStageButtons);
+    /// Opens a chooser above the stage (null: already open).
+    static void showChooser(Form* chooser);
+
+    // All not owned: widgets of the layout, or children of this form.
+    engine::ui::Widget* drawButton = nullptr;
+    engine::ui::Widget* cameraButton = nullptr;
+    engine::ui::Widget* adornButton = nullptr;
+    engine::ui::Widget* brushPanel = nullptr;
+    engine::ui::Widget* brushesButton = nullptr;
+    engine::ui::Widget* pictureButton = nullptr;
+    engine::ui::Widget* eraserButton = nullptr;
+    engine::ui::Widget* returnButton = nullptr;
+    MenuControl* menu = nullptr;
+    engine::ui::Widget* drawPanel = nullptr;
+    GraphicsBoard* board = nullptr;  // null when the board could not be made: no painting then
+    engine::Vec2 lastTouch;
+    engine::Color4B boardColor;
+    bool isDrawing = false;
+    // Strokes from the start, in the board's first brush (red).
+    bool isStrokeMode = true;
+    engine::ui::ImageView* adornImage = nullptr;
+    PlayerControl* patient = nullptr;  // not owned: the patient's own instance holds it
+    engine::ui::Widget* bouncingButton = nullptr;
+    engine::Vec2 cameraButtonPos;
+    engine::Vec2 drawButtonPos;
+    engine::Vec2 adornButtonPos;
+    engine::Vec2 bouncingButtonPos;
+    engine::ui::Widget* propBg = nullptr;
 };

@@ -1,0 +1,176 @@
+#include "Classes/GUI/Game/GraphicsBoard.h"
+
+#include <vector>
+
+#include "Classes/Entity/Utils.h"
+#include "engine/base/Assert.h"
+#include "engine/base/Log.h"
+#include "engine/nodes/DrawNode.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/render/BlendFunc.h"
+#include "engine/render/ProgramState.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/ShaderProgram.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kSource = "Classes/GUI/Game/GraphicsBoard";
+
+constexpr BlendFunc kNormalBlend{blend::kOne, blend::kOneMinusSrcAlpha};
+constexpr BlendFunc kEraseBlend{blend::kZero, blend::kOneMinusSrcAlpha};
+
+struct ShaderFiles {
+    const char* vertex;
+    const char* fragment;
+};
+
+ShaderFiles shaderFiles(EGraphicsBoardMode mode) {
+    switch (mode) {
+        case BOARD_MODE_COLOR_WITH_PALETTE:
+            return {"Shaders/GraphicsBoard_ColorWithPalette.vsh",
+                    "Shaders/GraphicsBoard_ColorWithPalette.fsh"};
+        case BOARD_MODE_STENCIL:
+            return {"Shaders/GraphicsBoard_Stencil.vsh", "Shaders/GraphicsBoard_Stencil.fsh"};
+        case BOARD_MODE_COLOR:
+            break;
+    }
+    return {"Shaders/GraphicsBoard_Color.vsh", "Shaders/GraphicsBoard_Color.fsh"};
+}
+
+}  // namespace
+
+GraphicsBoard* GraphicsBoard::Create(const Rect& rect, const std::string& brush, const Color4B& color) {
+    auto* board = new GraphicsBoard();
+    if (!board->InitWithFile(rect, brush, color)) {
+        board->release();
+        return nullptr;
+    }
+    board->autorelease();
+    return board;
+}
+
+GraphicsBoard::~GraphicsBoard() {
+    if (render_texture_ && render_texture_->isDrawing()) render_texture_->end();
+}
+
+bool GraphicsBoard::InitWithFile(const Rect& rect, const std::string& brush, const Color4B& color) {
+    const int width = static_cast<int>(rect.size.width);
+    const int height = static_cast<int>(rect.size.height);
+    Sprite* native = nullptr;
+    if (width > 0 && height > 0) {
+        // Transparent: the shader shows only the layer, and should a build
+        // ever draw the base as it is, it must not hide the hand under it.
+        const std::vector<uint8_t> clear(static_cast<size_t>(width) * height * 4, 0);
+        if (Texture2D* texture = Texture2D::createWithData(clear.data(), width, height))
+            native = Sprite::createWithTexture(texture);
+    }
+    if (!native) log("GraphicsBoard: no %dx%d base picture; the board is not made", width, height);
+    Sprite* tool = nullptr;
+    if (SpriteFrame* frame = Utils::getSpriteFrame(brush)) tool = Sprite::createWithSpriteFrame(frame);
+    return InitWithFile(native, tool, BOARD_MODE_COLOR, color);
+}
+
+bool GraphicsBoard::InitWithFile(Sprite* native, Sprite* brush, const EGraphicsBoardMode& mode,
+                                 const Color4B& color) {
+    if (!Node::init()) return false;
+    native_sprite_ = native;
+    if (!native) return false;
+    addChild(native);
+    native->setBlendFunc(kNormalBlend);
+
+    if (brush) {
+        brush->setAnchorPoint(Vec2(0.5f, 0.5f));
+        brush->setPosition(Vec2(0, 0));
+    }
+    SetBrush(brush, color);
+
+    const Size& size = native->getContentSize();
+    RenderTexture* layer = RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
+    if (!layer) {
+        log("GraphicsBoard: no %dx%d drawing layer; the board is not made", static_cast<int>(size.width),
+            static_cast<int>(size.height));
+        return false;
+    }
+    render_texture_ = layer;
+    layer->clear(0, 0, 0, 0);
+    stroke_ = DrawNode::create();
+    stroke_->setLineWidth(2);
+    return SetShader(mode);
+}
+
+bool GraphicsBoard::SetShader(const EGraphicsBoardMode& mode) {
+    if (!native_sprite_ || !render_texture_) return false;
+    const ShaderFiles files = shaderFiles(mode);
+    ShaderProgram* program = ShaderProgram::createWithFilenames(files.vertex, files.fragment);
+    if (!program || program->isFallback()) {
+        // The default program would show the base as it is, not the layer:
+        // painting would be invisible, so the board refuses to be made.
+        log("GraphicsBoard: %s + %s did not build; the board cannot show its drawing layer", files.vertex,
+            files.fragment);
+        return false;
+    }
+    ProgramState* state = ProgramState::create(program);
+    if (!state) return false;
+    native_sprite_->setProgramState(state);
+    state->setUniformTexture("u_texture1", render_texture_->getTexture());
+    return true;
+}
+
+void GraphicsBoard::SetBrush(Sprite* sprite, const Color4B& color) {
+    if (sprite) {
+        graphics_sprite_ = sprite;
+        sprite->setLocalZOrder(1);
+    }
+    if (!graphics_sprite_) return;
+    graphics_sprite_->setBlendFunc(kNormalBlend);
+    graphics_sprite_->setColor(Color3B(color.r, color.g, color.b));
+    graphics_sprite_->setOpacity(color.a);
+}
+
+void GraphicsBoard::SetEraser(Sprite* sprite, bool fill) {
+    if (sprite) graphics_sprite_ = sprite;
+    if (graphics_sprite_) graphics_sprite_->setBlendFunc(kEraseBlend);
+    if (fill && render_texture_) render_texture_->clear(0, 0, 0, 1);
+}
+
+bool GraphicsBoard::canDraw(const char* operation) const {
+    if (render_texture_ && graphics_sprite_) return true;
+    return assertFailed(kSource, operation,
+                        render_texture_ ? "the board has no brush" : "the board has no layer");
+}
+
+float GraphicsBoard::layerHeight() const { return static_cast<float>(render_texture_->getPixelsHigh()); }
+
+void GraphicsBoard::BrushMoveByDrawnode(const Vec2& from, const Vec2& to) {
+    if (!canDraw("BrushMoveByDrawnode")) return;
+    const float h = layerHeight();
+    const Color3B& c = graphics_sprite_->getColor();
+    stroke_->setBlendFunc(graphics_sprite_->getBlendFunc());
+    stroke_->drawSegment(Vec2(from.x, h - from.y), Vec2(to.x, h - to.y),
+                         0.3f * graphics_sprite_->getContentSize().width,
+                         Color4F(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f));
+    render_texture_->begin();
+    render_texture_->render(stroke_.get());
+    render_texture_->end();
+    stroke_->clear();
+}
+
+void GraphicsBoard::BrushPicture(const Vec2& at) {
+    if (!canDraw("BrushPicture")) return;
+    Sprite* stamp = Sprite::createWithSpriteFrame(graphics_sprite_->getSpriteFrame());
+    if (!stamp) return;
+    stamp->setPosition(Vec2(at.x, layerHeight() - at.y));
+    stamp->setFlippedY(true);
+    render_texture_->begin();
+    render_texture_->render(stamp);
+    render_texture_->end();
+}
+
+void GraphicsBoard::setPosition(const Vec2& position) { Node::setPosition(position); }
+
+void GraphicsBoard::setAnchorPoint(const Vec2& anchor) {
+    Node::setAnchorPoint(anchor);
+    if (native_sprite_) native_sprite_->setAnchorPoint(anchor);
+}

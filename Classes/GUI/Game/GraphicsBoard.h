@@ -1,0 +1,95 @@
+// The painting surface of the decoration stage: a base sprite that shows an
+// off-screen drawing layer, and the brush, eraser and stamp that paint into it.
+#pragma once
+
+#include <string>
+
+#include "engine/base/Color.h"
+#include "engine/base/Rect.h"
+#include "engine/base/RefPtr.h"
+#include "engine/base/Vec2.h"
+#include "engine/core/Node.h"
+
+namespace engine {
+class DrawNode;
+class RenderTexture;
+class Sprite;
+}  // namespace engine
+
+/// Which shader pair draws the base sprite.
+enum EGraphicsBoardMode {
+    BOARD_MODE_COLOR = 0,
+    BOARD_MODE_COLOR_WITH_PALETTE = 1,
+    BOARD_MODE_STENCIL = 2,
+};
+
+/// Points given to the drawing calls are in the board's own space (origin at
+/// the bottom left of the base sprite when the anchor is (0, 0)). The layer's
+/// texture is stored bottom-up, so every drawing call writes at (x, H - y)
+/// and the base sprite's shader, sampling the layer at its own texture
+/// coordinates, shows it the right way up.
+class GraphicsBoard : public engine::Node {
+public:
+    /// A board of `rect`'s size (its origin is not used) with a transparent
+    /// base, the brush frame `brush` in `color`, in BOARD_MODE_COLOR.
+    /// Autoreleased; null (logged) when the base, the layer or the shader
+    /// cannot be made: a board that cannot show its layer would only hide
+    /// what lies under it.
+    static GraphicsBoard* Create(const engine::Rect& rect, const std::string& brush,
+                                 const engine::Color4B& color);
+
+    bool InitWithFile(const engine::Rect& rect, const std::string& brush, const engine::Color4B& color);
+    /// `native` becomes the base (a child); `brush` the first brush.
+    bool InitWithFile(engine::Sprite* native, engine::Sprite* brush, const EGraphicsBoardMode& mode,
+                      const engine::Color4B& color);
+
+    const char* className() const override { return "GraphicsBoard"; }
+
+    /// Draws the base with the mode's shader pair and binds the layer as
+    /// "u_texture1". False (logged) when the pair did not build and the
+    /// engine handed out its default program instead.
+    bool SetShader(const EGraphicsBoardMode& mode);
+    /// `sprite` (when not null) becomes the tool, drawn above the base; the
+    /// tool gets the normal blend and the colour (opacity = a).
+    void SetBrush(engine::Sprite* sprite, const engine::Color4B& color);
+    /// `sprite` (when not null) becomes the tool; the tool erases. With
+    /// `fill` the layer is painted opaque black first.
+    void SetEraser(engine::Sprite* sprite, bool fill);
+
+    /// A band 0.6 x the tool's width across from `from` to `to`, with round
+    /// ends, in the tool's colour (opaque) and with its blend: paint, or
+    /// transparency for the eraser.
+    void BrushMoveByDrawnode(const engine::Vec2& from, const engine::Vec2& to);
+    /// The tool's picture (its frame only) centred at `at`.
+    void BrushPicture(const engine::Vec2& at);
+
+    void setPosition(const engine::Vec2& position) override;
+    /// The base sprite takes the same anchor.
+    void setAnchorPoint(const engine::Vec2& anchor) override;
+
+    engine::RenderTexture* render_texture() const { return render_texture_.get(); }
+    engine::Sprite* native_sprite() const { return native_sprite_; }
+    engine::Sprite* graphics_sprite() const { return graphics_sprite_.get(); }
+    bool is_eraser() const { return is_eraser_; }
+
+    /// True while the eraser is the tool; the draw form keeps it, the board
+    /// only reports it.
+    bool is_eraser_ = false;
+
+protected:
+    GraphicsBoard() = default;
+    ~GraphicsBoard() override;
+
+private:
+    /// False (asserted, naming `operation`) without a layer or a tool.
+    bool canDraw(const char* operation) const;
+    /// The layer's height, for the flip into layer space.
+    float layerHeight() const;
+
+    engine::Sprite* native_sprite_ = nullptr;  // not owned: a child of the board
+    engine::RefPtr<engine::Sprite> graphics_sprite_;
+    engine::RefPtr<engine::RenderTexture> render_texture_;
+    // Reused for every segment and emptied after it, so a long drawing
+    // allocates nothing per stroke; never part of the scene graph.
+    engine::RefPtr<engine::DrawNode> stroke_;
+};
