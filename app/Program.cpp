@@ -106,6 +106,8 @@ public:
         engine::Trace::setFile(file_);
         return true;
     }
+    /// The trace file, or null when lines go nowhere.
+    FILE* file() const { return file_; }
     ~TraceOutput() {
         if (!file_) return;
         engine::Trace::setFile(nullptr);
@@ -115,6 +117,28 @@ public:
 private:
     FILE* file_ = nullptr;
     bool owned_ = false;
+};
+
+// While it lives, every trace line also reaches a script that waits for
+// lines (`wait-for`), and still goes to the trace file when there is one.
+class TraceTap {
+public:
+    TraceTap(FILE* file, ScriptRunner& runner) : file_(file) {
+        engine::Trace::setSink([file, &runner](const std::string& line) {
+            if (file) {
+                std::fputs(line.c_str(), file);
+                std::fputc('\n', file);
+                std::fflush(file);
+            }
+            runner.onTrace(line);
+        });
+    }
+    ~TraceTap() { engine::Trace::setFile(file_); }
+    TraceTap(const TraceTap&) = delete;
+    TraceTap& operator=(const TraceTap&) = delete;
+
+private:
+    FILE* file_;  // not owned: TraceOutput's
 };
 
 // SIGINT and SIGTERM end a run in order, between two frames. They are
@@ -210,6 +234,9 @@ int Program::run(const std::vector<std::string>& args) {
         services.videoFinished = [] { LumJni::onFinishWatchView(); };
         runner = std::make_unique<ScriptRunner>(std::move(*script), std::move(services));
     }
+    // Declared after the runner, so the trace stops reaching it before it goes.
+    std::optional<TraceTap> traceTap;
+    if (runner && runner->readsTrace()) traceTap.emplace(trace.file(), *runner);
     std::optional<WindowInput> window;
     if (!headless) window.emplace(&session->context(), session->application());
 

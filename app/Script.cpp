@@ -42,13 +42,22 @@ bool parsePoint(const std::string& text, ScriptPoint& out, std::string& error) {
     out = ScriptPoint{};
     out.text = text;
     std::string body = text;
+    if (body[0] == '?') {
+        // Only a selector can miss: a fixed point always exists.
+        if (body.size() < 2 || (body[1] != '@' && body[1] != '#')) {
+            error = "point " + text + ": '?' goes only before @NAME or #TAG";
+            return false;
+        }
+        out.optional = true;
+        body.erase(0, 1);
+    }
     // The offset is the part after the last '+' when that part reads as
     // DX,DY; otherwise the '+' belongs to the name.
-    if (size_t plus = text.rfind('+'); plus != std::string::npos && plus > 0) {
+    if (size_t plus = body.rfind('+'); plus != std::string::npos && plus > 0) {
         engine::Vec2 offset;
-        if (parsePair(text.substr(plus + 1), offset)) {
+        if (parsePair(body.substr(plus + 1), offset)) {
             out.offset = offset;
-            body = text.substr(0, plus);
+            body.resize(plus);
         }
     }
     if (body[0] == '@') {
@@ -88,7 +97,9 @@ bool parseSeconds(const std::string& text, double& out, std::string& error) {
 struct Syntax {
     const char* name;
     Op op;
-    const char* args;  // one letter per argument: P point, S seconds, N frames, K key, F file
+    // One letter per argument: P point, S seconds, N frames, K key, F file;
+    // T, last, is a trace kind followed by any number of fields.
+    const char* args;
 };
 
 constexpr Syntax kSyntax[] = {
@@ -106,6 +117,7 @@ constexpr Syntax kSyntax[] = {
     {"screenshot", Op::Screenshot, "F"},
     {"dump", Op::Dump, ""},
     {"quit", Op::Quit, ""},
+    {"wait-for", Op::WaitFor, "ST"},
 };
 
 std::string usageOf(const Syntax& s) {
@@ -127,6 +139,9 @@ std::string usageOf(const Syntax& s) {
             case 'F':
                 text += " FILE.png";
                 break;
+            case 'T':
+                text += " KIND [FIELD ...]";
+                break;
         }
     }
     return text;
@@ -142,16 +157,19 @@ bool parseLine(const std::vector<std::string>& words, ScriptCommand& cmd, std::s
     }
     cmd.op = syntax->op;
     size_t want = std::char_traits<char>::length(syntax->args);
-    // Words past the arguments are allowed only as a comment.
+    // A trace pattern takes every word up to a comment.
+    bool open = want > 0 && syntax->args[want - 1] == 'T';
     size_t given = words.size() - 1;
+    // Words past the arguments are allowed only as a comment; so is a trace kind.
     for (size_t i = 1; i < words.size(); ++i)
-        if (i > want && words[i][0] == '#') {
+        if ((i > want || (open && i == want)) && words[i][0] == '#') {
             given = i - 1;
             break;
         }
-    if (given != want) {
-        error = "\"" + words[0] + "\" takes " + std::to_string(want) + " argument" + (want == 1 ? "" : "s") +
-                " (" + usageOf(*syntax) + "), got " + std::to_string(given);
+    if (open ? given < want : given != want) {
+        error = "\"" + words[0] + "\" takes " + (open ? "at least " : "") + std::to_string(want) +
+                " argument" + (want == 1 ? "" : "s") + " (" + usageOf(*syntax) + "), got " +
+                std::to_string(given);
         return false;
     }
     int points = 0;
@@ -183,6 +201,11 @@ bool parseLine(const std::vector<std::string>& words, ScriptCommand& cmd, std::s
                     return false;
                 }
                 cmd.file = w;
+                break;
+            case 'T':
+                cmd.traceKind = w;
+                cmd.traceFields.assign(words.begin() + static_cast<std::ptrdiff_t>(i) + 2,
+                                       words.begin() + static_cast<std::ptrdiff_t>(given) + 1);
                 break;
         }
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/base/Vec2.h"
 #include "engine/events/EventKeyboard.h"
@@ -18,7 +19,8 @@ struct ScriptPoint {
     std::string name;    ///< Name
     int tag = 0;         ///< Tag
     engine::Vec2 offset;
-    std::string text;  ///< as written, for messages
+    std::string text;       ///< as written, for messages
+    bool optional = false;  ///< written `?@NAME` or `?#TAG`: a miss skips the command
 };
 
 struct ScriptCommand {
@@ -37,6 +39,7 @@ struct ScriptCommand {
         Screenshot,     ///< file
         Dump,           ///<
         Quit,           ///<
+        WaitFor,        ///< seconds at most, until a trace line of traceKind starting with traceFields
     };
     Op op = Op::Quit;
     int line = 0;  ///< 1-based line in the script file
@@ -46,6 +49,8 @@ struct ScriptCommand {
     ScriptPoint b;
     engine::EventKeyboard::KeyCode key = engine::EventKeyboard::KeyCode::KEY_NONE;
     std::string file;
+    std::string traceKind;
+    std::vector<std::string> traceFields;
 };
 
 }  // namespace app

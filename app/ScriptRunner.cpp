@@ -1,5 +1,7 @@
 #include "app/ScriptRunner.h"
 
+#include <cstdio>
+#include <sstream>
 #include <utility>
 
 #include "app/SceneQuery.h"
@@ -22,16 +24,37 @@ engine::EventDispatcher& input() { return *engine::EventDispatcher::getInstance(
 }  // namespace
 
 ScriptRunner::ScriptRunner(Script script, Services services)
-    : script_(std::move(script)), services_(std::move(services)) {}
+    : script_(std::move(script)), services_(std::move(services)) {
+    for (const ScriptCommand& cmd : script_.commands()) readsTrace_ = readsTrace_ || cmd.op == Op::WaitFor;
+}
 
 ScriptRunner::State ScriptRunner::beforeFrame(double now) {
     if (state_ != State::Running) return state_;
     if (pending_ != Pending::None) {
         if (continuePending(now)) return state_;
         pending_ = Pending::None;
+        if (state_ != State::Running) return state_;
     }
     runCommands(now);
     return state_;
+}
+
+void ScriptRunner::onTrace(const std::string& line) {
+    if (pending_ == Pending::WaitFor) unread_.push_back(line);
+}
+
+bool ScriptRunner::takeTraceMatch(const ScriptCommand& cmd) {
+    while (!unread_.empty()) {
+        std::istringstream in(unread_.front());
+        unread_.pop_front();
+        std::string word;
+        in >> word;  // the time
+        bool match = static_cast<bool>(in >> word) && word == cmd.traceKind;
+        for (size_t i = 0; match && i < cmd.traceFields.size(); ++i)
+            match = static_cast<bool>(in >> word) && word == cmd.traceFields[i];
+        if (match) return true;
+    }
+    return false;
 }
 
 bool ScriptRunner::runCommands(double now) {
@@ -48,6 +71,10 @@ bool ScriptRunner::runCommands(double now) {
 bool ScriptRunner::start(const ScriptCommand& cmd, double now) {
     current_ = &cmd;
     pending_ = Pending::None;
+    // A wait sees what was traced after the script reached it; one right
+    // after a met wait goes on from the line that met it, which may have
+    // come in the same frame as its own.
+    if (cmd.op != Op::WaitFor) unread_.clear();
     engine::Vec2 p;
     switch (cmd.op) {
         case Op::Wait:
@@ -113,6 +140,11 @@ bool ScriptRunner::start(const ScriptCommand& cmd, double now) {
         case Op::Quit:
             state_ = State::Finished;
             return false;
+        case Op::WaitFor:
+            if (takeTraceMatch(cmd)) return false;
+            until_ = now + cmd.seconds;
+            pending_ = Pending::WaitFor;
+            return true;
     }
     return false;
 }
@@ -147,6 +179,17 @@ bool ScriptRunner::continuePending(double now) {
         case Pending::Shake:
             ShakeBurst::queue(shakeStep_++, now);
             return shakeStep_ < ShakeBurst::kSamples;
+        case Pending::WaitFor: {
+            if (takeTraceMatch(cmd)) return false;
+            if (now < until_ - kTimeSlack) return true;
+            std::string pattern = cmd.traceKind;
+            for (const std::string& field : cmd.traceFields) pattern += " " + field;
+            char seconds[32];
+            std::snprintf(seconds, sizeof seconds, "%g", cmd.seconds);
+            fail(cmd.line,
+                 std::string("wait-for: no trace line \"") + pattern + "\" within " + seconds + " s");
+            return false;
+        }
     }
     return false;
 }
@@ -162,6 +205,7 @@ bool ScriptRunner::resolve(const ScriptPoint& point, int line, engine::Vec2& out
         node = point.kind == ScriptPoint::Kind::Name ? SceneQuery::findByName(scene, point.name)
                                                      : SceneQuery::findByTag(scene, point.tag);
     if (!node) {
+        if (point.optional) return false;
         std::string what = point.kind == ScriptPoint::Kind::Name ? "named \"" + point.name + "\""
                                                                  : "tagged " + std::to_string(point.tag);
         fail(line, point.text + ": no visible node " + what + " in the running scene (" +

@@ -1,6 +1,7 @@
 // Plays an input script frame by frame against the running game.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <string>
 
@@ -18,7 +19,10 @@ namespace app {
 /// except `tap` and `key`, which leave one frame between press and release.
 /// `drag` presses, moves once a frame along the line, and lifts at the end
 /// in the frame that reaches it. A shake is one sample a frame over six
-/// frames, its y swinging by more than 1 g between samples.
+/// frames, its y swinging by more than 1 g between samples. `wait-for`
+/// counts only lines traced after the script reached it, or after the line
+/// that met the `wait-for` just before it, and fails the run when its
+/// seconds pass first.
 class ScriptRunner {
 public:
     enum class State { Running, Finished, Failed };
@@ -35,6 +39,13 @@ public:
 
     ScriptRunner(Script script, Services services);
 
+    /// True when the script waits for trace lines (`wait-for`): the caller
+    /// then traces, to a file or not, and hands every line to onTrace.
+    bool readsTrace() const { return readsTrace_; }
+    /// One trace line as written ("T KIND FIELDS..."); a `wait-for` waiting
+    /// now looks at it before the next frame.
+    void onTrace(const std::string& line);
+
     /// Runs the commands due before the frame that starts at `now` seconds:
     /// up to the first one that waits for later frames. The frame should be
     /// run whatever the state, so that input already queued is delivered.
@@ -46,7 +57,7 @@ public:
     std::string position() const;
 
 private:
-    enum class Pending { None, Wait, Frames, Release, Drag, Shake };
+    enum class Pending { None, Wait, Frames, Release, Drag, Shake, WaitFor };
 
     /// Runs commands until one waits (true) or the script stops (false).
     bool runCommands(double now);
@@ -54,8 +65,12 @@ private:
     bool start(const ScriptCommand& cmd, double now);
     /// Continues the pending command; true while it still waits.
     bool continuePending(double now);
+    /// False when the node is missing: the run fails, unless the point is
+    /// optional and the command is only skipped.
     bool resolve(const ScriptPoint& point, int line, engine::Vec2& out);
     void fail(int line, const std::string& what);
+    /// Looks at the unread lines up to the first that `cmd` waits for; true when one was.
+    bool takeTraceMatch(const ScriptCommand& cmd);
 
     Script script_;
     Services services_;
@@ -72,6 +87,8 @@ private:
     double startedAt_ = 0;
     int shakeStep_ = 0;
     engine::Vec2 lastTouch_;
+    bool readsTrace_ = false;
+    std::deque<std::string> unread_;  // lines traced during a wait, not yet looked at
 };
 
 }  // namespace app

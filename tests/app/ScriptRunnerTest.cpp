@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "ProgramRun.h"
 #include "app/ScriptRunner.h"
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
@@ -202,6 +204,117 @@ TEST_F(ScriptRunnerTest, AMissingNodeStopsTheScriptNamingTheLine) {
         EXPECT_EQ(dumps, 0) << "nothing after the failed line runs";
         EXPECT_TRUE(log_.empty()) << "a drag that cannot aim does not press either";
     }
+}
+
+TEST_F(ScriptRunnerTest, AnOptionalSelectorThatMissesSkipsOnlyItsCommand) {
+    engine::Node* button = engine::Node::create();
+    button->setName("Button_ok");
+    button->setPosition(300, 200);
+    clock_.scene()->addChild(button);
+    int dumps = 0;
+    app::ScriptRunner::Services services;
+    services.dump = [&dumps] { ++dumps; };
+    app::ScriptRunner r = runner(
+        "tap ?@monster-5-1\n"       // gone: nothing
+        "move ?#3+0,10\n"           // gone: nothing
+        "drag ?@Button_ok ?#9 1\n"  // one end gone: no press either
+        "tap ?@Button_ok\n"         // there: taps as usual
+        "dump\n",
+        services);
+    EXPECT_EQ(play(r), State::Finished);
+    EXPECT_EQ(phases(), (std::vector<std::string>{"1:began", "2:ended"}));
+    EXPECT_EQ(log_[0].at, Vec2(300, 200));
+    EXPECT_EQ(dumps, 1);
+}
+
+class WaitForTest : public ScriptRunnerTest {
+protected:
+    /// Plays like the program, handing the runner the trace lines `lines`
+    /// holds for a frame (by frame number, from 1) as that frame runs.
+    State playTracing(app::ScriptRunner& r, const std::map<long, std::vector<std::string>>& lines) {
+        State s = State::Running;
+        while (s == State::Running && frame_ < 1000) {
+            s = r.beforeFrame(now_);
+            ++frame_;
+            clock_.step();
+            if (auto it = lines.find(frame_); it != lines.end())
+                for (const std::string& line : it->second) r.onTrace(line);
+            now_ += engine::test::HeadlessDirector::kFrame;
+        }
+        return s;
+    }
+};
+
+TEST_F(WaitForTest, RunsFramesUntilALineOfThatKindStartsWithTheFields) {
+    long dumpedIn = 0;
+    app::ScriptRunner::Services services;
+    services.dump = [this, &dumpedIn] { dumpedIn = frame_ + 1; };
+    // The second wait is met by a line of the frame that met the first.
+    app::ScriptRunner r = runner(
+        "wait-for 1 form-open 15 PerfectForm # the treatment is done\n"
+        "wait-for 1 form-open 4 DrawForm\n"
+        "dump\n",
+        services);
+    EXPECT_TRUE(r.readsTrace());
+    EXPECT_EQ(
+        playTracing(
+            r, {{3,
+                 {"0.033 form-open 15 PerfectFormX", "0.033 form-open 1 PerfectForm",
+                  "0.033 form-close 15 PerfectForm", "0.033 form-open 15", "0.033 form-open 4 DrawForm"}},
+                {10, {"0.150 form-open 15 PerfectForm more fields", "0.150 form-open 4 DrawForm"}}}),
+        State::Finished);
+    EXPECT_EQ(dumpedIn, 11) << "the command after them runs before the frame after the match";
+}
+
+TEST_F(WaitForTest, FailsNamingTheLineWhenTheSecondsPassFirst) {
+    struct Case {
+        const char* what;
+        const char* script;
+        std::map<long, std::vector<std::string>> lines;
+        const char* error;
+        long frames;  // run in all: the frame after the failing check runs too
+    };
+    const std::vector<Case> cases = {
+        {"never traced",
+         "frames 1\nwait-for 0.5 notify ZoomFormOpen\n",
+         {},
+         "t.mendora:2: wait-for: no trace line \"notify ZoomFormOpen\" within 0.5 s",
+         32},
+        {"traced before the wait began",
+         "frames 2\nwait-for 0.1 status 2\n",
+         {{1, {"0.000 status 2"}}},
+         "t.mendora:2: wait-for: no trace line \"status 2\" within 0.1 s",
+         9},
+        {"traced after the deadline",
+         "wait-for 0.1 scene\n",
+         {{8, {"0.120 scene GameScene"}}},
+         "t.mendora:1: wait-for: no trace line \"scene\" within 0.1 s",
+         7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        frame_ = 0;
+        now_ = 0;
+        app::ScriptRunner r = runner(c.script);
+        EXPECT_EQ(playTracing(r, c.lines), State::Failed);
+        EXPECT_EQ(r.error(), c.error);
+        EXPECT_EQ(frame_, c.frames);
+    }
+}
+
+TEST(WaitForProgram, ATimedOutWaitEndsTheRunWithExitOneAndTheScriptLine) {
+    ProgramRun p;
+    ProgramResult r = p.runScript("frames 1\nwait-for 0.5 form-open 15 PerfectForm\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("test.mendora:2: wait-for: no trace line \"form-open 15 PerfectForm\" within 0.5 s"),
+              std::string::npos)
+        << r.err;
+
+    // A wait that is met goes on, also when the run writes no trace file.
+    p.write("met.mendora", "wait-for 10 status 2\nwait-for 10 form-open 1 HomeForm\nquit\n");
+    ProgramResult met = p.run({"--headless", "--script", "met.mendora", "--assets", MENDORA_BUILT_ASSETS,
+                               "--data", p.path("data")});
+    EXPECT_EQ(met.exitCode, 0) << met.err;
 }
 
 TEST_F(ScriptRunnerTest, ServicesRunInScriptOrderAndAFailedScreenshotStops) {

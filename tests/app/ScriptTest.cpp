@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "app/Script.h"
 
 namespace {
@@ -93,6 +96,34 @@ TEST(ScriptTest, OffsetsSplitFromNamesOnlyWhereTheyReadAsOffsets) {
     }
 }
 
+TEST(ScriptTest, OptionalSelectorsAndTraceWaits) {
+    app::Script s = parsed(
+        "tap ?@monster-5-1\n"
+        "move ?#3+0,10\n"
+        "drag ?@a+b @c 1\n"
+        "wait-for 60 form-open 15 PerfectForm\n"
+        "wait-for 2.5 scene # any scene change\n"
+        "wait-for 1 notify ?x #comment\n");
+    const auto& c = s.commands();
+    ASSERT_EQ(c.size(), 6u);
+    EXPECT_TRUE(c[0].a.optional);
+    EXPECT_EQ(c[0].a.kind, Kind::Name);
+    EXPECT_EQ(c[0].a.name, "monster-5-1");
+    EXPECT_EQ(c[0].a.text, "?@monster-5-1");
+    EXPECT_TRUE(c[1].a.optional);
+    EXPECT_EQ(c[1].a.tag, 3);
+    EXPECT_EQ(c[1].a.offset, engine::Vec2(0, 10));
+    EXPECT_EQ(c[2].a.name, "a+b");
+    EXPECT_FALSE(c[2].b.optional) << "each point of a drag says so for itself";
+    EXPECT_EQ(c[3].op, Op::WaitFor);
+    EXPECT_DOUBLE_EQ(c[3].seconds, 60);
+    EXPECT_EQ(c[3].traceKind, "form-open");
+    EXPECT_EQ(c[3].traceFields, (std::vector<std::string>{"15", "PerfectForm"}));
+    EXPECT_EQ(c[4].traceKind, "scene");
+    EXPECT_TRUE(c[4].traceFields.empty());
+    EXPECT_EQ(c[5].traceFields, (std::vector<std::string>{"?x"})) << "a field is any word";
+}
+
 TEST(ScriptTest, ABadLineStopsTheParseNamingFileAndLine) {
     struct Case {
         const char* line;
@@ -117,6 +148,12 @@ TEST(ScriptTest, ABadLineStopsTheParseNamingFileAndLine) {
         {"key hyper", "unknown key \"hyper\""},
         {"screenshot shot.jpg", "the file name must end in .png"},
         {"dump now", "\"dump\" takes 0 arguments"},
+        {"tap ?10,20", "point ?10,20: '?' goes only before @NAME or #TAG"},
+        {"tap ?", "point ?: '?' goes only before"},
+        {"tap ?@", "point ?@: '@' needs a node name"},
+        {"wait-for 5", "\"wait-for\" takes at least 2 arguments (wait-for SECONDS KIND [FIELD ...]), got 1"},
+        {"wait-for 5 # no kind", "takes at least 2 arguments"},
+        {"wait-for soon scene", "\"soon\" is not a time"},
     };
     for (const Case& c : cases) {
         app::Script script;
