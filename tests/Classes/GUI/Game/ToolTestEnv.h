@@ -1,0 +1,144 @@
+// A fixture for tools and monsters on the built content pack: the sheets,
+// a player for role 0, a bare layer standing in for a form's layout, and a
+// touch router that does what the treatment form does with a tray picture.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Classes/ConfigDataCenter.h"
+#include "Classes/ContentTestEnv.h"
+#include "Classes/Entity/Monster.h"
+#include "Classes/GUI/Form.h"
+#include "Classes/GUI/Game/ItemWidget.h"
+#include "Classes/GUI/Game/MonsterWidget.h"
+#include "Classes/Notifications.h"
+#include "engine/armature/ArmatureDataManager.h"
+#include "engine/events/NotificationCenter.h"
+#include "engine/nodes/SpriteFrameCache.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Layout.h"
+#include "support/GLTestContext.h"
+
+class ToolTest : public ContentTest {
+protected:
+    void SetUp() override {
+        ContentTest::SetUp();
+        if (IsSkipped()) return;
+        ASSERT_TRUE(gl_.ok()) << "no headless GL context";
+        computeDesignSize(640, 960);
+        const rapidjson::Document* sheets = ConfigDataCenter::getInstance()->gather();
+        ASSERT_TRUE(sheets && sheets->IsArray());
+        for (const auto& entry : sheets->GetArray())
+            engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(entry["File"].GetString());
+        ASSERT_NE(EntityMgr::getInstance()->createPlayer(), nullptr);
+        player()->currentRole = ROLE_BOY;
+        player()->initUseArr(ITEM_USE_NONE);
+        Mendora::getInstance()->currentSceneId = SCENE_GAME;
+        Mendora::getInstance()->currentScene = clock_.scene();
+        // A bare form around the layer, so finished monsters find one for their sparkle.
+        form_ = engine::RefPtr<Form>::adopt(new Form(WND_CASE));
+        ASSERT_TRUE(form_->init());
+        clock_.scene()->addChild(form_);
+        layer_ = engine::ui::Layout::create();
+        form_->addChild(layer_);
+        auto* centre = engine::NotificationCenter::getInstance();
+        centre->addObserver(
+            layer_.get(), [this](engine::Ref*) { targeting_ = 1; }, notify::kItemTargetTrigger);
+        centre->addObserver(
+            layer_.get(), [this](engine::Ref*) { targeting_ = 0; }, notify::kItemTargetNormal);
+        clock_.step();
+    }
+    void TearDown() override {
+        if (layer_) engine::NotificationCenter::getInstance()->removeAllObservers(layer_.get());
+        tools_.clear();
+        if (form_) form_->removeFromParent(true);
+        layer_ = nullptr;
+        form_ = nullptr;
+        ContentTest::TearDown();
+        engine::armature::ArmatureDataManager::destroyInstance();
+        engine::SpriteFrameCache::destroyInstance();
+    }
+
+    static Player* player() { return EntityMgr::getInstance()->getPlayer(); }
+
+    /// A tool slot of `type` whose tray picture sits at `at` on the layer;
+    /// touches on the picture are routed like the treatment form does.
+    ItemWidget* makeTool(EGameItemType type, engine::Vec2 at, engine::Vec2 starOffset = {30, 100}) {
+        const Item* item = player()->getItemList()->getItemByID(type);
+        EXPECT_NE(item, nullptr) << type;
+        if (!item) return nullptr;
+        auto* picture = engine::ui::ImageView::create(item->Image, engine::ui::TextureResType::PLIST);
+        picture->setPosition(at);
+        picture->setTouchEnabled(true);
+        picture->setTag(type);
+        layer_->addChild(picture, 2);
+        tools_.push_back(engine::RefPtr<ItemWidget>::adopt(new ItemWidget));
+        ItemWidget* tool = tools_.back().get();
+        tool->init(picture, MONSTER_SCENE_MAIN, type, starOffset);
+        picture->addTouchEventListener([this, tool](engine::Ref*, engine::ui::Widget::TouchEventType phase) {
+            using Phase = engine::ui::Widget::TouchEventType;
+            if (targeting_ == 1) {
+                if (phase == Phase::BEGAN) tool->TargetBegin();
+                if (phase == Phase::MOVED) tool->TargetMove();
+                if (phase == Phase::ENDED || phase == Phase::CANCELED) tool->TargetEnd();
+                return;
+            }
+            if (phase == Phase::BEGAN) tool->TouchBegin();
+            if (phase == Phase::MOVED) tool->TouchMove();
+            if (phase == Phase::ENDED || phase == Phase::CANCELED) tool->TouchEnd();
+        });
+        return tool;
+    }
+
+    /// A monster record with the given fields over sensible defaults.
+    static Monster record(int type, int id, int doneNum, const std::string& picture = "monster_dirt_1.png",
+                          int lastOpacity = -1, int aniId = 0, bool visible = true) {
+        std::string json = "{\"SceneID\":0,\"Type\":" + std::to_string(type) +
+                           ",\"ID\":" + std::to_string(id) + ",\"Picture\":\"" + picture +
+                           "\",\"Pos\":\"{0,0}\",\"Visible\":" + (visible ? "1" : "0") +
+                           ",\"DoneNum\":" + std::to_string(doneNum) +
+                           ",\"Flag\":0,\"Rotation\":0,\"AniID\":" + std::to_string(aniId) +
+                           ",\"LastOpacity\":" + std::to_string(lastOpacity) + ",\"InitOpacity\":100}";
+        rapidjson::Document doc;
+        doc.Parse(json.c_str());
+        return Monster(doc);
+    }
+
+    /// A monster of `rec` at `at` on the layer, attached to `tool` when given.
+    MonsterWidget* makeMonster(const Monster& rec, engine::Vec2 at, ItemWidget* tool = nullptr) {
+        MonsterWidget* monster = MonsterWidget::create(rec);
+        EXPECT_NE(monster, nullptr);
+        if (!monster) return nullptr;
+        monster->setPosition(at);
+        layer_->addChild(monster, 0);
+        if (tool) tool->addMonsterWidget(monster);
+        return monster;
+    }
+
+    /// The world centre of a tool's tray picture.
+    static engine::Vec2 centreOf(const ItemWidget* tool) {
+        return tool->getItemImg()->convertToWorldSpaceAR(engine::Vec2(0, 0));
+    }
+    static void down(engine::Vec2 at) { engine::EventDispatcher::getInstance()->dispatchTouchBegan(1, at); }
+    static void move(engine::Vec2 at) { engine::EventDispatcher::getInstance()->dispatchTouchMoved(1, at); }
+    static void up(engine::Vec2 at) { engine::EventDispatcher::getInstance()->dispatchTouchEnded(1, at); }
+    void tap(engine::Vec2 at) {
+        down(at);
+        up(at);
+    }
+    int notices(const std::string& name) const { return tracedWithPrefix("notify " + name + " "); }
+    int effects(const char* sound) const {
+        return tracedWithPrefix(std::string("effect-play Sound/android/") + sound);
+    }
+
+    engine::testing::GLTestContext gl_{640, 960};
+    engine::RefPtr<Form> form_;
+    engine::RefPtr<engine::ui::Layout> layer_;
+    std::vector<engine::RefPtr<ItemWidget>> tools_;
+    int targeting_ = 0;
+};
