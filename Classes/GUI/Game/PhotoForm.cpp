@@ -149,11 +149,11 @@ bool PhotoForm::saveCapturePicture(char*) {
     captureSprite->setVisible(false);
 
     std::string name = LumJni::getInstance()->getCaptureImgPath();
-    log("%s", name.c_str());
     if (name.empty()) {
         log("PhotoForm: the host gave no name for the photo; nothing is saved");
         return false;
     }
+    log("%s", name.c_str());
     if (!photo->saveToFile(name, true)) return false;
     // Only a photo on disk has a path: a refused save is asked for again on the next press.
     photoPath = name;
