@@ -401,7 +401,8 @@ void drawGlow(Canvas& c) {
     c.fillRadial(hex(0xffffff, 0.8), hex(0xfff3a0, 0), w / 2, h / 2, w * 0.25);
 }
 
-void drawRibbon(Canvas& c, Rgb colour) {
+// A title ribbon; with `stars`, three stars on its band.
+void drawRibbon(Canvas& c, Rgb colour, bool stars) {
     double w = c.width(), h = c.height();
     for (int side = -1; side <= 1; side += 2) {
         double x = side < 0 ? 0.02 * w : 0.98 * w;
@@ -418,7 +419,7 @@ void drawRibbon(Canvas& c, Rgb colour) {
     cairo_close_path(c.cr());
     c.fillVertical(lighter(colour, 0.2), colour, 0, h * 0.7, true);
     c.stroke(edge(colour), 5);
-    for (int i = -1; i <= 1; ++i) {
+    for (int i = -1; stars && i <= 1; ++i) {
         c.star(w / 2 + i * w * 0.18, h * 0.42 - (i == 0 ? h * 0.06 : 0), h * 0.2, h * 0.09);
         c.fillOutlined(kYellow, edge(kYellow), 3);
     }
@@ -615,7 +616,9 @@ void addUi(Catalog& cat) {
         c.stroke(edge(kPink), 6);
     });
     cat.picture(kPanels, "tray_bg.png", 640, 170, drawTray);
-    cat.picture(kSheet, "title_ribbon.png", 460, 130, [](Canvas& c) { drawRibbon(c, kRed); });
+    cat.picture(kSheet, "title_ribbon.png", 460, 130, [](Canvas& c) { drawRibbon(c, kRed, true); });
+    // For a title that brings its own stars (the well-done screen's).
+    cat.picture(kSheet, "title_ribbon_plain.png", 460, 130, [](Canvas& c) { drawRibbon(c, kRed, false); });
     cat.picture(kSheet, "title_stars.png", 300, 100, drawStarsRow);
     cat.picture(kPanels, "glow.png", 520, 520, drawGlow);
     cat.picture(kSheet, "perfect_badge.png", 300, 300, drawBadge);

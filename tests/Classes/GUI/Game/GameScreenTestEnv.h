@@ -11,6 +11,7 @@
 #include "Classes/ContentTestEnv.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/nodes/SpriteFrameCache.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/Widget.h"
 #include "support/GLTestContext.h"
