@@ -185,8 +185,8 @@ Armature* ItemWidget::buildArmature() {
     Armature* built = p->getAnimationArmature(aniIdOf(item_, ITEM_ANI_NORMAL));
     if (!built) return nullptr;
     built->getAnimation()->setMovementEventListener(
-        [this](Armature* source, MovementEventType type, const std::string& movement) {
-            onMovementEvent(source, type, movement);
+        [this](Armature* source, MovementEventType type, const std::string&) {
+            onMovementEvent(source, type);
         });
     return built;
 }
@@ -510,11 +510,9 @@ void ItemWidget::addHitParticle() {
     picture_->addChild(particles, 0, spec.tag);
 }
 
-void ItemWidget::onMovementEvent(Armature* source, MovementEventType type, const std::string& movement) {
+void ItemWidget::onMovementEvent(Armature* source, MovementEventType type) {
     if (source != armature_.get() || !item_) return;
     const int process = item_->ProcessId;
-    // A rub scores when a hit movement ends, not when the pick-up movement does.
-    const bool hitMovement = movement == movementOf(item_, ITEM_ANI_HIT);
     if (type == MovementEventType::LOOP_COMPLETE) {
         if ((type_ == ITEM_SMOKE || type_ == ITEM_ZOOM_LOOP) && state_ == STATE_RUBBING) {
             if (hitMonster_) hitMonster_->onHitStart(this, process, false);
@@ -540,7 +538,6 @@ void ItemWidget::onMovementEvent(Armature* source, MovementEventType type, const
             if (type_ == ITEM_PRESS) runTipAnimation(true);
             break;
         case STATE_RUBBING:
-            if (!hitMovement) break;
             if (hitMonster_ && type_ != ITEM_QUICK_SPRAY) hitMonster_->onHitStart(this, process, false);
             state_ = STATE_RUBBED;
             break;

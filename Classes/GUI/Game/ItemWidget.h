@@ -139,8 +139,7 @@ private:
     void onReleaseHome();
     /// The flight home after the tool's monster was done has ended.
     void onTargetHome();
-    void onMovementEvent(engine::armature::Armature* source, engine::armature::MovementEventType type,
-                         const std::string& movement);
+    void onMovementEvent(engine::armature::Armature* source, engine::armature::MovementEventType type);
     /// Opacity 255 for the picture, 0 for the star, armature hidden.
     void showPictureOnly();
     void setPictureOpacity(uint8_t opacity);
