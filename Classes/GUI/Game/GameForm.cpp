@@ -518,13 +518,16 @@ void GameForm::creatMonsterShuiWhenUseItemHuaSa(Ref* object) {
         if (onSide(drop->getPositionX(), winSize.width, right)) fadeInIfHidden(drop->getImg());
     }
     if (shown.size() == 2) return;
+    const Vec2 middle(320 * SCALE_W, 480 * SCALE_H);
     for (const Monster& record : waterDrops) {
         if (std::find(ids.begin(), ids.end(), record.ID) != ids.end()) continue;
-        if (!onSide(record.Pos.x, winSize.width, right)) continue;
+        // "Pos" is measured from the middle of the hand; the side is where the drop will lie.
+        const Vec2 place = middle + record.Pos;
+        if (!onSide(place.x, winSize.width, right)) continue;
         MonsterWidget* drop = MonsterWidget::create(record);
         if (!drop) continue;
         rootLayout->addChild(drop);
-        drop->setPosition(Vec2(320 * SCALE_W, 480 * SCALE_H) + record.Pos);
+        drop->setPosition(place);
         wipe.addMonsterWidget(drop);
         fadeInIfHidden(drop->getImg());
         if (Player* p = player(); p && p->getMonsterList()) p->getMonsterList()->sethasNewMonsterShui(true);
@@ -651,10 +654,13 @@ void GameForm::playCompleteAction() {
     }
     Role* role = p->getCurrRole();
     if (role && (role->ID == ROLE_DARK_SKINNED || role->ID == ROLE_MAN)) {
+        // A view the role's file gave no germs is empty but never "cleared".
         MonsterList* monsters = p->getMonsterList();
-        if (monsters && (monsters->getMonsterType(MONSTER_SCENE_BACTERIA_A) ||
-                         monsters->getMonsterType(MONSTER_SCENE_BACTERIA_B)))
-            return;
+        auto germsLeft = [monsters](EGameMonsterScene view) {
+            MonsterList::TypeMap* types = monsters ? monsters->getMonsterType(view) : nullptr;
+            return types && !types->empty();
+        };
+        if (germsLeft(MONSTER_SCENE_BACTERIA_A) || germsLeft(MONSTER_SCENE_BACTERIA_B)) return;
     }
     if (!isScheduled(kPerfectKey))
         scheduleOnce([this](float dt) { showPerfectForm(dt); }, kPerfectDelay, kPerfectKey);

@@ -17,11 +17,9 @@ engine::RefPtr<PlayerControl> PlayerControl::instance_;
 
 PlayerControl* PlayerControl::getInstance() {
     if (!instance_) {
-        auto* patient = new PlayerControl();
-        instance_ = patient;
-        patient->release();  // the reference of `new`: the instance is the owner now
-        patient->expression = EXPRESSION_NORMAL;
-        patient->init();
+        instance_ = engine::RefPtr<PlayerControl>::adopt(new PlayerControl());
+        instance_->expression = EXPRESSION_NORMAL;
+        instance_->init();
     }
     return instance_.get();
 }

@@ -1,0 +1,473 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Classes/GUI/Game/GameForm.h"
+#include "Classes/GUI/Game/MonsterWidget.h"
+#include "Classes/GUI/Game/TreatmentTestEnv.h"
+#include "Classes/Notifications.h"
+#include "engine/armature/Armature.h"
+#include "engine/events/Device.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/NotificationCenter.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Layout.h"
+#include "support/LogCapture.h"
+
+using engine::Vec2;
+using TouchType = engine::ui::Widget::TouchEventType;
+
+namespace {
+
+void post(const char* name, engine::Ref* object = nullptr) {
+    engine::NotificationCenter::getInstance()->postNotification(name, object);
+}
+
+// A stand-in for an open zoom view: any form holding its window slot.
+class ZoomSlot : public Form {
+public:
+    ZoomSlot() : Form(WND_ZOOM) {}
+};
+
+}  // namespace
+
+class GameFormTest : public TreatmentTest {
+protected:
+    // The tray picture of tool `type` as the form routes it.
+    static void touchTool(GameForm* form, int type, TouchType phase) {
+        ItemWidget* tool = form->getItemWidget(type);
+        ASSERT_NE(tool, nullptr);
+        ASSERT_NE(tool->getItemImg(), nullptr) << "tool " << type << " is not on this tray";
+        form->onItemImgTouch(tool->getItemImg(), phase);
+    }
+    static void pickAndPutDown(GameForm* form, int type) {
+        touchTool(form, type, TouchType::BEGAN);
+        touchTool(form, type, TouchType::ENDED);
+    }
+    static void shake(double y) {
+        engine::Acceleration sample;
+        sample.y = y;
+        engine::EventDispatcher::getInstance()->dispatchAcceleration(sample);
+    }
+    // "effect-stop H" for the first effect of `sound` that was played, or "".
+    std::string stopOf(const std::string& sound) const {
+        const std::string prefix = "effect-play Sound/android/" + sound + " handle=";
+        for (const auto& line : trace_) {
+            if (line.rfind(prefix, 0) != 0) continue;
+            std::string rest = line.substr(prefix.size());
+            return "effect-stop " + rest.substr(0, rest.find(' '));
+        }
+        return "";
+    }
+    // The water-drop slot's monsters by "ID", with their picture shown or not.
+    static std::set<int> dropIds(GameForm* form, bool shownOnly) {
+        std::set<int> ids;
+        for (MonsterWidget* drop : form->getItemWidget(ITEM_WIPE)->getMonWidgets())
+            if (!shownOnly || (drop->getImg() && drop->getImg()->isVisible()))
+                ids.insert(drop->getMonster().ID);
+        return ids;
+    }
+};
+
+// --- Touch routing by targeting state ---
+
+TEST_F(GameFormTest, TrayTouchesFollowTheTargetingState) {
+    struct Case {
+        const char* label;
+        const char* notification;  // puts the form into the state (null: stays free)
+        int targeting;
+        bool picksUp;  // a touch on another tool makes it the held one
+    };
+    const Case cases[] = {
+        {"free", nullptr, GameForm::TARGETING_FREE, true},
+        {"targeting", notify::kItemTargetTrigger, GameForm::TARGETING_TOOL, false},
+        {"shake", notify::kItemTargetShake, GameForm::TARGETING_SHAKE, false},
+        {"side screen", notify::kItemTargetBandAid, GameForm::TARGETING_WAITING, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        GameForm* form = openGame(ROLE_BOY);  // tray {5,6,4,3,0,1}
+        ASSERT_NE(form, nullptr);
+        pickAndPutDown(form, ITEM_WIPE);
+        ASSERT_EQ(form->getCurrentItem(), form->getItemWidget(ITEM_WIPE));
+        if (c.notification) post(c.notification);
+        EXPECT_EQ(form->getTargeting(), c.targeting);
+
+        touchTool(form, ITEM_SPRAY, TouchType::BEGAN);
+        EXPECT_EQ(form->getCurrentItem(), form->getItemWidget(c.picksUp ? ITEM_SPRAY : ITEM_WIPE));
+        EXPECT_EQ(form->getTipImage()->isVisible(), c.picksUp) << "the hint shows only for a tool picked up";
+        touchTool(form, ITEM_SPRAY, TouchType::ENDED);
+        EXPECT_FALSE(form->getTipImage()->isVisible());
+
+        // While targeting, the held tool's own picture goes to its target
+        // handlers: no pick-up, so no hint either.
+        touchTool(form, ITEM_WIPE, TouchType::BEGAN);
+        EXPECT_EQ(form->getTipImage()->isVisible(), c.picksUp);
+        touchTool(form, ITEM_WIPE, TouchType::ENDED);
+
+        clock_.scene()->removeAllChildrenWithCleanup(true);  // the form and the chooser it opened
+        clock_.step();
+        ASSERT_EQ(openGameForm(), nullptr);
+        ASSERT_EQ(UIManager::getInstance()->findForm(WND_BANDAID), nullptr);
+    }
+}
+
+TEST_F(GameFormTest, TargetingReturnsToFreeOnTheToolsReleaseAndTheChoosersClose) {
+    GameForm* form = openGame(ROLE_BOY);
+    ASSERT_NE(form, nullptr);
+    pickAndPutDown(form, ITEM_WIPE);
+    for (const char* back : {notify::kItemTargetNormal, notify::kItemMoveUP}) {
+        SCOPED_TRACE(back);
+        post(notify::kItemTargetTrigger);
+        ASSERT_EQ(form->getTargeting(), GameForm::TARGETING_TOOL);
+        post(back);
+        EXPECT_EQ(form->getTargeting(), GameForm::TARGETING_FREE);
+        EXPECT_TRUE(form->getNextButton()->isVisible()) << "the hint was hidden and the buttons came back";
+    }
+}
+
+// --- The tray and its pages ---
+
+TEST_F(GameFormTest, PageCountFollowsTheToolsAndTheZoomViewsTools) {
+    struct Case {
+        std::vector<int> tools;
+        bool insideItem;
+        int pageCount;
+    };
+    const Case cases[] = {
+        {{5, 6, 4, 3, 0, 1}, false, 2}, {{5, 6, 4, 3, 0, 1}, true, 3}, {{5, 6}, false, 0},
+        {{2, 13, 12, 17}, true, 2},     {{5, 6, 4}, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.tools) + (c.insideItem ? " with inside tools" : ""));
+        startGame(ROLE_BOY);
+        role()->ItemID = c.tools;
+        role()->HaveInsideItem = c.insideItem;
+        GameForm* form = UIFactory::getInstance()->showGameForm();
+        ASSERT_NE(form, nullptr);
+        clock_.scene()->addChild(form);
+        clock_.step();
+        EXPECT_EQ(form->getPageCount(), c.pageCount);
+        EXPECT_EQ(form->getTrayCount(), static_cast<int>(c.tools.size()));
+
+        // The next button pages until the last page, where it leaves for decoration.
+        int presses = 0;
+        while (openGameForm() == form && presses < 4) {
+            form->onNextButtonClicked(form->getNextButton(), TouchType::ENDED);
+            ++presses;
+            clock_.stepSeconds(0.6);
+        }
+        if (c.pageCount == 0) {
+            EXPECT_EQ(openGameForm(), form) << "with no last page the form never leaves";
+            EXPECT_EQ(form->getPage(), 5);
+            form->removeFromParent(true);
+        } else {
+            EXPECT_EQ(presses, c.pageCount);
+            EXPECT_NE(UIManager::getInstance()->findForm(WND_DRAW), nullptr);
+        }
+        clock_.director()->getRunningScene()->removeAllChildrenWithCleanup(true);
+        clock_.step();
+        ASSERT_EQ(openGameForm(), nullptr);
+        ASSERT_EQ(UIManager::getInstance()->findForm(WND_DRAW), nullptr);
+    }
+}
+
+TEST_F(GameFormTest, PagingSlidesTheTrayAWindowWidthButLeavesTheMicroscope) {
+    GameForm* form = openGame(ROLE_DARK_SKINNED);  // tray {1,11,18,3,2,0}
+    ASSERT_NE(form, nullptr);
+    engine::ui::ImageView* smoke = form->getItemWidget(ITEM_SMOKE)->getItemImg();
+    engine::ui::ImageView* microscope = form->getItemWidget(ITEM_MICROSCOPE)->getItemImg();
+    const float smokeX = smoke->getPositionX(), microscopeX = microscope->getPositionX();
+    EXPECT_FALSE(form->getReturnButton()->isVisible());
+
+    form->onNextButtonClicked(form->getNextButton(), TouchType::ENDED);
+    EXPECT_FALSE(form->getNextButton()->isTouchEnabled()) << "no second page turn during the slide";
+    clock_.stepSeconds(0.25);
+    EXPECT_LT(smoke->getPositionX(), smokeX);
+    EXPECT_GT(smoke->getPositionX(), smokeX - 640);
+    clock_.stepSeconds(0.3);
+    EXPECT_FLOAT_EQ(smoke->getPositionX(), smokeX - 640);
+    EXPECT_FLOAT_EQ(microscope->getPositionX(), microscopeX);
+    EXPECT_TRUE(form->getReturnButton()->isVisible());
+    EXPECT_TRUE(form->getNextButton()->isTouchEnabled());
+
+    form->onReturnButtonClicked(form->getReturnButton(), TouchType::ENDED);
+    clock_.stepSeconds(0.6);
+    EXPECT_FLOAT_EQ(smoke->getPositionX(), smokeX);
+    EXPECT_EQ(form->getPage(), 1);
+    EXPECT_FALSE(form->getReturnButton()->isVisible());
+}
+
+TEST_F(GameFormTest, TrayEntriesTheConfigurationCannotBackAreLeftOutAndLogged) {
+    startGame(ROLE_BOY);
+    role()->ItemID = {5, 99, 6, 4, 3};
+    role()->InitPos.resize(3);
+    engine::testing::LogCapture log;
+    GameForm* form = UIFactory::getInstance()->showGameForm();
+    ASSERT_NE(form, nullptr);
+    clock_.scene()->addChild(form);
+    clock_.step();
+    EXPECT_EQ(form->getTrayCount(), 3) << "tools 5, 6 and 4; 99 is no tool, 3 has no place";
+    EXPECT_TRUE(form->getItemWidget(ITEM_SPRAY)->isSetUp());
+    EXPECT_FALSE(form->getItemWidget(ITEM_BANDAID)->isSetUp());
+    EXPECT_TRUE(log.has({"Config/Role.json", "99"})) << log.all();
+    EXPECT_TRUE(log.has({"Config/Role.json", "InitPos"})) << log.all();
+    form->onItemImgTouch(nullptr, TouchType::BEGAN);  // no sender: nothing to route
+    EXPECT_EQ(form->getCurrentItem(), nullptr);
+}
+
+// --- Water drops ---
+
+TEST_F(GameFormTest, ShowerMakesTheWaterDropsOfItsSideAppear) {
+    // Role 0's drops: 3 lies left of the middle, 4 and 5 right of it.
+    struct Case {
+        const char* label;
+        std::set<int> onHand;  // drops still on the hand (the others were wiped)
+        bool right;
+        std::set<int> shown;
+        std::set<int> present;
+    };
+    const Case cases[] = {
+        {"left", {3, 4, 5}, false, {3}, {3, 4, 5}},
+        {"right", {3, 4, 5}, true, {4, 5}, {3, 4, 5}},
+        {"right after wiping two: they come back", {3}, true, {4, 5}, {3, 4, 5}},
+        {"left after wiping two: only the left one comes back", {5}, false, {3}, {3, 5}},
+        {"two left on the hand: none comes back", {3, 5}, true, {5}, {3, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        GameForm* form = openGame(ROLE_BOY);
+        ASSERT_NE(form, nullptr);
+        ItemWidget* wipe = form->getItemWidget(ITEM_WIPE);
+        ASSERT_EQ(dropIds(form, false), (std::set<int>{3, 4, 5}));
+        ASSERT_TRUE(dropIds(form, true).empty()) << "drops start hidden";
+        std::vector<MonsterWidget*> kept;
+        for (MonsterWidget* drop : wipe->getMonWidgets()) {
+            if (c.onHand.count(drop->getMonster().ID)) {
+                kept.push_back(drop);
+            } else {
+                drop->removeFromParent(true);
+            }
+        }
+        wipe->setMonWidgets(kept);
+
+        post(notify::kItemTouchBeganHuaSa, c.right ? form : nullptr);
+        clock_.stepSeconds(1.6);
+        EXPECT_EQ(dropIds(form, true), c.shown);
+        EXPECT_EQ(dropIds(form, false), c.present);
+        for (MonsterWidget* drop : wipe->getMonWidgets()) {
+            if (!c.shown.count(drop->getMonster().ID)) continue;
+            EXPECT_EQ(drop->getImg()->getOpacity(), 255) << "faded in";
+            EXPECT_EQ(drop->getPositionX() >= 320, c.right) << "drop " << drop->getMonster().ID;
+        }
+        EXPECT_EQ(player()->getMonsterList()->gethasNewMonsterShui(), c.present.size() > c.onHand.size());
+        form->removeFromParent(true);
+        clock_.step();
+    }
+}
+
+TEST_F(GameFormTest, DropsStillOnTheHandGoToTheDecorationStage) {
+    auto idsOf = [](const std::vector<Monster>& drops) {
+        std::set<int> ids;
+        for (const Monster& m : drops) ids.insert(m.ID);
+        return ids;
+    };
+    GameForm* form = openGame(ROLE_BOY);
+    ASSERT_NE(form, nullptr);
+    ItemWidget* wipe = form->getItemWidget(ITEM_WIPE);
+    form->saveMonsterShui();
+    EXPECT_TRUE(player()->getMonsterList()->getVecMonsters().empty())
+        << "no new water: nothing to carry over";
+    form->removeFromParent(true);
+    clock_.step();
+
+    form = openGame(ROLE_BOY);
+    ASSERT_NE(form, nullptr);
+    wipe = form->getItemWidget(ITEM_WIPE);
+    std::vector<MonsterWidget*> kept;
+    for (MonsterWidget* drop : wipe->getMonWidgets())
+        if (drop->getMonster().ID == 3) kept.push_back(drop);
+    wipe->setMonWidgets(kept);
+    post(notify::kItemTouchBeganHuaSa, form);  // 4 and 5 come back on the right
+    kept = wipe->getMonWidgets();
+    kept.erase(
+        std::remove_if(kept.begin(), kept.end(), [](MonsterWidget* m) { return m->getMonster().ID == 4; }),
+        kept.end());
+    wipe->setMonWidgets(kept);  // 4 wiped again
+    form->saveMonsterShui();
+    EXPECT_EQ(idsOf(player()->getMonsterList()->getVecMonsters()), (std::set<int>{3, 5}));
+}
+
+// --- Completion ---
+
+TEST_F(GameFormTest, CompletionWaitsForTheZoomViewAndTheGermsOfRolesThreeAndFour) {
+    struct Case {
+        const char* label;
+        int role;
+        bool zoomOpen;
+        bool germsLeft;
+        bool celebrates;
+        bool perfect;
+    };
+    const Case cases[] = {
+        {"role 0", ROLE_BOY, false, false, true, true},
+        {"zoom view open", ROLE_BOY, true, false, false, false},
+        {"role 3 with germs left", ROLE_DARK_SKINNED, false, true, true, false},
+        {"role 3 germ-free", ROLE_DARK_SKINNED, false, false, true, true},
+        {"role 4 with germs left", ROLE_MAN, false, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        GameForm* form = openGame(c.role);
+        ASSERT_NE(form, nullptr);
+        if (!c.germsLeft) {
+            MonsterList* monsters = player()->getMonsterList();
+            for (EGameMonsterScene view : {MONSTER_SCENE_BACTERIA_A, MONSTER_SCENE_BACTERIA_B})
+                for (MonsterList::TypeMap* types = monsters->getMonsterType(view); types && !types->empty();
+                     types = monsters->getMonsterType(view))
+                    monsters->removeMonster(types->begin()->second.front().get());
+        } else {
+            ASSERT_NE(player()->getMonsterList()->getMonsterType(MONSTER_SCENE_BACTERIA_A), nullptr);
+        }
+        engine::RefPtr<ZoomSlot> zoom;
+        if (c.zoomOpen) zoom = engine::RefPtr<ZoomSlot>::adopt(new ZoomSlot());
+        trace_.clear();
+
+        player()->useTarget = 1;
+        player()->setItemUse(ITEM_SHOWER, ITEM_USE_DONE);  // the last needed tool: asks the form to complete
+        EXPECT_EQ(effects("menu_complete.ogg"), c.celebrates ? 1 : 0);
+        clock_.stepSeconds(2.9);
+        EXPECT_EQ(openGameForm(), form) << "the treatment stays 3 s";
+        clock_.stepSeconds(0.2);
+        EXPECT_EQ(traced("form-open 15 PerfectForm"), c.perfect);
+        EXPECT_EQ(openGameForm() == nullptr, c.perfect);
+
+        zoom = nullptr;
+        clock_.director()->getRunningScene()->removeAllChildrenWithCleanup(true);
+        clock_.step();
+        ASSERT_EQ(openGameForm(), nullptr);
+    }
+}
+
+TEST_F(GameFormTest, CompletionNeedsEveryToolUsed) {
+    GameForm* form = openGame(ROLE_BOY);
+    ASSERT_NE(form, nullptr);
+    form->playCompleteAction();  // no tool used yet
+    clock_.stepSeconds(3.5);
+    EXPECT_EQ(effects("menu_complete.ogg"), 0);
+    EXPECT_EQ(openGameForm(), form);
+}
+
+// --- Clock and shake on the virtual clock ---
+
+TEST_F(GameFormTest, ClockTicksFiveSecondsRingsAndLetsTheTrayGo) {
+    GameForm* form = openGame(ROLE_BOY);
+    ASSERT_NE(form, nullptr);
+    pickAndPutDown(form, ITEM_BANDAID);
+    post(notify::kSetBandAidImg);
+    EXPECT_EQ(form->getTargeting(), GameForm::TARGETING_WAITING);
+    ASSERT_NE(form->getClock(), nullptr);
+    EXPECT_TRUE(form->getClock()->isVisible());
+    const std::string ticking = stopOf("time.ogg");
+    ASSERT_FALSE(ticking.empty());
+    EXPECT_FALSE(traced(ticking));
+
+    clock_.stepSeconds(4.9);
+    EXPECT_EQ(effects("naoling.ogg"), 0);
+    EXPECT_FALSE(traced(ticking));
+    clock_.stepSeconds(0.2);  // the "time" event at 5 s: the ticking stops, the alarm rings
+    EXPECT_TRUE(traced(ticking));
+    EXPECT_EQ(effects("naoling.ogg"), 1);
+    EXPECT_EQ(form->getTargeting(), GameForm::TARGETING_WAITING);
+
+    clock_.stepSeconds(0.6);  // the movement ends at 5.6 s
+    EXPECT_EQ(form->getTargeting(), GameForm::TARGETING_FREE);
+    EXPECT_FALSE(form->getClock()->isVisible());
+    EXPECT_EQ(effects("naoling.ogg"), 2);
+}
+
+TEST_F(GameFormTest, LeavingMidClockStopsItsTicking) {
+    GameForm* form = openGame(ROLE_BOY);
+    ASSERT_NE(form, nullptr);
+    pickAndPutDown(form, ITEM_BANDAID);
+    post(notify::kSetBandAidImg);
+    clock_.stepSeconds(2);
+    const std::string ticking = stopOf("time.ogg");
+    ASSERT_FALSE(ticking.empty());
+    ASSERT_FALSE(traced(ticking));
+    form->removeFromParent(true);  // the way home removes the scene; the form leaves the stage either way
+    EXPECT_TRUE(traced(ticking));
+    clock_.stepSeconds(4);
+    EXPECT_EQ(effects("naoling.ogg"), 0) << "no alarm from a screen that is gone";
+}
+
+TEST_F(GameFormTest, ShakeWaitEndsOnAYSwingOfMoreThanNineTenthsOfAG) {
+    GameForm* form = openGame(ROLE_GIRL);  // tray {9,14,10,15,8,16}: 8 is the shaker
+    ASSERT_NE(form, nullptr);
+    pickAndPutDown(form, ITEM_SHAKE);
+    post(notify::kItemTargetShake);
+    EXPECT_EQ(form->getTargeting(), GameForm::TARGETING_SHAKE);
+    EXPECT_TRUE(engine::Device::isAccelerometerEnabled());
+    EXPECT_TRUE(form->isWaitingForShake());
+    ASSERT_NE(form->getShakeHint(), nullptr);
+    EXPECT_TRUE(form->getShakeHint()->isVisible());
+
+    for (double y : {0.1, 0.5, 0.95}) {  // 0.95 - 0.1 is not above 0.9
+        shake(y);
+        clock_.step();
+        EXPECT_TRUE(form->isWaitingForShake()) << y;
+    }
+    shake(1.05);
+    clock_.step();
+    EXPECT_FALSE(form->isWaitingForShake());
+    EXPECT_FALSE(engine::Device::isAccelerometerEnabled());
+    EXPECT_FALSE(form->getShakeHint()->isVisible());
+}
+
+TEST_F(GameFormTest, LeavingMidShakeWaitSwitchesTheAccelerometerOffAndForgetsItsReference) {
+    GameForm* form = openGame(ROLE_GIRL);
+    ASSERT_NE(form, nullptr);
+    pickAndPutDown(form, ITEM_SHAKE);
+    post(notify::kItemTargetShake);
+    shake(0.0);  // the reference of this wait
+    clock_.step();
+    form->removeFromParent(true);
+    clock_.step();
+    EXPECT_FALSE(engine::Device::isAccelerometerEnabled());
+
+    // A new wait starts from its own first sample: 0.95 would count against
+    // the old reference of 0, but it is only this wait's reference.
+    form = openGame(ROLE_GIRL);
+    ASSERT_NE(form, nullptr);
+    pickAndPutDown(form, ITEM_SHAKE);
+    post(notify::kItemTargetShake);
+    shake(0.95);
+    clock_.step();
+    EXPECT_TRUE(form->isWaitingForShake());
+    shake(0.0);
+    clock_.step();
+    EXPECT_FALSE(form->isWaitingForShake());
+}
+
+// --- The patient ---
+
+TEST_F(GameFormTest, EachTreatmentScreenGetsAFreshPatientInTheMiddle) {
+    GameForm* first = openGame(ROLE_BOY);
+    ASSERT_NE(first, nullptr);
+    engine::RefPtr<PlayerControl> boy(first->getPatient());
+    ASSERT_NE(boy->getArmature(), nullptr);
+    EXPECT_EQ(boy->getParent(), first->getRootLayout());
+    EXPECT_FLOAT_EQ(boy->getPositionX(), 320);
+    EXPECT_FLOAT_EQ(boy->getPositionY(), boy->getContentSize().height / 2);
+    first->removeFromParent(true);
+    clock_.step();
+
+    GameForm* second = openGame(ROLE_GIRL);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second->getPatient(), boy.get());
+    EXPECT_EQ(boy->getParent(), nullptr) << "the old patient left the screen";
+    EXPECT_EQ(second->getPatient(), PlayerControl::peekInstance());
+}
