@@ -1,8 +1,414 @@
 #include "Classes/GUI/Game/ZoomForm.h"
 
-ZoomForm::ZoomForm(int scene, int itemType) : Form(WND_ZOOM), scene_(scene), itemType_(itemType) {}
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "Classes/ConfigDataCenter.h"
+#include "Classes/Entity/EntityMgr.h"
+#include "Classes/Entity/Item.h"
+#include "Classes/Entity/Role.h"
+#include "Classes/GUI/Game/DrawForm.h"
+#include "Classes/GUI/Game/GameForm.h"
+#include "Classes/GUI/Game/MonsterWidget.h"
+#include "Classes/GUI/Game/PerfectForm.h"
+#include "Classes/LumJni.h"
+#include "Classes/Mendora.h"
+#include "Classes/Notifications.h"
+#include "Classes/SoundManage.h"
+#include "Classes/UIFactory.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/events/NotificationCenter.h"
+#include "engine/nodes/ClippingNode.h"
+#include "engine/nodes/DrawNode.h"
+#include "engine/nodes/LayerColor.h"
+#include "engine/nodes/ParticleSystemQuad.h"
+#include "engine/ui/Helper.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Layout.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kLayoutFile = "UI_Zoom.json";
+constexpr const char* kRoleFile = "Config/Role.json";
+constexpr int kTipWiggleTag = 4101;
+
+// Each sums to (0, 0).
+const ZoomForm::MovePath kMovePaths[ZoomForm::kMovePathCount] = {
+    {Vec2(80, -280), Vec2(200, 300), Vec2(-280, -20)},  {Vec2(-340, -160), Vec2(440, -100), Vec2(-100, 260)},
+    {Vec2(-300, -140), Vec2(220, -180), Vec2(80, 320)}, {Vec2(-320, 60), Vec2(220, 320), Vec2(100, -380)},
+    {Vec2(200, -220), Vec2(140, 280), Vec2(-340, -60)}, {Vec2(240, -120), Vec2(180, 220), Vec2(-420, -100)},
+};
+
+Player* player() { return EntityMgr::getInstance()->getPlayer(); }
+
+void playSound(RES_SOUND_ID id) { SoundManage::getInstance()->playSound(id, false, false); }
+
+int currentRoleId() {
+    Player* owner = player();
+    return owner ? owner->currentRole : 0;
+}
+
+}  // namespace
+
+ZoomForm::ZoomForm(int scene, int itemType)
+    : Form(WND_ZOOM),
+      itemType(static_cast<EGameItemType>(itemType)),
+      monsterScene(static_cast<EGameMonsterScene>(scene)) {
+    NotificationCenter::getInstance()->addObserver(this, &ZoomForm::hideItemUserTipZoom,
+                                                   notify::kHideItemTipsZoom);
+}
+
+ZoomForm::~ZoomForm() { NotificationCenter::getInstance()->removeObserver(this, notify::kHideItemTipsZoom); }
+
+const ZoomForm::MovePath* ZoomForm::movePath(int index) {
+    if (index < 0 || index >= kMovePathCount) return nullptr;
+    return &kMovePaths[index];
+}
+
+Vec2 ZoomForm::randomOffset() {
+    int x = std::rand() % 100 - 50;
+    int y = std::rand() % 100 - 50;
+    return Vec2(static_cast<float>(x), static_cast<float>(y));
+}
+
+std::vector<Vec2> ZoomForm::lensOutline(const Size& size) {
+    const float step = 2 * static_cast<float>(M_PI) / kLensPoints;
+    std::vector<Vec2> points;
+    points.reserve(kLensPoints);
+    for (int i = 0; i < kLensPoints; ++i) {
+        float angle = static_cast<float>(i) * step;
+        points.emplace_back(0.93f * size.width / 2 * std::cos(angle),
+                            0.92f * size.height / 2 * std::sin(angle));
+    }
+    return points;
+}
+
+Vec2 ZoomForm::facePoint(const Vec2& viewPoint) { return viewPoint / SCALE_W; }
+
+ui::Widget* ZoomForm::findWidget(const char* name) const {
+    ui::Widget* widget = ui::Helper::seekWidgetByName(rootLayout, name);
+    if (!widget && rootLayout) log("%s: no widget \"%s\"; the zoom view goes without it", kLayoutFile, name);
+    return widget;
+}
 
 bool ZoomForm::init() {
     if (!Form::init()) return false;
-    return loadRootLayout("UI_Zoom.json");
+    windowSize = Director::getInstance()->getWinSize();
+    if (!loadRootLayout(kLayoutFile)) return false;
+    reorderChild(rootLayout, 1);
+
+    auto bannerHeight = static_cast<float>(LumJni::getInstance()->GetBannerHeight());
+    addChild(LayerColor::create(Color4B(255, 255, 255, 255), windowSize.width, bannerHeight), 10);
+
+    if ((returnButton = findWidget("Button_return"))) {
+        returnButton->addTouchEventListener(touchHandler(&ZoomForm::onReturnButtonClicked));
+        returnButton->setPosition(
+            Vec2(returnButton->getPositionX() * SCALE_W, returnButton->getPositionY() * SCALE_H));
+    }
+    if ((nextButton = findWidget("Button_Next"))) {
+        nextButton->addTouchEventListener(touchHandler(&ZoomForm::onNextButtonClicked));
+        nextButton->setPosition(
+            Vec2(nextButton->getPositionX() * SCALE_W, nextButton->getPositionY() * SCALE_H));
+    }
+    if ((tipPicture = dynamic_cast<ui::ImageView*>(findWidget("Image_tips")))) {
+        tipPicture->setVisible(false);
+        tipPicture->setPositionY(tipPicture->getPositionY() * SCALE_H);
+    }
+    if ((lens = dynamic_cast<ui::ImageView*>(findWidget("Image_zoom"))))
+        lens->setPositionX(lens->getPositionX() * SCALE_W);
+    ui::Widget* panel = findWidget("Panel_geceng");
+    if (panel) panel->setPositionX(panel->getPositionX() * SCALE_W);
+    auto* blackPicture = ui::ImageView::create("black_bg.png", ui::TextureResType::PLIST);
+    blackPicture->setPosition(Vec2(windowSize.width / 2, windowSize.height / 2));
+    blackPicture->setScale(SCALE_W, SCALE_H);
+
+    initItem();
+
+    if ((face = dynamic_cast<ui::ImageView*>(findWidget("Image_face")))) {
+        face->setPosition(facePoint(Vec2(face->getPositionX() * SCALE_W, face->getPositionY() * SCALE_H)));
+        face->setScale(SCALE_H);
+    }
+
+    placeMonsters();
+
+    if (itemType == ITEM_MAGNIFIER)
+        buildLens(panel, blackPicture);
+    else if (itemType == ITEM_MICROSCOPE && lens)
+        lens->setVisible(false);
+    return true;
+}
+
+void ZoomForm::initItem() {
+    windowSize = Director::getInstance()->getWinSize();
+    trayCount = 0;
+    Player* owner = player();
+    Role* role = owner ? owner->getCurrRole() : nullptr;
+    if (!role) return;
+    for (size_t i = 0; i < role->InsideItemID.size(); ++i) {
+        int id = role->InsideItemID[i];
+        const Item* item = owner->getItemList()->getItemByID(id);
+        if (!item) {
+            log("%s: role %d: zoom tool %d has no record in Config/Item.json; it is left out", kRoleFile,
+                role->ID, id);
+            continue;
+        }
+        initNormalItem(item, static_cast<int>(i));
+    }
+}
+
+void ZoomForm::initNormalItem(const Item* item, int) {
+    Role* role = player() ? player()->getCurrRole() : nullptr;
+    if (!item || !role) return;
+    if (item->ID < 0 || item->ID >= ITEM_TYPE_COUNT) {
+        log("Config/Item.json: tool %d is no tool type (0..22); the zoom tray leaves it out", item->ID);
+        return;
+    }
+    auto* picture = ui::ImageView::create(item->Image, ui::TextureResType::PLIST);
+    rootLayout->addChild(picture, 2);
+    ++trayCount;
+    auto slot = static_cast<size_t>(trayCount - 1);
+    // A missing place would put the tool off the tray; it gets the next
+    // place along the bottom instead, so the view can still be finished.
+    Vec2 place(80.0f + 160.0f * static_cast<float>(slot), 5.0f);
+    if (slot < role->ZoomItemPos.size())
+        place = role->ZoomItemPos[slot];
+    else
+        log("%s: role %d: \"ZoomItemPos\" has no entry %zu for tool %d; it stands at %.0f,%.0f", kRoleFile,
+            role->ID, slot + 1, item->ID, static_cast<double>(place.x), static_cast<double>(place.y));
+    Vec2 star;
+    if (slot < role->ZoomStarPos.size())
+        star = role->ZoomStarPos[slot];
+    else
+        log("%s: role %d: \"ZoomStarPos\" has no entry %zu for tool %d; its star sits at its corner",
+            kRoleFile, role->ID, slot + 1, item->ID);
+    picture->setPosition(place + Vec2(0, picture->getContentSize().height / 2));
+    picture->setTouchEnabled(true);
+    picture->addTouchEventListener(touchHandler(&ZoomForm::onItemTouchListener));
+    picture->setTag(item->ID);
+    tools[static_cast<size_t>(item->ID)].init(picture, monsterScene, static_cast<EGameItemType>(item->ID),
+                                              star);
+}
+
+void ZoomForm::placeMonsters() {
+    Player* owner = player();
+    MonsterList::TypeMap* types = owner ? owner->getMonsterList()->getMonsterType(monsterScene) : nullptr;
+    if (!types) return;
+    for (auto& [type, records] : *types)
+        for (auto& record : records) addMonster(*record);
+}
+
+void ZoomForm::addMonster(const Monster& record) {
+    Vec2 offset = randomOffset();
+    MonsterWidget* monster = MonsterWidget::create(record);
+    if (!monster) return;
+    rootLayout->addChild(monster, 0);
+    monster->setPosition(facePoint(Vec2(windowSize.width / 2, windowSize.height / 2) + record.Pos + offset));
+    if (record.Type >= 0 && record.Type < ITEM_TYPE_COUNT)
+        tools[static_cast<size_t>(record.Type)].addMonsterWidget(monster);
+    else
+        log("%s: monster %d of the zoom view has type %d, which no tool treats",
+            ConfigDataCenter::monsterPath(currentRoleId()).c_str(), record.ID, record.Type);
+    if (record.Type != ITEM_ZOOM_SPRAY) return;
+
+    if (const MovePath* path = movePath(record.Flag)) {
+        auto* cycle = Sequence::create(MoveBy::create(kWanderMoveSeconds, (*path)[0]),
+                                       MoveBy::create(kWanderMoveSeconds, (*path)[1]),
+                                       MoveBy::create(kWanderMoveSeconds, (*path)[2]));
+        monster->runAction(RepeatForever::create(cycle));
+    } else {
+        log("%s: monster %d: \"Flag\" %d names no path (0..5); it stays where it is",
+            ConfigDataCenter::monsterPath(currentRoleId()).c_str(), record.ID, record.Flag);
+    }
+    if (monster->getImg()) monster->getImg()->setVisible(false);
+    monster->runAnimation(true);
+}
+
+ClippingNode* ZoomForm::createDarkOverlay(const Size& lensSize, Node* blackPicture, const Size& windowSize) {
+    auto* stencil = DrawNode::create();
+    stencil->setLineWidth(2);
+    stencil->setAnchorPoint(Vec2(0, 0));
+    const Color4F yellow(1, 1, 0, 1);
+    stencil->drawPolygon(lensOutline(lensSize), yellow, 0, yellow);
+
+    ClippingNode* overlay = ClippingNode::create(stencil);
+    overlay->setContentSize(windowSize);
+    overlay->setAnchorPoint(Vec2(0.5f, 0.5f));
+    overlay->setPosition(Vec2(windowSize.width / 2, windowSize.height / 2));
+    overlay->setInverted(true);
+    if (blackPicture) overlay->addChild(blackPicture);
+    return overlay;
+}
+
+void ZoomForm::centreHoleOn(ClippingNode* overlay, const Node* lensPicture) {
+    if (!overlay || !overlay->getStencil() || !lensPicture) return;
+    Vec2 anchorWorld = lensPicture->convertToWorldSpaceAR(Vec2(0, 0));
+    overlay->getStencil()->setPosition(overlay->convertToNodeSpace(anchorWorld));
+}
+
+void ZoomForm::buildLens(ui::Widget* panel, ui::ImageView* blackPicture) {
+    if (!lens || !panel) return;
+    darkOverlay = createDarkOverlay(lens->getContentSize(), blackPicture, windowSize);
+    lensStencil = static_cast<DrawNode*>(darkOverlay->getStencil());
+    panel->addChild(darkOverlay);
+    centreHoleOn(darkOverlay, lens);
+    lens->addTouchEventListener(touchHandler(&ZoomForm::onFangdaqiClicked));
+}
+
+void ZoomForm::onFangdaqiClicked(Ref*, TouchType type) {
+    if (!lens) return;
+    switch (type) {
+        case TouchType::BEGAN:
+            lensGrabOffset = lens->getTouchBeganPosition() - lens->getPosition();
+            break;
+        case TouchType::MOVED:
+            lens->setPosition(lens->getTouchMovePosition() - lensGrabOffset);
+            centreHoleOn(darkOverlay, lens);
+            break;
+        case TouchType::ENDED:
+        case TouchType::CANCELED:
+            SoundManage::getInstance()->stopSound();
+            break;
+    }
+}
+
+void ZoomForm::onItemTouchListener(Ref* sender, TouchType type) {
+    auto* picture = dynamic_cast<ui::Widget*>(sender);
+    if (!picture) return;
+    int tag = picture->getTag();
+    if (tag < 0 || tag >= ITEM_TYPE_COUNT || !tools[static_cast<size_t>(tag)].isSetUp()) return;
+    ItemWidget& tool = tools[static_cast<size_t>(tag)];
+    if (currentTool) currentTool->setZOrder(-10);
+    currentTool = &tool;
+    tool.setZOrder(10);
+
+    switch (type) {
+        case TouchType::BEGAN:
+            if (tipPicture && tool.getItem()) {
+                tipPicture->loadTexture(tool.getItem()->Tips, ui::TextureResType::PLIST);
+                tipPicture->setVisible(true);
+                tipPicture->stopActionByTag(kTipWiggleTag);
+                auto* wiggle = RepeatForever::create(
+                    Sequence::create(RotateTo::create(0.1f, 3.0f), RotateTo::create(0.1f, -3.0f)));
+                wiggle->setTag(kTipWiggleTag);
+                tipPicture->runAction(wiggle);
+            }
+            if (returnButton) returnButton->setVisible(false);
+            tool.TouchBegin();
+            break;
+        case TouchType::MOVED:
+            tool.TouchMove();
+            break;
+        case TouchType::ENDED:
+        case TouchType::CANCELED:
+            if (tipPicture) {
+                tipPicture->stopActionByTag(kTipWiggleTag);
+                tipPicture->setVisible(false);
+            }
+            if (returnButton) returnButton->setVisible(true);
+            tool.TouchEnd();
+            break;
+    }
+}
+
+void ZoomForm::hideItemUserTipZoom(Ref*) {
+    Player* owner = player();
+    if (!owner) return;
+    int i = owner->tipItemIndex;
+    if (i < 0 || i >= ITEM_TYPE_COUNT) return;
+    ItemWidget& tool = tools[static_cast<size_t>(i)];
+    if (tool.isSetUp()) tool.hideTips();
+    tool.setTipPlaying(false);
+    owner->tipItemIndex = -1;
+}
+
+void ZoomForm::disableReturn() {
+    if (returnButton) returnButton->setEnabled(false);
+}
+
+void ZoomForm::playCompleteAction() {
+    Player* owner = player();
+    if (!owner) return;
+    owner->setItemUse(ITEM_MAGNIFIER, ITEM_USE_DONE);
+    // Returning now would cancel the next screen for good.
+    disableReturn();
+    if (!owner->getAllItemUse()) {
+        scheduleOnce([this](float dt) { showDrawForm(dt); }, kHandOverDelay, "showDrawForm");
+        return;
+    }
+    // Cleared view and last tool can both report; one celebration.
+    if (completed) return;
+    playSound(SOUND_MENU_COMPLETE);
+    removeChildByTag(kSprayParticleTag, true);
+    if (ui::ImageView* spray = tools[ITEM_ZOOM_SPRAY].getItemImg())
+        spray->removeChildByTag(kSprayParticleTag, true);
+    if (ParticleSystemQuad* burst = ParticleSystemQuad::create("Particles/yizu2.plist")) {
+        burst->setPosition(Vec2(0.5f * DEFAULT_W, 50));
+        addChild(burst, 11);
+    }
+    completed = true;
+    scheduleOnce([this](float dt) { showPerfectForm(dt); }, kHandOverDelay, "showPerfectForm");
+}
+
+void ZoomForm::closeTreatmentForm() {
+    if (Form* game = UIManager::getInstance()->findForm(WND_GAME)) game->removeFromParent(true);
+}
+
+void ZoomForm::handOver(Form* next) {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    if (scene) scene->addChild(next);
+    closeTreatmentForm();
+    // Last: this form may be destroyed here.
+    removeFromParent(true);
+}
+
+void ZoomForm::showPerfectForm(float) {
+    auto* perfect = new PerfectForm();
+    if (!perfect->init()) {
+        perfect->release();
+        return;
+    }
+    perfect->autorelease();
+    handOver(perfect);
+}
+
+void ZoomForm::showDrawForm(float) {
+    Player* owner = player();
+    if (owner && owner->getAllItemUse()) return;
+    openDrawForm();
+}
+
+void ZoomForm::openDrawForm() {
+    // As the treatment form's own way to the decoration stage: the water
+    // drops still on the hand go along.
+    if (auto* game = dynamic_cast<GameForm*>(UIManager::getInstance()->findForm(WND_GAME)))
+        game->saveMonsterShui();
+    DrawForm* draw = UIFactory::getInstance()->showDrawForm();
+    if (!draw) {
+        // Nothing to hand over to: the child must be able to go back.
+        if (returnButton) returnButton->setEnabled(true);
+        return;
+    }
+    handOver(draw);
+}
+
+void ZoomForm::onReturnButtonClicked(Ref*, TouchType type) {
+    if (type != TouchType::ENDED) return;
+    playSound(SOUND_BUTTON);
+    removeFromParent(true);
+}
+
+void ZoomForm::onNextButtonClicked(Ref*, TouchType type) {
+    if (type != TouchType::ENDED) return;
+    if (completed) {
+        if (Player* owner = player()) owner->setItemUse(ITEM_MAGNIFIER, ITEM_USE_DONE);
+        showPerfectForm(0);
+        return;
+    }
+    openDrawForm();
 }

@@ -1,14 +1,136 @@
-// The magnified view of the hand with its own tools.
+// The magnified view of a part of the hand: its own monsters, some of them
+// wandering, its own tray of tools, and with the magnifier a dark screen
+// with a lens the child drags around. When its monsters are gone the
+// magnifier counts as used and the view hands over to the perfect screen
+// (treatment complete) or to the decoration stage.
 #pragma once
 
+#include <array>
+#include <vector>
+
+#include "Classes/Entity/GameEnums.h"
 #include "Classes/GUI/Form.h"
+#include "Classes/GUI/Game/ItemWidget.h"
+#include "engine/base/Size.h"
+#include "engine/base/Vec2.h"
+
+namespace engine {
+class ClippingNode;
+class DrawNode;
+class Node;
+class Ref;
+namespace ui {
+class Button;
+class ImageView;
+class Widget;
+}  // namespace ui
+}  // namespace engine
+
+class Item;
+class Monster;
+class MonsterWidget;
 
 class ZoomForm : public Form {
 public:
-    explicit ZoomForm(int scene, int itemType);
+    /// Three relative moves (design units) that bring a wanderer back to its start.
+    using MovePath = std::array<engine::Vec2, 3>;
+    /// The wandering monsters' paths, selected by "Flag" (here) or "Rotation" (germs).
+    static constexpr int kMovePathCount = 6;
+    /// Seconds each move of a wandering zoom monster takes.
+    static constexpr float kWanderMoveSeconds = 3.0f;
+    /// Seconds from the last monster to the next screen.
+    static constexpr float kHandOverDelay = 1.0f;
+    /// Tag of the zoom spray's particles.
+    static constexpr int kSprayParticleTag = 100018;
+    /// Number of points of the lens ellipse.
+    static constexpr int kLensPoints = 200;
+
+    ZoomForm(int scene, int itemType);
+    ~ZoomForm() override;
     bool init() override;
 
+    /// The view is empty, or the role's tools are all used with the view open.
+    void playCompleteAction() override;
+
+    /// The path of selector `index`, or null outside 0..5.
+    static const MovePath* movePath(int index);
+    /// A placement offset: two draws of the C generator as it was seeded,
+    /// each giving -50..49. Never reseeds, so a seeded replay places alike.
+    static engine::Vec2 randomOffset();
+    /// The 200-point ellipse just inside a lens picture of `size`, around (0, 0).
+    static std::vector<engine::Vec2> lensOutline(const engine::Size& size);
+    /// A window-sized inverted clipping node showing `blackPicture` everywhere
+    /// but inside a lens ellipse for a lens picture of `lensSize`; its
+    /// stencil is the ellipse's drawing node. Autoreleased.
+    static engine::ClippingNode* createDarkOverlay(const engine::Size& lensSize, engine::Node* blackPicture,
+                                                   const engine::Size& windowSize);
+    /// Puts the overlay's hole under the anchor point of `lensPicture`.
+    static void centreHoleOn(engine::ClippingNode* overlay, const engine::Node* lensPicture);
+
+    void initItem();
+    /// A tray picture and tool slot for `item`; placed by the tray count, not `index`.
+    void initNormalItem(const Item* item, int index);
+
+    void onReturnButtonClicked(engine::Ref* sender, TouchType type);
+    void onNextButtonClicked(engine::Ref* sender, TouchType type);
+    /// Every tray picture; the tool is the slot of the picture's tag.
+    void onItemTouchListener(engine::Ref* sender, TouchType type);
+    /// Dragging the lens.
+    void onFangdaqiClicked(engine::Ref* sender, TouchType type);
+    /// "hideItemTipsZoom": the hint of the player's tipItemIndex goes.
+    void hideItemUserTipZoom(engine::Ref* object);
+
+    /// One-shot: the decoration stage, unless the treatment got complete meanwhile.
+    void showDrawForm(float dt);
+    /// One-shot: the perfect screen.
+    void showPerfectForm(float dt);
+
+    // For tests.
+    ItemWidget& getTool(int type) { return tools.at(static_cast<size_t>(type)); }
+    ItemWidget* getCurrentTool() const { return currentTool; }
+    EGameMonsterScene getMonsterScene() const { return monsterScene; }
+    bool isCompleted() const { return completed; }
+    engine::ui::Widget* getReturnButton() const { return returnButton; }
+    engine::ui::Widget* getNextButton() const { return nextButton; }
+    engine::ui::ImageView* getTipPicture() const { return tipPicture; }
+    engine::ui::ImageView* getLens() const { return lens; }
+    engine::DrawNode* getLensStencil() const { return lensStencil; }
+    engine::ClippingNode* getDarkOverlay() const { return darkOverlay; }
+    engine::ui::ImageView* getFace() const { return face; }
+    int getTrayCount() const { return trayCount; }
+
 private:
-    int scene_;
-    int itemType_;
+    /// Layout widget by name, logged when missing.
+    engine::ui::Widget* findWidget(const char* name) const;
+    /// Where a point of the magnified picture lands: the face and its
+    /// monsters go through this one mapping so they stay together.
+    static engine::Vec2 facePoint(const engine::Vec2& viewPoint);
+    void placeMonsters();
+    void addMonster(const Monster& record);
+    void buildLens(engine::ui::Widget* panel, engine::ui::ImageView* blackPicture);
+    /// The treatment form goes with the view: its hidden tools must take no
+    /// more touches once the next screen is up.
+    static void closeTreatmentForm();
+    /// The decoration stage now; the return button comes back if it cannot open.
+    void openDrawForm();
+    /// Adds `next` to the running scene and leaves it to it.
+    void handOver(Form* next);
+    void disableReturn();
+
+    std::array<ItemWidget, ITEM_TYPE_COUNT> tools;
+    ItemWidget* currentTool = nullptr;  // not owned: one of tools
+    EGameItemType itemType;
+    engine::DrawNode* lensStencil = nullptr;      // not owned: held by the dark overlay
+    engine::ClippingNode* darkOverlay = nullptr;  // not owned: a child of "Panel_geceng"
+    EGameMonsterScene monsterScene;
+    // Widgets are not owned: nodes of this form's layout.
+    engine::ui::Widget* returnButton = nullptr;
+    engine::ui::Widget* nextButton = nullptr;
+    engine::ui::ImageView* tipPicture = nullptr;
+    engine::ui::ImageView* lens = nullptr;
+    engine::ui::ImageView* face = nullptr;
+    engine::Vec2 lensGrabOffset;
+    bool completed = false;
+    int trayCount = 0;
+    engine::Size windowSize;
 };
