@@ -9,6 +9,7 @@
 #include "Classes/GUI/Game/GraphicsBoard.h"
 #include "Classes/GUI/Game/MenuControl.h"
 #include "Classes/GUI/Game/MonsterWidget.h"
+#include "Classes/GUI/Game/PerfectForm.h"
 #include "Classes/GUI/Game/PlayerControl.h"
 #include "Classes/GUI/LogoForm.h"
 #include "Classes/Notifications.h"
@@ -126,10 +127,15 @@ protected:
         return {p[0], p[1], p[2], p[3]};
     }
     static engine::Image layer(DrawForm* form) { return form->getBoard()->render_texture()->newImage(); }
-    static bool layerEmpty(DrawForm* form) {
-        for (uint8_t byte : layer(form).getData())
-            if (byte) return false;
-        return true;
+    static ::testing::AssertionResult layerEmpty(DrawForm* form) {
+        engine::Image image = layer(form);
+        const std::vector<uint8_t>& data = image.getData();
+        for (size_t i = 0; i < data.size(); i += 4)
+            if (data[i] | data[i + 1] | data[i + 2] | data[i + 3])
+                return ::testing::AssertionFailure()
+                       << "painted at " << (i / 4) % 640 << "," << (i / 4) / 640 << ": " << int(data[i])
+                       << " " << int(data[i + 1]) << " " << int(data[i + 2]) << " " << int(data[i + 3]);
+        return ::testing::AssertionSuccess();
     }
     void post(const char* name, engine::Ref* object = nullptr) {
         engine::NotificationCenter::getInstance()->postNotification(name, object);
@@ -171,6 +177,37 @@ TEST_F(DrawFormTest, OpeningAfterACompleteTreatmentCheersThePatientAndUnlocksThe
         form->removeFromParent();
         clock_.step();
     }
+}
+
+TEST_F(DrawFormTest, ThePerfectScreensNextButtonOpensTheStageAndTheUnlockOutlivesTheRun) {
+    startTreatment(0);
+    useEveryTool();
+    auto* scene = engine::Scene::create();
+    clock_.director()->replaceScene(scene);
+    Mendora::getInstance()->currentScene = scene;
+    clock_.step();
+    auto* perfect = new PerfectForm();
+    ASSERT_TRUE(perfect->init());
+    perfect->autorelease();
+    scene->addChild(perfect);
+    clock_.step();
+    trace_.clear();
+    Widget* next = engine::ui::Helper::seekWidgetByName(perfect->getRootLayout(), "Button_Next");
+    ASSERT_NE(next, nullptr);
+    tap(centre(next));
+    EXPECT_TRUE(traced("form-open 4 DrawForm"));
+    EXPECT_TRUE(traced("setting girlIsOpen true"));
+    EXPECT_NE(UIManager::getInstance()->findForm(WND_DRAW), nullptr);
+
+    // The next run reads the stored settings afresh: patient 1 is open.
+    scene->removeAllChildrenWithCleanup(true);
+    clock_.step();
+    EntityMgr::getInstance()->clearPlayer();
+    engine::UserDefault::destroyInstance();
+    engine::UserDefault::resetForPath(dataDir_.string());
+    ASSERT_NE(EntityMgr::getInstance()->createPlayer(), nullptr);
+    EXPECT_FALSE(player()->getRoleList()->getRoleByID(1)->Lock);
+    EXPECT_TRUE(player()->getRoleList()->getRoleByID(2)->Lock);
 }
 
 TEST_F(DrawFormTest, TheTreatedHandKeepsItsMonstersAndTheShowerDropsThatAreLeft) {
