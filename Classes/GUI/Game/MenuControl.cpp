@@ -244,8 +244,6 @@ void MenuControl::onCameraButtonClicked(Ref* sender, TouchType type) {
         if (cameraButton) cameraButton->setEnabled(true);
         return;
     }
-    // A second press while the flash runs would only start a second flash.
-    if (getChildByTag(kFlashTag)) return;
     playSound(SOUND_CAMERA);
     const Size win = Director::getInstance()->getWinSize();
     auto* flash = LayerColor::create(Color4B(255, 255, 255, 255), win.width, win.height);
