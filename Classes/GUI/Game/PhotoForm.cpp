@@ -95,7 +95,7 @@ void PhotoForm::onExit() {
 void PhotoForm::initUI() {}
 
 void PhotoForm::addPictureImg() {
-    if (!ownerForm) return;
+    if (!isOwnerAlive()) return;
     RenderTexture* picture = ownerForm->getPictureRender();
     if (!picture || !picture->getTexture()) {
         log("%s has no picture to photograph", ownerForm->className());
@@ -204,9 +204,15 @@ void PhotoForm::onCloseButtonClicked(Ref*, TouchType type) {
 
 void PhotoForm::onCloseButtonCallback() { removeFromParent(true); }
 
+bool PhotoForm::isOwnerAlive() const {
+    // A form holds its window slot for as long as it exists; one without a
+    // slot cannot be checked and is taken as alive.
+    return ownerForm && (ownerId_ == WND_NONE || UIManager::getInstance()->findForm(ownerId_) == ownerForm);
+}
+
 bool PhotoForm::isSourceReplaced() const {
     auto* windows = UIManager::getInstance();
-    if (ownerId_ != WND_NONE && windows->findForm(ownerId_) != ownerForm) return true;
+    if (ownerForm && !isOwnerAlive()) return true;
     if (windows->findForm(WND_PERFECT)) return true;
     Form* draw = windows->findForm(WND_DRAW);
     return draw && draw != ownerForm;

@@ -52,10 +52,12 @@ private:
     /// The photo cannot stay once its subject is gone or a finishing screen
     /// took over: it would sit under them and keep the photo slot taken.
     bool isSourceReplaced() const;
+    /// The source form still exists (so it may be asked for its picture).
+    bool isOwnerAlive() const;
     /// Leaves at once (no shrink), as when the screen under it changed.
     void closeNow();
 
-    Form* ownerForm = nullptr;  // not owned: may go before this form; compared, dereferenced only in init
+    Form* ownerForm = nullptr;  // not owned: may go before this form; used only while isOwnerAlive()
     WINDOW_ID ownerId_ = WND_NONE;
     engine::ui::ImageView* cameraBg = nullptr;  // not owned: a node of the layout
     engine::ui::Layout* photoPanel = nullptr;   // not owned: a node of the layout
