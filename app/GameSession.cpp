@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -62,6 +63,14 @@ std::unique_ptr<GameSession> GameSession::start(const SessionConfig& config, std
     gl.height = config.height;
     gl.headless = config.headless;
     gl.vsync = config.vsync;
+    gl.resizable = !config.headless;
+    WindowState remembered;
+    if (config.rememberWindow && !config.headless) {
+        remembered = WindowState::load(config.dataDir);
+        SDL_Rect usable{0, 0, 0, 0};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
+        remembered.fitInto(usable.w, usable.h, gl.width, gl.height);
+    }
     session->context_ = engine::GLContext::create(gl);
     if (!session->context_) {
         error = config.headless ? "no offscreen GL ES 2 context (see the log above)"
@@ -86,8 +95,16 @@ std::unique_ptr<GameSession> GameSession::start(const SessionConfig& config, std
         return nullptr;
     }
 
+    if (!config.headless) session->setWindowIcon();
+
     session->application_ = mendoraNativeStart();
     session->application_->applicationDidFinishLaunching();
+    // Fullscreen only after the launch: the design size comes from the
+    // window, and the fullscreen picture is that design letterboxed.
+    session->openedWindow_ = {gl.width, gl.height, false};
+    if (remembered.fullscreen)
+        session->openedWindow_.fullscreen =
+            SDL_SetWindowFullscreen(session->context_->getWindow(), SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
     return session;
 }
 
@@ -143,6 +160,27 @@ std::string GameSession::screenshot(const std::string& path) {
     if (!image.saveToPNG(std::filesystem::absolute(file, ec).string(), false))
         return "cannot write the file (see the log above)";
     return "";
+}
+
+bool GameSession::setWindowIcon() {
+    std::string path = engine::FileUtils::getInstance()->fullPathForFilename("icon.png");
+    engine::Image icon;
+    if (path.empty() || !icon.initWithImageFile(path)) {
+        engine::log("mendora: no window icon (icon.png in %s)", config_.assetDir.c_str());
+        return false;
+    }
+    std::vector<uint8_t> rgba = icon.getData();
+    if (icon.hasPremultipliedAlpha())
+        for (size_t i = 0; i + 3 < rgba.size(); i += 4)
+            if (uint8_t a = rgba[i + 3]; a != 0)
+                for (size_t c = 0; c < 3; ++c)
+                    rgba[i + c] = static_cast<uint8_t>(std::min(255, rgba[i + c] * 255 / a));
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        rgba.data(), icon.getWidth(), icon.getHeight(), 32, icon.getWidth() * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return false;
+    SDL_SetWindowIcon(context_->getWindow(), surface);
+    SDL_FreeSurface(surface);
+    return true;
 }
 
 void GameSession::dumpScene() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/SceneTracer.h"
+#include "app/WindowState.h"
 #include "engine/platform/GLContext.h"
 #include "engine/render/Renderer.h"
 
@@ -25,6 +26,10 @@ struct SessionConfig {
     std::string dataDir;
     /// Class path of the Java host; empty for none.
     std::string javaHost;
+    /// In a window: open it as the player left it last time (WindowState in
+    /// the data folder), else at the default size, fitted to the screen;
+    /// `width` × `height` are then ignored.
+    bool rememberWindow = false;
 };
 
 /// One per process at a time. Tracing, if wanted, must be on before start()
@@ -54,12 +59,16 @@ public:
     /// The dump of the running scene: trace lines `dump ...` when tracing,
     /// else the same lines on standard output.
     void dumpScene();
+    /// The window's icon, from "icon.png" in the asset folder; false (logged) without one.
+    bool setWindowIcon();
 
     bool isHeadless() const { return config_.headless; }
     /// Not owned by the caller; live as long as the session.
     engine::GLContext& context() { return *context_; }
     engine::Renderer& renderer() { return *renderer_; }
     AppDelegate* application() const { return application_; }
+    /// The window as it was opened: its windowed size and whether it went fullscreen.
+    const WindowState& openedWindow() const { return openedWindow_; }
 
 private:
     explicit GameSession(const SessionConfig& config) : config_(config) {}
@@ -70,6 +79,7 @@ private:
     SceneTracer sceneTracer_;
     bool hooksAdded_ = false;
     AppDelegate* application_ = nullptr;  // not owned: the native start hook's
+    WindowState openedWindow_;
 };
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 
 namespace app {
 
@@ -38,7 +39,8 @@ const char* Options::usage() {
            "or headless on virtual time. Without a display and without --script it\n"
            "plays the demo script headless and writes its screenshots to ./mendora-demo/.\n"
            "\n"
-           "  --window WxH        frame size in pixels (default 640x960)\n"
+           "  --window WxH        frame size in pixels (default: the last window, else\n"
+           "                      640x960 or less, to fit the screen)\n"
            "  --headless          no display: offscreen GL, 1/60 s of virtual time a frame\n"
            "  --script FILE       replay an input script; quit at its end\n"
            "  --trace FILE        write the trace to FILE ('-' for standard output)\n"
@@ -49,19 +51,34 @@ const char* Options::usage() {
            "  --seed N            seed the C random generator (default: the time)\n"
            "  --frames N          quit after N frames\n"
            "  --validate          check the content of the asset folder and exit\n"
-           "  --help              this text\n";
+           "  --version           the program's name and version\n"
+           "  -h, --help          this text\n"
+           "\n"
+           "Options that take a value also take the form --name=value.\n";
 }
+
+const char* Options::versionLine() { return "mendora " MENDORA_VERSION "\n"; }
 
 bool Options::parse(const std::vector<std::string>& args, Options& out, std::string& error) {
     out = Options{};
     for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
+        // "--name=value" is the same as "--name value".
+        std::string arg = args[i];
+        std::optional<std::string> inlineValue;
+        if (size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            inlineValue = arg.substr(eq + 1);
+            arg.resize(eq);
+        }
         auto value = [&](std::string& into) {
-            if (i + 1 >= args.size()) {
+            if (inlineValue) {
+                into = *inlineValue;
+                inlineValue.reset();
+            } else if (i + 1 >= args.size()) {
                 error = "option " + arg + " needs a value";
                 return false;
+            } else {
+                into = args[++i];
             }
-            into = args[++i];
             if (into.empty()) {
                 error = "option " + arg + " needs a non-empty value";
                 return false;
@@ -71,6 +88,8 @@ bool Options::parse(const std::vector<std::string>& args, Options& out, std::str
         std::string text;
         if (arg == "--help" || arg == "-h") {
             out.help = true;
+        } else if (arg == "--version") {
+            out.version = true;
         } else if (arg == "--headless") {
             out.headless = true;
         } else if (arg == "--validate") {
@@ -81,6 +100,7 @@ bool Options::parse(const std::vector<std::string>& args, Options& out, std::str
                 error = "--window " + text + ": expected WIDTHxHEIGHT in pixels, such as 640x960";
                 return false;
             }
+            out.windowGiven = true;
         } else if (arg == "--script") {
             if (!value(out.scriptFile)) return false;
         } else if (arg == "--trace") {
@@ -109,6 +129,10 @@ bool Options::parse(const std::vector<std::string>& args, Options& out, std::str
             out.frames = frames;
         } else {
             error = "unknown option " + arg + " (see --help)";
+            return false;
+        }
+        if (inlineValue) {
+            error = "option " + arg + " takes no value";
             return false;
         }
     }

@@ -21,12 +21,17 @@ struct Options {
     std::optional<long long> frames;  ///< quit after this many frames
     bool validate = false;
     bool help = false;
+    bool version = false;
+    /// --window was given: the window keeps that size instead of fitting the screen.
+    bool windowGiven = false;
 
     /// Parses argv[1..]. On a bad command line returns false with `error`
     /// saying which argument is wrong and why.
     static bool parse(const std::vector<std::string>& args, Options& out, std::string& error);
     /// The --help text.
     static const char* usage();
+    /// The --version line.
+    static const char* versionLine();
 };
 
 }  // namespace app

@@ -192,6 +192,10 @@ int Program::run(const std::vector<std::string>& args) {
         std::fputs(Options::usage(), stdout);
         return kOk;
     }
+    if (options.version) {
+        std::fputs(Options::versionLine(), stdout);
+        return kOk;
+    }
 
     std::string assetDir;
     if (!findAssets(options.assetDir, assetDir, error)) return badInput(error);
@@ -223,6 +227,7 @@ int Program::run(const std::vector<std::string>& args) {
     config.assetDir = assetDir;
     config.dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
     config.javaHost = options.javaHost;
+    config.rememberWindow = !headless && !options.windowGiven;
     std::unique_ptr<GameSession> session = GameSession::start(config, error);
     if (!session) return failed(error);
 
@@ -238,7 +243,7 @@ int Program::run(const std::vector<std::string>& args) {
     std::optional<TraceTap> traceTap;
     if (runner && runner->readsTrace()) traceTap.emplace(trace.file(), *runner);
     std::optional<WindowInput> window;
-    if (!headless) window.emplace(&session->context(), session->application());
+    if (!headless) window.emplace(&session->context(), session->application(), session->openedWindow());
 
     using Clock = std::chrono::steady_clock;
     auto* director = engine::Director::getInstance();
@@ -251,6 +256,13 @@ int Program::run(const std::vector<std::string>& args) {
         if ((window && !window->poll(now)) || quitSignals.taken()) {
             quitAsked = true;
             break;
+        }
+        if (window && window->isMinimized() && !runner) {
+            // In the background the game's clock and drawing stand still, as
+            // on a phone; wait for the window to come back instead of spinning.
+            SDL_WaitEventTimeout(nullptr, 100);
+            last = Clock::now();
+            continue;
         }
         ScriptRunner::State state = runner ? runner->beforeFrame(now) : ScriptRunner::State::Running;
         if (state == ScriptRunner::State::Failed) return failed(runner->error());
@@ -279,6 +291,7 @@ int Program::run(const std::vector<std::string>& args) {
             if (spent < interval) SDL_Delay(static_cast<Uint32>((interval - spent) * 1000));
         }
     }
+    if (window && config.rememberWindow) window->state().save(config.dataDir);
     session.reset();
     if (quitAsked && runner && runner->state() == ScriptRunner::State::Running)
         return failed("stopped before the script ended (at " + runner->position() + ")");

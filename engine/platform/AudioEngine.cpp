@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +34,7 @@ struct AudioState {
     bool opened = false;
     bool silent = false;
     bool silentRequested = false;
+    bool paused = false;
 
     float musicVolume = 1.0f;
     float effectsVolume = 1.0f;
@@ -75,24 +77,52 @@ bool wantsSilence() {
     return state().silentRequested || (driver && std::strcmp(driver, "dummy") == 0);
 }
 
+// ALSA prints its own lines for every device it fails to find, a dozen of
+// them on a machine without a sound card; the one line above says it all.
+// SDL opens the same library later and shares its (process-wide) handler.
+// NOLINTNEXTLINE(cert-dcl50-cpp): ALSA's handler type is variadic.
+void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+void quietSoundDriver() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa) return;
+    using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(ErrorHandler);
+    auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (set) set(ignoreAlsaMessage);
+    // The library stays loaded for the process: SDL keeps using it.
+}
+
+// SDL numbers open devices from 1; a number that is not open reads as stopped.
+void pauseOpenDevices(bool paused) {
+    constexpr SDL_AudioDeviceID kMostDevices = 16;
+    for (SDL_AudioDeviceID id = 1; id <= kMostDevices; ++id)
+        if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) SDL_PauseAudioDevice(id, paused ? 1 : 0);
+}
+
 void ensureOpen() {
     AudioState& s = state();
     if (s.opened) return;
     s.opened = true;
     s.silent = true;
     if (wantsSilence()) return;
+    quietSoundDriver();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log("AudioEngine: no audio device (%s); playing silently", SDL_GetError());
+        log("AudioEngine: no sound card (%s); sound is off", SDL_GetError());
         return;
     }
     Mix_Init(MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        log("AudioEngine: cannot open the audio device (%s); playing silently", Mix_GetError());
+        log("AudioEngine: no sound card (%s); sound is off", Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
     s.silent = false;
+    if (s.paused) pauseOpenDevices(true);
     Mix_AllocateChannels(kInitialChannels);
     s.channelHandle.assign(kInitialChannels, 0);
     Mix_VolumeMusic(mixVolume(s.musicVolume));
@@ -187,6 +217,22 @@ bool AudioEngine::isRealDevice() {
     ensureOpen();
     return !state().silent;
 }
+
+void AudioEngine::pauseAll() {
+    AudioState& s = state();
+    if (s.paused) return;
+    s.paused = true;
+    if (s.opened && !s.silent) pauseOpenDevices(true);
+}
+
+void AudioEngine::resumeAll() {
+    AudioState& s = state();
+    if (!s.paused) return;
+    s.paused = false;
+    if (s.opened && !s.silent) pauseOpenDevices(false);
+}
+
+bool AudioEngine::isPaused() { return state().paused; }
 
 void AudioEngine::preloadMusic(const std::string& path) {
     ensureOpen();

@@ -24,6 +24,11 @@ public:
     static void useSilentDevice(bool silent = true);
     /// True when sounds would reach a real device.
     static bool isRealDevice();
+    /// Holds the device still (nothing is played or written, every sound
+    /// keeps its place) until resumeAll(); for a program gone to the background.
+    static void pauseAll();
+    static void resumeAll();
+    static bool isPaused();
 
     static void preloadMusic(const std::string& path);
     /// Starts `path` on the music channel, replacing what plays there.

@@ -56,6 +56,9 @@ TEST(OptionsTest, RefusesBadCommandLinesSayingWhy) {
         {{"--seed", "4294967296"}, "--seed 4294967296"},
         {{"--frames", "0"}, "--frames 0: expected a positive whole number"},
         {{"--frames", "10s"}, "--frames 10s"},
+        {{"--headless=yes"}, "option --headless takes no value"},
+        {{"--script="}, "option --script needs a non-empty value"},
+        {{"--window=640"}, "--window 640: expected WIDTHxHEIGHT"},
     };
     for (const Case& c : cases) {
         app::Options o;
@@ -63,6 +66,31 @@ TEST(OptionsTest, RefusesBadCommandLinesSayingWhy) {
         EXPECT_FALSE(app::Options::parse(c.args, o, error)) << c.args[0];
         EXPECT_NE(error.find(c.message), std::string::npos) << "got: " << error;
     }
+}
+
+TEST(OptionsTest, TakesNameEqualsValueAsTheSameAsTwoWords) {
+    app::Options split, joined;
+    std::string error;
+    ASSERT_TRUE(
+        app::Options::parse({"--window", "500x750", "--seed", "7", "--trace", "a=b.txt"}, split, error));
+    ASSERT_TRUE(app::Options::parse({"--window=500x750", "--seed=7", "--trace=a=b.txt"}, joined, error))
+        << error;
+    EXPECT_EQ(joined.windowWidth, split.windowWidth);
+    EXPECT_EQ(joined.windowHeight, split.windowHeight);
+    EXPECT_EQ(joined.seed, split.seed);
+    EXPECT_EQ(joined.traceFile, "a=b.txt");
+    EXPECT_TRUE(joined.windowGiven);
+}
+
+TEST(OptionsTest, VersionAndBothHelpSpellingsAreFlags) {
+    app::Options o;
+    std::string error;
+    ASSERT_TRUE(app::Options::parse({"--version"}, o, error));
+    EXPECT_TRUE(o.version);
+    ASSERT_TRUE(app::Options::parse({"-h"}, o, error));
+    EXPECT_TRUE(o.help);
+    EXPECT_NE(std::string(app::Options::usage()).find("-h, --help"), std::string::npos);
+    EXPECT_EQ(std::string(app::Options::versionLine()).rfind("mendora ", 0), 0u);
 }
 
 }  // namespace

@@ -99,12 +99,9 @@ void drawFront(Canvas& c) {
     c.stroke(hex(0x7ccfd6), 8);
     c.roundRect(-20, 134, w + 40, 44, 22);
     c.fillOutlined(kTeal, edge(kTeal), 6);
-    c.circle(w / 2, 262, 60);
-    c.fillOutlined(kRed, edge(kRed), 6);
-    c.roundRect(w / 2 - 14, 222, 28, 80, 6);
-    c.fill(kWhite);
-    c.roundRect(w / 2 - 40, 248, 80, 28, 6);
-    c.fill(kWhite);
+    // Flat panel seams only: a raised round picture here, between the share
+    // and rate buttons, would look like one more button to press.
+    for (double y : {214.0, 300.0}) c.line(0, y, w, y, hex(0xc9e9ef), 3);
     for (int side = -1; side <= 1; side += 2) {
         double x = w / 2 + side * 240;
         for (int i = 0; i < 5; ++i) {
@@ -235,9 +232,26 @@ void drawEyepiece(Canvas& c) {
     c.stroke(withAlpha(kWhite, 0.5), 12);
 }
 
+// The program's icon: a white heart with a red cross on a pink tile, the
+// title's emblem, readable from 16 to 256 pixels.
+void drawIcon(Canvas& c) {
+    double w = c.width();
+    c.roundRect(w * 0.04, w * 0.04, w * 0.92, w * 0.92, w * 0.22);
+    c.fillVertical(lighter(kPink, 0.25), kPink, w * 0.04, w * 0.96, true);
+    c.stroke(edge(kPink), w * 0.03);
+    c.heart(w / 2, w * 0.53, w * 0.66);
+    c.fillOutlined(kWhite, edge(kPink), w * 0.025);
+    c.roundRect(w * 0.44, w * 0.30, w * 0.12, w * 0.36, w * 0.03);
+    c.fill(kRed);
+    c.roundRect(w * 0.32, w * 0.42, w * 0.36, w * 0.12, w * 0.03);
+    c.fill(kRed);
+    c.shine(w * 0.34, w * 0.2, w * 0.2, w * 0.07, 0.45);
+}
+
 }  // namespace
 
 void addBackgrounds(Catalog& cat) {
+    cat.file("icon.png", 256, 256, drawIcon);
     cat.picture(kSheet, "logo.jpg", 640, 960, drawSplash);
     cat.picture(kSheet, "game_bg.png", 640, 960, drawRoom);
     cat.picture(kSheet, "bg_front.png", 640, 360, drawFront);
