@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -118,7 +119,8 @@ TEST(DesktopHost, AnswersLikeADesktop) {
         for (const auto& line : capture.takeHostTrace())
             EXPECT_NE(line.find(" found"), std::string::npos) << line;
 
-        // Ad calls write one line each; the store and sharing pages write nothing.
+        // Ad calls write one line each, and so do share, rate and the parents'
+        // mail with nothing configured; the store page writes nothing.
         bridge()->showBannerAD();
         bridge()->hideBannerAD();
         bridge()->showOptAD(10, 20, 100, 50);
@@ -137,7 +139,10 @@ TEST(DesktopHost, AnswersLikeADesktop) {
         EXPECT_EQ(scratch.read("stderr.txt"),
                   "host: showBannerAD\nhost: hideBannerAD\nhost: showOptAD 10 20 100 50\n"
                   "host: showPAUSEAdBegin\nhost: showNativeAd\nhost: showNativeAdForLoading\n"
-                  "host: devAdClick\nhost: showOnLoadAds\nhost: hideOptAD\nhost: ExitAD\n");
+                  "host: devAdClick\nhost: showOnLoadAds\nhost: hideOptAD\nhost: ExitAD\n"
+                  "host: share: no share.url in mendora-host.properties; nothing opened\n"
+                  "host: rate: no rate.url in mendora-host.properties; nothing opened\n"
+                  "host: parents' mail: no parents.mail in mendora-host.properties; nothing opened\n");
         for (const auto& line : capture.takeHostTrace())
             EXPECT_NE(line.find(" found"), std::string::npos) << line;
     });
@@ -238,5 +243,80 @@ TEST(DesktopHost, MailsThePhotoThroughTheDesktopsComposer) {
                                      (scratch / "data/") + name))
             << err;
         EXPECT_NE(err.find("\"../composer-args.txt\" leaves the writable folder"), std::string::npos) << err;
+    });
+}
+
+// A stand-in for a desktop helper (xdg-open, xdg-email) that appends its
+// arguments, one a line, to `out`.
+static void installRecorder(const ScratchDir& scratch, const std::string& program, const std::string& out) {
+    std::string script =
+        scratch.write("bin/" + program, "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + out + "'\n");
+    ::chmod(script.c_str(), 0755);
+}
+
+// The recorder runs on its own: wait (bounded) until it wrote `lines` lines.
+static std::string waitForLines(const std::string& path, size_t lines) {
+    std::string text;
+    for (int i = 0; i < 1000; ++i) {
+        std::ifstream in(path, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+        if (static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) >= lines) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return text;
+}
+
+TEST(DesktopHost, ShareRateAndParentsMailOpenTheConfiguredAddresses) {
+    ScratchDir scratch;
+    inChildProcess([&] {
+        prepareDesktop(scratch);
+        std::string opened = scratch / "opened.txt";
+        installRecorder(scratch, "xdg-open", opened);
+        installRecorder(scratch, "xdg-email", opened);
+        scratch.write("data/mendora-host.properties",
+                      "share.url = https://example.org/mendora\n"
+                      "rate.url=https://example.org/rate?id=1\n"
+                      "parents.mail=parents@example.org\n");
+        ASSERT_TRUE(startDesktopHost(scratch));
+        bridge()->share();
+        EXPECT_EQ(waitForLines(opened, 1), "https://example.org/mendora\n");
+        bridge()->comment();
+        EXPECT_EQ(waitForLines(opened, 2), "https://example.org/mendora\nhttps://example.org/rate?id=1\n");
+        bridge()->showParentsMail();
+        EXPECT_EQ(waitForLines(opened, 3),
+                  "https://example.org/mendora\nhttps://example.org/rate?id=1\nparents@example.org\n");
+    });
+}
+
+TEST(DesktopHost, SaysWhyNothingOpensWhenUnsetUnsafeOrWithoutAHelper) {
+    ScratchDir scratch;
+    inChildProcess([&] {
+        prepareDesktop(scratch);
+        // Only web pages go to xdg-open, and nothing that reads as an option.
+        scratch.write("data/mendora-host.properties",
+                      "share.url=file:///etc/passwd\n"
+                      "parents.mail=-x@example.org\n");
+        ASSERT_TRUE(startDesktopHost(scratch));
+        bridge()->share();
+        bridge()->comment();
+        bridge()->showParentsMail();
+        scratch.write("data/mendora-host.properties", "rate.url=https://example.org/rate\n");
+        bridge()->comment();
+        std::fflush(stderr);
+        std::string err = scratch.read("stderr.txt");
+        EXPECT_TRUE(hasLine(err,
+                            "host: share: share.url \"file:///etc/passwd\" is not an http or https address; "
+                            "nothing opened"))
+            << err;
+        EXPECT_TRUE(hasLine(err, "host: rate: no rate.url in mendora-host.properties; nothing opened"))
+            << err;
+        EXPECT_TRUE(hasLine(err,
+                            "host: parents' mail: \"-x@example.org\" in mendora-host.properties is not a "
+                            "mail address; nothing opened"))
+            << err;
+        EXPECT_TRUE(hasLine(err,
+                            "host: rate: xdg-open is not on this desktop's PATH; https://example.org/rate "
+                            "not opened"))
+            << err;
     });
 }

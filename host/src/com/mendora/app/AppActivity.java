@@ -6,6 +6,9 @@ package com.mendora.app;
 
 import java.io.File;
 import java.io.IOException;
+import java.io.Reader;
+import java.net.URISyntaxException;
+import java.nio.charset.StandardCharsets;
 import java.nio.file.FileAlreadyExistsException;
 import java.nio.file.Files;
 import java.nio.file.InvalidPathException;
@@ -13,6 +16,7 @@ import java.nio.file.Path;
 import java.nio.file.Paths;
 import java.time.LocalDateTime;
 import java.time.format.DateTimeFormatter;
+import java.util.Properties;
 
 public final class AppActivity {
     private AppActivity() {}
@@ -156,15 +160,103 @@ public final class AppActivity {
         return false;
     }
 
-    // --- Store pages and sharing: none on a desktop ---
+    // --- Store pages, sharing and the parents' mail ---
+    //
+    // A desktop has no store: share and rate open the addresses of
+    // "mendora-host.properties" (keys share.url, rate.url, parents.mail) in the
+    // browser, the parents' mail opens a draft. The file is read next to the
+    // jar, then in the data folder, whose values win.
+
+    static final String PROPERTIES = "mendora-host.properties";
 
     public static void More() {}
 
-    public static void share() {}
+    public static void share() {
+        openAddress("share", "share.url");
+    }
 
-    public static void comment() {}
+    public static void comment() {
+        openAddress("rate", "rate.url");
+    }
 
-    public static void showParentsMail() {}
+    public static void showParentsMail() {
+        String address = setting("parents.mail");
+        if (address == null) {
+            log("parents' mail: no parents.mail in " + PROPERTIES + "; nothing opened");
+            return;
+        }
+        if (!address.matches("[^\\s<>\"'@-][^\\s<>\"']*@[^\\s<>\"']+")) {
+            log("parents' mail: \"" + address + "\" in " + PROPERTIES + " is not a mail address; nothing opened");
+            return;
+        }
+        start("parents' mail", "xdg-email", address);
+    }
+
+    /** Opens the http(s) address under `key` in the desktop's browser. */
+    private static void openAddress(String what, String key) {
+        String address = setting(key);
+        if (address == null) {
+            log(what + ": no " + key + " in " + PROPERTIES + "; nothing opened");
+            return;
+        }
+        // Only web pages: xdg-open would also run a local file or program.
+        if (!address.matches("https?://[^\\s]+")) {
+            log(what + ": " + key + " \"" + address + "\" is not an http or https address; nothing opened");
+            return;
+        }
+        start(what, "xdg-open", address);
+    }
+
+    /** Starts a desktop helper with one argument, not waited for; says on stderr what happened. */
+    private static void start(String what, String program, String argument) {
+        String found = findOnPath(program);
+        if (found == null) {
+            log(what + ": " + program + " is not on this desktop's PATH; " + argument + " not opened");
+            return;
+        }
+        try {
+            new ProcessBuilder(found, argument)
+                .redirectOutput(ProcessBuilder.Redirect.DISCARD)
+                .redirectError(ProcessBuilder.Redirect.INHERIT)
+                .start();
+            log(what + ": opened " + argument);
+        } catch (IOException | SecurityException e) {
+            log(what + ": cannot start " + found + ": " + e);
+        }
+    }
+
+    /** The trimmed value of `key`, from the data folder's file or the jar's; null when unset or empty. */
+    static String setting(String key) {
+        String value = null;
+        for (Path file : new Path[] {jarFolderFile(), dataFolderFile()}) {
+            if (file == null || !Files.isRegularFile(file)) continue;
+            Properties properties = new Properties();
+            try (Reader in = Files.newBufferedReader(file, StandardCharsets.UTF_8)) {
+                properties.load(in);
+            } catch (IOException | IllegalArgumentException | SecurityException e) {
+                log("cannot read " + file + ": " + e.getMessage());
+                continue;
+            }
+            String here = properties.getProperty(key);
+            if (here != null && !here.trim().isEmpty()) value = here.trim();
+        }
+        return value;
+    }
+
+    private static Path dataFolderFile() {
+        Path folder = writableFolder();
+        return folder == null ? null : folder.resolve(PROPERTIES);
+    }
+
+    private static Path jarFolderFile() {
+        try {
+            Path jar = Paths.get(AppActivity.class.getProtectionDomain().getCodeSource().getLocation().toURI());
+            Path folder = jar.getParent();
+            return folder == null ? null : folder.resolve(PROPERTIES);
+        } catch (URISyntaxException | InvalidPathException | SecurityException | NullPointerException e) {
+            return null;
+        }
+    }
 
     // --- Helpers ---
 
