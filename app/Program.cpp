@@ -63,12 +63,16 @@ bool findAssets(const std::string& given, std::string& out, std::string& error) 
         return true;
     }
     fs::path built = executableDir().parent_path() / "assets";
-    for (const fs::path& candidate : {built, fs::current_path(ec) / "assets"})
+    // An installed program finds its assets relative to itself, wherever the
+    // package was unpacked: <prefix>/bin/mendora and <prefix>/share/mendora/assets.
+    fs::path installed = executableDir().parent_path() / "share" / "mendora" / "assets";
+    for (const fs::path& candidate : {built, installed, fs::current_path(ec) / "assets"})
         if (fs::is_directory(candidate, ec)) {
             out = candidate.string();
             return true;
         }
-    error = "no asset folder: none at " + built.string() + " nor ./assets; give one with --assets DIR";
+    error = "no asset folder: none at " + built.string() + ", " + installed.string() +
+            " nor ./assets; give one with --assets DIR";
     return false;
 }
 
@@ -78,12 +82,13 @@ std::string defaultDataDir() {
     return (fs::current_path() / "data").string();
 }
 
-// The shipped demo script: next to the program, or in the build's app
-// folder beside the asset folder.
+// The shipped demo script: next to the program, in the build's app folder
+// beside the asset folder, or (installed) beside the asset folder.
 std::string findDemoScript(const std::string& assetDir) {
     std::error_code ec;
     for (const fs::path& candidate :
-         {executableDir() / "demo.mendora", fs::path(assetDir).parent_path() / "app" / "demo.mendora"})
+         {executableDir() / "demo.mendora", fs::path(assetDir).parent_path() / "app" / "demo.mendora",
+          fs::path(assetDir).parent_path() / "demo.mendora"})
         if (fs::is_regular_file(candidate, ec)) return candidate.string();
     return "";
 }

@@ -17,7 +17,10 @@ run() {
   local retry=()
   if [ "$1" = sanitize ]; then retry=(--repeat until-pass:2); fi
   ctest --test-dir "build/$1" --output-on-failure -j "$(nproc)" --timeout 300 "${retry[@]}"
-  if [ "$1" = debug ]; then ./scripts/check-tidy.sh build/debug; fi
+  if [ "$1" = debug ]; then
+    ./scripts/check-tidy.sh build/debug
+    ./scripts/check-package.sh build/debug
+  fi
 }
 case "$which" in
   debug | sanitize) run "$which" ;;

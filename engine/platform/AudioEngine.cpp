@@ -96,11 +96,23 @@ void quietSoundDriver() {
     // The library stays loaded for the process: SDL keeps using it.
 }
 
-// SDL numbers open devices from 1; a number that is not open reads as stopped.
+// SDL numbers open devices from 1; a number that is not open reads as
+// stopped. A paused SDL device still plays silence, so the device's lock is
+// held too: its thread then waits and nothing reaches the sound card. The
+// lock is recursive, so the mixer calls of this (main) thread still go
+// through meanwhile.
 void pauseOpenDevices(bool paused) {
     constexpr SDL_AudioDeviceID kMostDevices = 16;
-    for (SDL_AudioDeviceID id = 1; id <= kMostDevices; ++id)
-        if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) SDL_PauseAudioDevice(id, paused ? 1 : 0);
+    for (SDL_AudioDeviceID id = 1; id <= kMostDevices; ++id) {
+        if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_STOPPED) continue;
+        if (paused) {
+            SDL_PauseAudioDevice(id, 1);
+            SDL_LockAudioDevice(id);
+        } else {
+            SDL_UnlockAudioDevice(id);
+            SDL_PauseAudioDevice(id, 0);
+        }
+    }
 }
 
 void ensureOpen() {
@@ -186,6 +198,8 @@ void AudioEngine::init() { ensureOpen(); }
 void AudioEngine::end() {
     AudioState& s = state();
     if (!s.opened) return;
+    // Closing waits for the device's thread, which waits for the lock a pause holds.
+    if (s.paused && !s.silent) pauseOpenDevices(false);
     if (!s.silent) {
         Mix_HaltChannel(-1);
         Mix_HaltMusic();

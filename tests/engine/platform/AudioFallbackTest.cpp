@@ -2,9 +2,13 @@
 // engine says why once and carries on with the silent device.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -16,25 +20,31 @@ using engine::AudioEngine;
 
 namespace {
 
-// Points SDL at an audio driver that does not exist for the test's lifetime.
-class NoSoundCard {
+// Points SDL at another audio driver for the test's lifetime.
+class AudioDriver {
 public:
-    NoSoundCard() {
+    explicit AudioDriver(const char* name) {
         if (const char* old = std::getenv("SDL_AUDIODRIVER")) saved_ = old;
-        ::setenv("SDL_AUDIODRIVER", "no-such-sound-card", 1);
+        ::setenv("SDL_AUDIODRIVER", name, 1);
     }
-    ~NoSoundCard() {
+    ~AudioDriver() {
         if (saved_)
             ::setenv("SDL_AUDIODRIVER", saved_->c_str(), 1);
         else
             ::unsetenv("SDL_AUDIODRIVER");
     }
-    NoSoundCard(const NoSoundCard&) = delete;
-    NoSoundCard& operator=(const NoSoundCard&) = delete;
+    AudioDriver(const AudioDriver&) = delete;
+    AudioDriver& operator=(const AudioDriver&) = delete;
 
 private:
     std::optional<std::string> saved_;
 };
+
+std::uintmax_t bytesWritten(const std::string& file) {
+    std::error_code ec;
+    std::uintmax_t size = std::filesystem::file_size(file, ec);
+    return ec ? 0 : size;
+}
 
 }  // namespace
 
@@ -47,13 +57,14 @@ TEST(AudioFallback, AnUnopenableDeviceIsLoggedAndTheSilentOneKeepsTheState) {
     std::vector<std::string> logged;
     auto oldSink = engine::setLogSink([&](const std::string& line) { logged.push_back(line); });
     {
-        NoSoundCard noCard;
+        AudioDriver noCard("no-such-sound-card");
         AudioEngine::end();
         AudioEngine::useSilentDevice(false);
 
         EXPECT_FALSE(AudioEngine::isRealDevice());
         ASSERT_EQ(logged.size(), 1u);
-        EXPECT_NE(logged[0].find("playing silently"), std::string::npos) << logged[0];
+        EXPECT_NE(logged[0].find("no sound card"), std::string::npos) << logged[0];
+        EXPECT_NE(logged[0].find("sound is off"), std::string::npos) << logged[0];
 
         AudioEngine::playMusic("Sound/android/bg.ogg", true);
         EXPECT_TRUE(AudioEngine::isMusicPlaying());
@@ -72,4 +83,36 @@ TEST(AudioFallback, AnUnopenableDeviceIsLoggedAndTheSilentOneKeepsTheState) {
     }
     engine::setLogSink(oldSink);
     engine::FileUtils::destroyInstance();
+}
+
+// SDL's disk driver writes what the device plays to a file, in real time:
+// while paused nothing at all reaches it, not even silence.
+TEST(AudioPause, APausedDeviceWritesNothingUntilResumed) {
+    engine::testing::TempDir dir;
+    std::string out = dir / "device.raw";
+    ::setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    {
+        AudioDriver disk("disk");
+        AudioEngine::end();
+        AudioEngine::useSilentDevice(false);
+        if (!AudioEngine::isRealDevice()) GTEST_SKIP() << "SDL has no disk audio driver here";
+        auto waitForGrowth = [&](std::uintmax_t from) {
+            for (int i = 0; i < 200 && bytesWritten(out) <= from; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return bytesWritten(out) > from;
+        };
+        EXPECT_TRUE(waitForGrowth(0));
+        AudioEngine::pauseAll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));  // a buffer in flight lands
+        std::uintmax_t paused = bytesWritten(out);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_EQ(bytesWritten(out), paused);
+        AudioEngine::resumeAll();
+        EXPECT_TRUE(waitForGrowth(paused));
+        // Ending while paused lets the device's thread go instead of waiting for it for ever.
+        AudioEngine::pauseAll();
+        AudioEngine::end();
+        EXPECT_FALSE(AudioEngine::isPaused());
+    }
+    ::unsetenv("SDL_DISKAUDIOFILE");
 }
