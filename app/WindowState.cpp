@@ -67,8 +67,10 @@ void WindowState::fitInto(int usableWidth, int usableHeight, int& outWidth, int&
     double w = width > 0 ? width : kDefaultWidth;
     double h = height > 0 ? height : kDefaultHeight;
     double shrink = std::min({1.0, maxW / w, maxH / h});
+    // The height follows the rounded width, so a 2:3 window stays exactly
+    // 2:3 and the game lays out the same 640 x 960 design.
     outWidth = std::max(1, static_cast<int>(std::floor(w * shrink)));
-    outHeight = std::max(1, static_cast<int>(std::floor(h * shrink)));
+    outHeight = std::max(1, static_cast<int>(std::lround(outWidth * h / w)));
 }
 
 }  // namespace app

@@ -14,6 +14,7 @@ packages=(
   openjdk-17-jdk-headless
   xvfb xauth xdotool
   dpkg-dev file
+  python3 python3-cairo
 )
 
 missing=()

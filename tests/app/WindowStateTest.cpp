@@ -17,11 +17,11 @@ TEST(WindowStateTest, FitsTheWindowIntoTheUsableScreen) {
     };
     const Case cases[] = {
         {{}, 1920, 1200, 640, 960},  // room enough: the design size, no larger
-        {{}, 1366, 738, 442, 664},   // a laptop: 2:3, 90 % of the usable height
+        {{}, 1366, 738, 442, 663},   // a laptop: 2:3, 90 % of the usable height
         {{}, 0, 0, 640, 960},        // no display figures: the default
         {{900, 700, false}, 1920, 1080, 900, 700},
         {{900, 700, false}, 1366, 500, 578, 450},  // shrunk, keeping its shape
-        {{2000, 3000, true}, 1366, 738, 442, 664},
+        {{2000, 3000, true}, 1366, 738, 442, 663},
     };
     for (const Case& c : cases) {
         int w = 0, h = 0;
