@@ -306,8 +306,9 @@ TEST(ProgramTest, InAWindowTheStartButtonLeadsToTheSelection) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
     ProgramRun p;
     p.write("window.mendora", "wait 1\ntap @Button_start\nwait 1\nscreenshot window.png\n");
-    ProgramResult r = p.run({"--script", "window.mendora", "--trace", "trace.txt", "--assets",
-                             MENDORA_BUILT_ASSETS, "--data", p.path("data")},
+    // Asked for, the window is 640 x 960 even where the default would fit a smaller screen.
+    ProgramResult r = p.run({"--window", "640x960", "--script", "window.mendora", "--trace", "trace.txt",
+                             "--assets", MENDORA_BUILT_ASSETS, "--data", p.path("data")},
                             ProgramRun::kVirtualDisplay);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     bool window = false;
@@ -319,6 +320,27 @@ TEST(ProgramTest, InAWindowTheStartButtonLeadsToTheSelection) {
     EXPECT_EQ(shot.getWidth(), 640);
     EXPECT_EQ(shot.getHeight(), 960);
     EXPECT_GT(colours(shot), 8u);
+}
+
+// Not asked for a size, the window fits the screen (a 1024-high virtual
+// display: 90 % of it, 2:3) and the next start opens it as it was left.
+TEST(ProgramTest, InAWindowTheDefaultFitsTheScreenAndIsRemembered) {
+    REQUIRE_CONTENT();
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    ProgramRun p;
+    p.write("short.mendora", "wait 0.2\n");
+    std::vector<std::string> args = {"--script", "short.mendora",      "--trace", "trace.txt",
+                                     "--assets", MENDORA_BUILT_ASSETS, "--data",  p.path("data")};
+    ProgramResult first = p.run(args, ProgramRun::kVirtualDisplay);
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_EQ(first.tracedWithPrefix("log mendora: window 614x921").size(), 1u)
+        << ::testing::PrintToString(first.tracedWithPrefix("log mendora:"));
+    EXPECT_EQ(first.tracedWithPrefix("design 640.0000 960.0000").size(), 1u);
+    p.write("data/window.txt", "500x750 0\n");
+    ProgramResult second = p.run(args, ProgramRun::kVirtualDisplay);
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_EQ(second.tracedWithPrefix("log mendora: window 500x750").size(), 1u)
+        << ::testing::PrintToString(second.tracedWithPrefix("log mendora:"));
 }
 
 // The real mouse and keyboard: a click sent to the window through the X
@@ -343,8 +365,8 @@ TEST(ProgramTest, InAWindowTheMouseAndTheEscapeKeyDriveTheGame) {
             "waitfor 'scene SelectScene'\n"
             "xdotool key Escape\n"
             "wait $pid\n");
-    ProgramResult r = p.run({"--script", "click.mendora", "--trace", "trace.txt", "--assets",
-                             MENDORA_BUILT_ASSETS, "--data", p.path("data")},
+    ProgramResult r = p.run({"--window", "640x960", "--script", "click.mendora", "--trace", "trace.txt",
+                             "--assets", MENDORA_BUILT_ASSETS, "--data", p.path("data")},
                             std::string(ProgramRun::kVirtualDisplay) + " sh click.sh");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(
