@@ -14,7 +14,7 @@
 #include "engine/base/Size.h"
 
 namespace engine {
-class Acceleration;
+struct Acceleration;
 class EventListenerAcceleration;
 class EventListenerTouchOneByOne;
 namespace armature {

@@ -17,7 +17,6 @@
 #include "engine/ui/Layout.h"
 #include "support/LogCapture.h"
 
-using engine::Vec2;
 using TouchType = engine::ui::Widget::TouchEventType;
 
 namespace {
