@@ -1,5 +1,7 @@
 #include "Classes/GUI/Game/GraphicsBoard.h"
 
+#include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "Classes/Entity/Utils.h"
@@ -10,7 +12,9 @@
 #include "engine/render/BlendFunc.h"
 #include "engine/render/ProgramState.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/ShaderProgram.h"
+#include "engine/render/Texture2D.h"
 
 using namespace engine;
 
@@ -20,6 +24,17 @@ constexpr const char* kSource = "Classes/GUI/Game/GraphicsBoard";
 
 constexpr BlendFunc kNormalBlend{blend::kOne, blend::kOneMinusSrcAlpha};
 constexpr BlendFunc kEraseBlend{blend::kZero, blend::kOneMinusSrcAlpha};
+// Round ends and the draw node's fading rim reach a little past the shape.
+constexpr float kEdgeMargin = 3;
+
+// The pixels a box from (x0, y0) to (x1, y1) in layer units covers, with the margin.
+PixelRect pixelsOf(float x0, float y0, float x1, float y1) {
+    const int left = static_cast<int>(std::floor(x0 - kEdgeMargin));
+    const int bottom = static_cast<int>(std::floor(y0 - kEdgeMargin));
+    const int right = static_cast<int>(std::ceil(x1 + kEdgeMargin));
+    const int top = static_cast<int>(std::ceil(y1 + kEdgeMargin));
+    return {left, bottom, right - left, top - bottom};
+}
 
 struct ShaderFiles {
     const char* vertex;
@@ -95,6 +110,7 @@ bool GraphicsBoard::InitWithFile(Sprite* native, Sprite* brush, const EGraphicsB
     }
     render_texture_ = layer;
     layer->clear(0, 0, 0, 0);
+    history_ = std::make_unique<BoardHistory>(layer->getPixelsWide(), layer->getPixelsHigh());
     stroke_ = DrawNode::create();
     stroke_->setLineWidth(2);
     return SetShader(mode);
@@ -132,7 +148,10 @@ void GraphicsBoard::SetBrush(Sprite* sprite, const Color4B& color) {
 void GraphicsBoard::SetEraser(Sprite* sprite, bool fill) {
     if (sprite) graphics_sprite_ = sprite;
     if (graphics_sprite_) graphics_sprite_->setBlendFunc(kEraseBlend);
-    if (fill && render_texture_) render_texture_->clear(0, 0, 0, 1);
+    if (fill && render_texture_) {
+        render_texture_->clear(0, 0, 0, 1);
+        touched({0, 0, render_texture_->getPixelsWide(), render_texture_->getPixelsHigh()});
+    }
 }
 
 bool GraphicsBoard::canDraw(const char* operation) const {
@@ -147,25 +166,111 @@ void GraphicsBoard::BrushMoveByDrawnode(const Vec2& from, const Vec2& to) {
     if (!canDraw("BrushMoveByDrawnode")) return;
     const float h = layerHeight();
     const Color3B& c = graphics_sprite_->getColor();
+    const Vec2 a(from.x, h - from.y), b(to.x, h - to.y);
+    const float radius = 0.3f * graphics_sprite_->getContentSize().width;
     stroke_->setBlendFunc(graphics_sprite_->getBlendFunc());
-    stroke_->drawSegment(Vec2(from.x, h - from.y), Vec2(to.x, h - to.y),
-                         0.3f * graphics_sprite_->getContentSize().width,
-                         Color4F(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f));
+    stroke_->drawSegment(a, b, radius, Color4F(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f));
     render_texture_->begin();
     render_texture_->render(stroke_.get());
     render_texture_->end();
     stroke_->clear();
+    touched(pixelsOf(std::min(a.x, b.x) - radius, std::min(a.y, b.y) - radius, std::max(a.x, b.x) + radius,
+                     std::max(a.y, b.y) + radius));
 }
 
 void GraphicsBoard::BrushPicture(const Vec2& at) {
     if (!canDraw("BrushPicture")) return;
     Sprite* stamp = Sprite::createWithSpriteFrame(graphics_sprite_->getSpriteFrame());
     if (!stamp) return;
-    stamp->setPosition(Vec2(at.x, layerHeight() - at.y));
+    const Vec2 centre(at.x, layerHeight() - at.y);
+    stamp->setPosition(centre);
     stamp->setFlippedY(true);
     render_texture_->begin();
     render_texture_->render(stamp);
     render_texture_->end();
+    const Size& size = stamp->getContentSize();
+    touched(pixelsOf(centre.x - size.width / 2, centre.y - size.height / 2, centre.x + size.width / 2,
+                     centre.y + size.height / 2));
+}
+
+void GraphicsBoard::touched(const PixelRect& area) {
+    pending_ = pending_.united(area);
+    if (!step_open_) EndHistoryStep();
+}
+
+void GraphicsBoard::BeginHistoryStep() {
+    if (step_open_) EndHistoryStep();
+    step_open_ = true;
+}
+
+void GraphicsBoard::EndHistoryStep() {
+    step_open_ = false;
+    if (!render_texture_ || !history_) return;
+    const PixelRect area =
+        pending_.clipped({0, 0, render_texture_->getPixelsWide(), render_texture_->getPixelsHigh()});
+    pending_ = {};
+    if (area.empty()) return;
+    history_->commit(area, readLayer(area));
+}
+
+std::vector<uint32_t> GraphicsBoard::readLayer(const PixelRect& area) {
+    std::vector<uint32_t> pixels(static_cast<size_t>(area.width) * static_cast<size_t>(area.height));
+    Renderer* renderer = Renderer::current();
+    if (!renderer) return pixels;
+    render_texture_->begin();
+    // Rows come top first; the history keeps them bottom-up, as the layer is.
+    std::vector<uint8_t> rgba = renderer->readPixels(area.x, area.y, area.width, area.height);
+    render_texture_->end();
+    if (rgba.size() < pixels.size() * 4) return pixels;
+    const size_t rowBytes = static_cast<size_t>(area.width) * 4;
+    for (int row = 0; row < area.height; ++row)
+        std::memcpy(&pixels[static_cast<size_t>(row) * area.width],
+                    &rgba[static_cast<size_t>(area.height - 1 - row) * rowBytes], rowBytes);
+    return pixels;
+}
+
+void GraphicsBoard::putOnLayer(const BoardHistory::Patch& patch) {
+    const PixelRect& r = patch.rect;
+    Texture2D* texture =
+        Texture2D::createWithData(reinterpret_cast<const uint8_t*>(patch.pixels.data()), r.width, r.height);
+    if (!texture) return;
+    texture->setFilter(TextureFilter::Nearest);
+    Sprite* piece = Sprite::createWithTexture(texture);
+    if (!piece) return;
+    // The pixels replace what is there, and their first row is the bottom one.
+    piece->setBlendFunc(BlendFunc::kDisable);
+    piece->setFlippedY(true);
+    piece->setAnchorPoint(Vec2(0, 0));
+    piece->setPosition(Vec2(static_cast<float>(r.x), static_cast<float>(r.y)));
+    render_texture_->begin();
+    render_texture_->render(piece);
+    render_texture_->end();
+}
+
+bool GraphicsBoard::Undo() {
+    if (step_open_) EndHistoryStep();
+    if (!history_ || !render_texture_) return false;
+    std::optional<BoardHistory::Patch> patch = history_->undo();
+    if (!patch) return false;
+    putOnLayer(*patch);
+    return true;
+}
+
+bool GraphicsBoard::Redo() {
+    if (step_open_) EndHistoryStep();
+    if (!history_ || !render_texture_) return false;
+    std::optional<BoardHistory::Patch> patch = history_->redo();
+    if (!patch) return false;
+    putOnLayer(*patch);
+    return true;
+}
+
+void GraphicsBoard::ClearHistory() {
+    step_open_ = false;
+    pending_ = {};
+    if (!history_ || !render_texture_) return;
+    const PixelRect all{0, 0, render_texture_->getPixelsWide(), render_texture_->getPixelsHigh()};
+    history_->reset(readLayer(all));
 }
 
 void GraphicsBoard::setPosition(const Vec2& position) { Node::setPosition(position); }

@@ -2,8 +2,11 @@
 // off-screen drawing layer, and the brush, eraser and stamp that paint into it.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "Classes/GUI/Game/BoardHistory.h"
 #include "engine/base/Color.h"
 #include "engine/base/Rect.h"
 #include "engine/base/RefPtr.h"
@@ -63,6 +66,23 @@ public:
     /// The tool's picture (its frame only) centred at `at`.
     void BrushPicture(const engine::Vec2& at);
 
+    // The history: every stroke (begin to end), stamp and erase is one step.
+    // Drawing calls outside an open step are a step each.
+
+    /// Opens a step: the drawing calls until EndHistoryStep() are one.
+    void BeginHistoryStep();
+    /// Closes the open step and keeps what it changed.
+    void EndHistoryStep();
+    /// Takes the last step back (an open step is closed first). False when
+    /// there is nothing to undo.
+    bool Undo();
+    /// Does the last undone step again. False when there is nothing to redo.
+    bool Redo();
+    bool CanUndo() const { return history_ && history_->canUndo(); }
+    bool CanRedo() const { return history_ && history_->canRedo(); }
+    /// Forgets every step; the layer stays as it is.
+    void ClearHistory();
+
     void setPosition(const engine::Vec2& position) override;
     /// The base sprite takes the same anchor.
     void setAnchorPoint(const engine::Vec2& anchor) override;
@@ -71,6 +91,8 @@ public:
     engine::Sprite* native_sprite() const { return native_sprite_; }
     engine::Sprite* graphics_sprite() const { return graphics_sprite_.get(); }
     bool is_eraser() const { return is_eraser_; }
+    /// Null on a board that could not be made.
+    const BoardHistory* history() const { return history_.get(); }
 
     /// True while the eraser is the tool; the draw form keeps it, the board
     /// only reports it.
@@ -85,6 +107,12 @@ private:
     bool canDraw(const char* operation) const;
     /// The layer's height, for the flip into layer space.
     float layerHeight() const;
+    /// A drawing call changed `area` (layer pixels, before clipping).
+    void touched(const PixelRect& area);
+    /// The layer's pixels in `area`, rows bottom-up.
+    std::vector<uint32_t> readLayer(const PixelRect& area);
+    /// Puts a rectangle of pixels on the layer as they are.
+    void putOnLayer(const BoardHistory::Patch& patch);
 
     engine::Sprite* native_sprite_ = nullptr;  // not owned: a child of the board
     engine::RefPtr<engine::Sprite> graphics_sprite_;
@@ -92,4 +120,7 @@ private:
     // Reused for every segment and emptied after it, so a long drawing
     // allocates nothing per stroke; never part of the scene graph.
     engine::RefPtr<engine::DrawNode> stroke_;
+    std::unique_ptr<BoardHistory> history_;
+    PixelRect pending_;  // what the open step has touched so far
+    bool step_open_ = false;
 };

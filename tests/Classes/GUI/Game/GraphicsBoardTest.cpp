@@ -223,3 +223,51 @@ TEST_F(GraphicsBoardTest, ABoardWhoseShaderFallsBackIsNotMade) {
     EXPECT_EQ(GraphicsBoard::Create(Rect(0, 0, 640, 960), "test_brush_100.png", Color4B::WHITE), nullptr);
     EXPECT_TRUE(log.has({"GraphicsBoard", "GraphicsBoard_Color.fsh", "did not build"})) << log.all();
 }
+
+TEST_F(GraphicsBoardTest, UndoTakesEachStepBackExactlyAndRedoBringsItBack) {
+    GraphicsBoard* board = makeBoard(Color4B(255, 88, 138, 255));
+    ASSERT_NE(board, nullptr);
+    auto layer = [board] { return board->render_texture()->newImage().getData(); };
+    const std::vector<uint8_t> empty = layer();
+    // Three strokes (the first of two segments), a stamp and an erase.
+    board->BeginHistoryStep();
+    board->BrushMoveByDrawnode(Vec2(100, 100), Vec2(300, 150));
+    board->BrushMoveByDrawnode(Vec2(300, 150), Vec2(500, 120));
+    board->EndHistoryStep();
+    board->BrushMoveByDrawnode(Vec2(50, 900), Vec2(600, 60));  // corner to corner
+    board->SetBrush(nullptr, Color4B(104, 186, 240, 255));
+    board->BrushMoveByDrawnode(Vec2(320, 500), Vec2(320, 500));
+    board->SetBrush(tool("test_stamp.png"), Color4B::WHITE);
+    board->BrushPicture(Vec2(310, 480));
+    board->SetEraser(tool("test_eraser_50.png"), false);
+    board->BrushMoveByDrawnode(Vec2(200, 50), Vec2(420, 600));
+    ASSERT_EQ(board->history()->undoCount(), 5u);
+
+    std::vector<std::vector<uint8_t>> pictures;
+    for (int i = 0; i < 5; ++i) {
+        pictures.push_back(layer());
+        ASSERT_TRUE(board->Undo()) << i;
+        EXPECT_NE(layer(), pictures.back()) << "undo " << i << " changed the layer";
+    }
+    EXPECT_TRUE(layer() == empty) << "five undos leave the layer as it started";
+    EXPECT_FALSE(board->CanUndo());
+    EXPECT_FALSE(board->Undo());
+    for (int i = 4; i >= 0; --i) {
+        ASSERT_TRUE(board->Redo()) << i;
+        EXPECT_TRUE(layer() == pictures[static_cast<size_t>(i)]) << "redo to picture " << i;
+    }
+    EXPECT_FALSE(board->CanRedo());
+    // What the child sees follows: the erased band shows the background again after a redo.
+    show(board);
+    EXPECT_COLOR_NEAR(gl_.pixel(310, 325), kBackground);
+
+    // An undo and a new stroke: the undone erase cannot come back.
+    ASSERT_TRUE(board->Undo());
+    EXPECT_TRUE(board->CanRedo());
+    board->SetBrush(tool("test_brush_100.png"), Color4B(242, 255, 83, 255));
+    board->BrushMoveByDrawnode(Vec2(600, 900), Vec2(600, 900));
+    EXPECT_FALSE(board->CanRedo());
+    EXPECT_FALSE(board->Redo());
+    EXPECT_EQ(board->history()->undoCount(), 5u);
+    EXPECT_COLOR_NEAR(layerAt(board, 600, 900), Color4B(242, 255, 83, 255));
+}
