@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/GUI/Game/CaseForm.h"
 #include "Classes/GUI/Game/GameForm.h"
 #include "Classes/GUI/Game/MonsterWidget.h"
 #include "Classes/GUI/Game/TreatmentTestEnv.h"
@@ -469,4 +470,23 @@ TEST_F(GameFormTest, EachTreatmentScreenGetsAFreshPatientInTheMiddle) {
     EXPECT_NE(second->getPatient(), boy.get());
     EXPECT_EQ(boy->getParent(), nullptr) << "the old patient left the screen";
     EXPECT_EQ(second->getPatient(), PlayerControl::peekInstance());
+}
+
+TEST_F(GameFormTest, EveryRolesTreatmentFillsTheScreenUnderItsCaseCardAndAfterIt) {
+    for (int roleId = ROLE_BOY; roleId < ROLE_COUNT; ++roleId) {
+        SCOPED_TRACE(roleId);
+        GameForm* form = openGame(roleId);
+        ASSERT_NE(form, nullptr);
+        auto* card = new CaseForm();
+        ASSERT_TRUE(card->init());
+        card->autorelease();
+        clock_.scene()->addChild(card);
+        clock_.stepSeconds(0.6);
+        expectFullScreenShot(gl_, "treatment-" + std::to_string(roleId) + "-case");
+        card->removeFromParent(true);
+        clock_.step();
+        expectFullScreenShot(gl_, "treatment-" + std::to_string(roleId));
+        form->removeFromParent(true);
+        clock_.step();
+    }
 }
