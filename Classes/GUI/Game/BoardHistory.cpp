@@ -8,6 +8,9 @@ namespace {
 // Three equal pixels or more are worth a run (one value for all of them).
 constexpr size_t kMinRun = 3;
 
+// Offset of pixel (x, y) in a buffer `width` pixels wide.
+std::ptrdiff_t offset(int x, int y, int width) { return static_cast<std::ptrdiff_t>(y) * width + x; }
+
 }  // namespace
 
 PixelRect PixelRect::united(const PixelRect& other) const {
@@ -96,19 +99,16 @@ void BoardHistory::decode(const std::vector<uint32_t>& code, std::vector<uint32_
 
 std::vector<uint32_t> BoardHistory::read(const PixelRect& rect) const {
     std::vector<uint32_t> pixels(static_cast<size_t>(rect.width) * static_cast<size_t>(rect.height));
-    for (int row = 0; row < rect.height; ++row) {
-        auto from = layer_.begin() + static_cast<std::ptrdiff_t>((rect.y + row) * width_ + rect.x);
-        std::copy_n(from, rect.width, pixels.begin() + static_cast<std::ptrdiff_t>(row * rect.width));
-    }
+    for (int row = 0; row < rect.height; ++row)
+        std::copy_n(layer_.begin() + offset(rect.x, rect.y + row, width_), rect.width,
+                    pixels.begin() + offset(0, row, rect.width));
     return pixels;
 }
 
 void BoardHistory::write(const PixelRect& rect, const std::vector<uint32_t>& pixels) {
-    for (int row = 0; row < rect.height; ++row) {
-        auto from = pixels.begin() + static_cast<std::ptrdiff_t>(row * rect.width);
-        std::copy_n(from, rect.width,
-                    layer_.begin() + static_cast<std::ptrdiff_t>((rect.y + row) * width_ + rect.x));
-    }
+    for (int row = 0; row < rect.height; ++row)
+        std::copy_n(pixels.begin() + offset(0, row, rect.width), rect.width,
+                    layer_.begin() + offset(rect.x, rect.y + row, width_));
 }
 
 bool BoardHistory::commit(const PixelRect& rect, const std::vector<uint32_t>& after) {
