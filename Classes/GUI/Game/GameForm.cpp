@@ -212,6 +212,12 @@ void GameForm::initItem() {
                 id);
             continue;
         }
+        // One slot per tool type: a second picture would share the first one's slot.
+        if (items[static_cast<size_t>(id)].isSetUp()) {
+            log("%s: role %d: \"ItemID\" lists tool %d twice; the tray shows it once", kRoleFile, role->ID,
+                id);
+            continue;
+        }
         initNormalItem(*item);
     }
     if (role->HaveInsideItem) pageCount += 1;

@@ -7,13 +7,17 @@
 
 #include "Classes/GUI/Game/CaseForm.h"
 #include "Classes/GUI/Game/GameForm.h"
+#include "Classes/GUI/Game/MenuControl.h"
 #include "Classes/GUI/Game/MonsterWidget.h"
 #include "Classes/GUI/Game/TreatmentTestEnv.h"
 #include "Classes/Notifications.h"
 #include "engine/armature/Armature.h"
+#include "engine/armature/Bone.h"
 #include "engine/events/Device.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/NotificationCenter.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/ui/Helper.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
 #include "support/LogCapture.h"
@@ -129,6 +133,89 @@ TEST_F(GameFormTest, TargetingReturnsToFreeOnTheToolsReleaseAndTheChoosersClose)
     }
 }
 
+TEST_F(GameFormTest, HeldToolShowsItsHintAndArrowsOnceItsPrerequisiteIsUsed) {
+    struct Case {
+        int role;
+        int tool;
+        int needs;  // the tool that must be used first, or -1
+        bool needsUsed;
+        bool arrows;
+    };
+    const Case cases[] = {
+        {ROLE_DARK_SKINNED, ITEM_OINTMENT, ITEM_MICROSCOPE, false, false},
+        {ROLE_DARK_SKINNED, ITEM_OINTMENT, ITEM_MICROSCOPE, true, true},
+        {ROLE_GIRL, ITEM_GAUZE_SCRAPE, ITEM_POTION, false, false},
+        {ROLE_GIRL, ITEM_GAUZE_SCRAPE, ITEM_POTION, true, true},
+        {ROLE_GIRL, ITEM_GAUZE_SCRATCH, ITEM_COTTON, true, true},
+        {ROLE_GIRL, ITEM_GAUZE, -1, false, true},
+        {ROLE_GIRL, ITEM_POTION, -1, false, false},
+    };
+    auto arrowsShown = [](ItemWidget* tool) {
+        int shown = 0;
+        for (MonsterWidget* monster : tool->getMonWidgets()) {
+            engine::Node* arrow =
+                monster->getImg() ? monster->getImg()->getChildByTag(ItemWidget::kMonsterArrowTag) : nullptr;
+            shown += arrow && arrow->isVisible();
+        }
+        return shown;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "tool " << c.tool << (c.needsUsed ? " after " : " before ") << c.needs);
+        GameForm* form = openGame(c.role);
+        ASSERT_NE(form, nullptr);
+        if (c.needsUsed) player()->setItemUse(c.needs, ITEM_USE_DONE);
+        ItemWidget* tool = form->getItemWidget(c.tool);
+        ASSERT_FALSE(tool->getMonWidgets().empty());
+
+        touchTool(form, c.tool, TouchType::BEGAN);
+        EXPECT_TRUE(form->getTipImage()->isVisible());
+        EXPECT_GT(form->getTipImage()->getNumberOfRunningActions(), 0u) << "the hint wiggles";
+        EXPECT_FALSE(form->getNextButton()->isVisible());
+        EXPECT_FALSE(form->getMenu()->isVisible());
+        EXPECT_EQ(arrowsShown(tool), c.arrows ? static_cast<int>(tool->getMonWidgets().size()) : 0);
+
+        touchTool(form, c.tool, TouchType::ENDED);
+        EXPECT_FALSE(form->getTipImage()->isVisible());
+        EXPECT_TRUE(form->getNextButton()->isVisible());
+        EXPECT_TRUE(form->getMenu()->isVisible());
+        EXPECT_EQ(arrowsShown(tool), 0);
+        clock_.scene()->removeAllChildrenWithCleanup(true);
+        clock_.step();
+    }
+}
+
+TEST_F(GameFormTest, PatientsEyesFollowADragOnTheHandOnceItIsTwentyLong) {
+    GameForm* form = openGame(ROLE_BOY);
+    ASSERT_NE(form, nullptr);
+    clock_.stepSeconds(2.1);  // the first face has played: the patient is idle
+    ASSERT_TRUE(form->getPatient()->isIdle());
+    engine::Node* eye = form->getPatient()->getArmature()->getBone("Layer_eyeball_left");
+    auto* input = engine::EventDispatcher::getInstance();
+    input->dispatchTouchBegan(1, engine::Vec2(320, 600));
+    input->dispatchTouchMoved(1, engine::Vec2(339, 600));
+    EXPECT_EQ(eye->getPosition(), engine::Vec2(0, 0)) << "19 is not yet a drag";
+    input->dispatchTouchMoved(1, engine::Vec2(320 + 320, 600));
+    EXPECT_NEAR(eye->getPositionX(), 3.5, 1e-4);
+    input->dispatchTouchEnded(1, engine::Vec2(320 + 320, 600));
+    EXPECT_EQ(eye->getPosition(), engine::Vec2(0, 0)) << "lifting the finger centres the eyes";
+}
+
+TEST_F(GameFormTest, PhotoIsTheLayoutWithoutTheTrayFurniture) {
+    GameForm* form = openGame(ROLE_BOY);
+    ASSERT_NE(form, nullptr);
+    engine::RefPtr<engine::RenderTexture> photo(form->getPictureRender());
+    ASSERT_NE(photo, nullptr);
+    EXPECT_EQ(photo->getPixelFormat(), engine::PixelFormat::RGB565);
+    EXPECT_EQ(photo->getPixelsWide(), 640);
+    EXPECT_EQ(photo->getPixelsHigh(), 960);
+    // Afterwards the screen looks as before: page 1 has no return button.
+    EXPECT_TRUE(form->getNextButton()->isVisible());
+    EXPECT_FALSE(form->getReturnButton()->isVisible());
+    for (const char* name : {"Panel_First", "Panel_Second", "Panel_Third", "Panel_Four", "Image_prop_bg"})
+        EXPECT_TRUE(engine::ui::Helper::seekWidgetByName(form->getRootLayout(), name)->isVisible()) << name;
+}
+
 // --- The tray and its pages ---
 
 TEST_F(GameFormTest, PageCountFollowsTheToolsAndTheZoomViewsTools) {
@@ -203,18 +290,20 @@ TEST_F(GameFormTest, PagingSlidesTheTrayAWindowWidthButLeavesTheMicroscope) {
 
 TEST_F(GameFormTest, TrayEntriesTheConfigurationCannotBackAreLeftOutAndLogged) {
     startGame(ROLE_BOY);
-    role()->ItemID = {5, 99, 6, 4, 3};
+    role()->ItemID = {5, 99, 6, 5, 4, 3};
     role()->InitPos.resize(3);
     engine::testing::LogCapture log;
     GameForm* form = UIFactory::getInstance()->showGameForm();
     ASSERT_NE(form, nullptr);
     clock_.scene()->addChild(form);
     clock_.step();
-    EXPECT_EQ(form->getTrayCount(), 3) << "tools 5, 6 and 4; 99 is no tool, 3 has no place";
+    EXPECT_EQ(form->getTrayCount(), 3) << "tools 5, 6 and 4; 99 is no tool, 5 comes twice, 3 has no place";
+    EXPECT_FLOAT_EQ(form->getItemWidget(ITEM_SPRAY)->getItemImg()->getPositionX(), role()->InitPos[2].x);
     EXPECT_TRUE(form->getItemWidget(ITEM_SPRAY)->isSetUp());
     EXPECT_FALSE(form->getItemWidget(ITEM_BANDAID)->isSetUp());
     EXPECT_TRUE(log.has({"Config/Role.json", "99"})) << log.all();
     EXPECT_TRUE(log.has({"Config/Role.json", "InitPos"})) << log.all();
+    EXPECT_TRUE(log.has({"Config/Role.json", "twice"})) << log.all();
     form->onItemImgTouch(nullptr, TouchType::BEGAN);  // no sender: nothing to route
     EXPECT_EQ(form->getCurrentItem(), nullptr);
 }
