@@ -46,6 +46,7 @@ void dumpNode(engine::Node* node, int depth, std::string& line,
     line += " name=";
     line += node->getName();
     line += fields;
+    line += node->dumpFields();
     out(line);
     if (!node->isVisible()) return;
     node->sortAllChildren();

@@ -25,7 +25,8 @@ public:
 
     /// One line per node, parent first, children in drawing order, two
     /// spaces of indent per level: `CLASS name=NAME tag=TAG pos=X,Y
-    /// scale=SX,SY rot=R opacity=O visible=0|1`. A hidden node is listed
+    /// scale=SX,SY rot=R opacity=O visible=0|1` and the node's own
+    /// Node::dumpFields(). A hidden node is listed
     /// (visible=0) but its subtree, which cannot be seen, is not.
     static void dump(engine::Node* root, const std::function<void(const std::string& line)>& out);
 };

@@ -47,6 +47,9 @@ public:
     virtual bool init();
     /// The engine class name, for dumps ("Node", "Scene", "Sprite" ...).
     virtual const char* className() const { return "Node"; }
+    /// State of its own a node shows at the end of its dump line, as
+    /// " key=value" fields; "" for most nodes.
+    virtual std::string dumpFields() const { return {}; }
 
     // --- Geometry (design units, parent space) ---
 

@@ -94,4 +94,20 @@ TEST_F(SceneQueryTest, DumpIndentsByDepthAndStopsAtHiddenNodes) {
     EXPECT_EQ(lines, expected);
 }
 
+TEST_F(SceneQueryTest, ANodesOwnFieldsEndItsLine) {
+    struct Counter : Node {
+        std::string dumpFields() const override { return " undo=2 redo=0"; }
+    };
+    auto* counter = new Counter();
+    counter->autorelease();
+    counter->setName("board");
+    scene()->addChild(counter);
+    std::vector<std::string> lines;
+    app::SceneQuery::dump(scene(), [&](const std::string& l) { lines.push_back(l); });
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1],
+              "  Node name=board tag=-1 pos=0.00,0.00 scale=1.000,1.000 rot=0.00 opacity=255 visible=1 "
+              "undo=2 redo=0");
+}
+
 }  // namespace

@@ -50,6 +50,18 @@ void roundButton(Catalog& cat, const std::string& name, int w, int h, Rgb colour
     });
 }
 
+// A button that cannot be pressed now (nothing to take back): the same
+// button in grey with a faint glyph, the face up as at rest.
+void dimmedButton(Catalog& cat, const std::string& name, int w, int h, Glyph g, double glyphScale = 0.55) {
+    size_t dot = name.rfind('.');
+    std::string dimmed = name.substr(0, dot) + "_disabled" + name.substr(dot);
+    cat.picture(kSheet, dimmed, w, h, [=](Canvas& c) {
+        buttonBase(c, hex(0xb4bac6), false);
+        double size = std::min(c.width(), c.height()) * glyphScale;
+        glyphPass(c, c.width() / 2.0, c.height() * 0.47, size / 100.0, withAlpha(kWhite, 0.55), g);
+    });
+}
+
 // --- glyphs ---------------------------------------------------------------
 
 void gPlay(Canvas& c, Rgb k) {
@@ -294,6 +306,24 @@ void gEraser(Canvas& c, Rgb k) {
     c.fill(k);
     c.restore();
     c.line(-30, 40, 40, 40, k, 7);
+}
+
+void gTurnBack(Canvas& c, Rgb k, bool forward) {
+    // A curved arrow over the top: to the left it takes the last step back,
+    // to the right it brings it again.
+    c.save();
+    if (forward) c.scale(-1, 1);
+    cairo_new_path(c.cr());
+    cairo_arc_negative(c.cr(), 8, 12, 30, kPi * 0.3, kPi);
+    c.stroke(k, 15);
+    cairo_new_path(c.cr());
+    cairo_move_to(c.cr(), -44, 4);
+    cairo_line_to(c.cr(), 0, 4);
+    cairo_line_to(c.cr(), -22, 36);
+    cairo_close_path(c.cr());
+    c.fill(k, true);
+    c.stroke(k, 6);
+    c.restore();
 }
 
 // --- other pictures -------------------------------------------------------
@@ -556,6 +586,12 @@ void addUi(Catalog& cat) {
     roundButton(cat, "btn_brushes.png", 112, 112, kYellow, gPalette);
     roundButton(cat, "btn_stamp.png", 112, 112, kBlue, gStamp);
     roundButton(cat, "btn_eraser.png", 112, 112, kTeal, gEraser);
+    for (bool forward : {false, true}) {
+        const char* name = forward ? "btn_redo.png" : "btn_undo.png";
+        auto glyph = [forward](Canvas& c, Rgb k) { gTurnBack(c, k, forward); };
+        roundButton(cat, name, 104, 104, forward ? kGreen : kOrange, glyph);
+        dimmedButton(cat, name, 104, 104, glyph);
+    }
     for (bool right : {false, true}) {
         buttonPictures(cat, kSheet, right ? "btn_arrow_right.png" : "btn_arrow_left.png", 104, 132,
                        [right](Canvas& c, bool pressed) {

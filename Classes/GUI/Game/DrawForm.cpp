@@ -120,6 +120,10 @@ bool DrawForm::init() {
         pictureButton->addTouchEventListener(touchHandler(&DrawForm::onPictureButtonClicked));
     if ((eraserButton = scaledWidget("Button_eraser")))
         eraserButton->addTouchEventListener(touchHandler(&DrawForm::onEraserButtonClicked));
+    if ((undoButton = scaledWidget("Button_undo")))
+        undoButton->addTouchEventListener(touchHandler(&DrawForm::onUndoButtonClicked));
+    if ((redoButton = scaledWidget("Button_redo")))
+        redoButton->addTouchEventListener(touchHandler(&DrawForm::onRedoButtonClicked));
     if ((returnButton = scaledWidget("Button_return"))) {
         returnButton->addTouchEventListener(touchHandler(&DrawForm::onReturnButtonClicked));
         returnButton->setVisible(false);
@@ -142,6 +146,7 @@ bool DrawForm::init() {
         }
         drawPanel->addTouchEventListener(touchHandler(&DrawForm::onDrawSthListener));
     }
+    refreshHistoryButtons();
 
     patient = PlayerControl::getInstance();
     patient->removeFromParent(false);
@@ -420,7 +425,9 @@ void DrawForm::onDrawSthListener(Ref* sender, TouchType type) {
     switch (type) {
         case TouchType::BEGAN:
             lastTouch = drawPanel->getTouchBeganPosition();
-            if (!isStrokeMode && board) board->BrushPicture(lastTouch);
+            if (!board) break;
+            board->BeginHistoryStep();
+            if (!isStrokeMode) board->BrushPicture(lastTouch);
             break;
         case TouchType::MOVED: {
             const Vec2 current = drawPanel->getTouchMovePosition();
@@ -432,9 +439,34 @@ void DrawForm::onDrawSthListener(Ref* sender, TouchType type) {
             lastTouch = current;
             break;
         }
-        default:
+        case TouchType::ENDED:
+        case TouchType::CANCELED:
+            // The stroke, stamp or erase is done: one step to take back.
+            if (board) board->EndHistoryStep();
+            refreshHistoryButtons();
             break;
     }
+}
+
+void DrawForm::onUndoButtonClicked(Ref* sender, TouchType type) {
+    (void)sender;
+    if (type != TouchType::ENDED) return;
+    playSound(SOUND_BUTTON);
+    if (board) board->Undo();
+    refreshHistoryButtons();
+}
+
+void DrawForm::onRedoButtonClicked(Ref* sender, TouchType type) {
+    (void)sender;
+    if (type != TouchType::ENDED) return;
+    playSound(SOUND_BUTTON);
+    if (board) board->Redo();
+    refreshHistoryButtons();
+}
+
+void DrawForm::refreshHistoryButtons() {
+    if (undoButton) undoButton->setEnabled(board && board->CanUndo());
+    if (redoButton) redoButton->setEnabled(board && board->CanRedo());
 }
 
 void DrawForm::onAdronImgListener(Ref* sender, TouchType type) {

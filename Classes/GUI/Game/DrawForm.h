@@ -71,6 +71,10 @@ public:
     void onPictureButtonClicked(engine::Ref* sender, TouchType type);
     void onEraserButtonClicked(engine::Ref* sender, TouchType type);
     void onReturnButtonClicked(engine::Ref* sender, TouchType type);
+    /// Takes the last stroke, stamp or erase back.
+    void onUndoButtonClicked(engine::Ref* sender, TouchType type);
+    /// Brings the last step taken back again.
+    void onRedoButtonClicked(engine::Ref* sender, TouchType type);
     /// Touches on the drawing panel: strokes or stamps while drawing.
     void onDrawSthListener(engine::Ref* sender, TouchType type);
     /// Touches on the adornment: dragged and wobbled in normal mode.
@@ -109,6 +113,8 @@ private:
     void startToolJump(engine::ui::Widget* button, bool movesStageButtons);
     /// Opens a chooser above the stage (null: already open).
     static void showChooser(Form* chooser);
+    /// Undo and redo are dimmed while there is nothing to take back or bring again.
+    void refreshHistoryButtons();
 
     // All not owned: widgets of the layout, or children of this form.
     engine::ui::Widget* drawButton = nullptr;
@@ -135,4 +141,6 @@ private:
     engine::Vec2 adornButtonPos;
     engine::Vec2 bouncingButtonPos;
     engine::ui::Widget* propBg = nullptr;
+    engine::ui::Widget* undoButton = nullptr;
+    engine::ui::Widget* redoButton = nullptr;
 };

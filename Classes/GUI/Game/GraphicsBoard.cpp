@@ -273,6 +273,11 @@ void GraphicsBoard::ClearHistory() {
     history_->reset(readLayer(all));
 }
 
+std::string GraphicsBoard::dumpFields() const {
+    const size_t undo = history_ ? history_->undoCount() : 0, redo = history_ ? history_->redoCount() : 0;
+    return " undo=" + std::to_string(undo) + " redo=" + std::to_string(redo);
+}
+
 void GraphicsBoard::setPosition(const Vec2& position) { Node::setPosition(position); }
 
 void GraphicsBoard::setAnchorPoint(const Vec2& anchor) {

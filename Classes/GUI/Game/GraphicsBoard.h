@@ -47,6 +47,8 @@ public:
                       const engine::Color4B& color);
 
     const char* className() const override { return "GraphicsBoard"; }
+    /// " undo=N redo=M": the steps that can be taken back and brought again.
+    std::string dumpFields() const override;
 
     /// Draws the base with the mode's shader pair and binds the layer as
     /// "u_texture1". False (logged) when the pair did not build and the

@@ -467,3 +467,43 @@ TEST_F(DrawFormTest, WithoutABoardTheStageWorksAndPaintsNothing) {
     tap(form, "Button_return");
     EXPECT_FALSE(form->getIsDrawing());
 }
+
+TEST_F(DrawFormTest, UndoAndRedoTakeBackWholeStrokesAndAreDimmedWhenThereIsNone) {
+    DrawForm* form = openDrawing();
+    ASSERT_NE(form, nullptr);
+    ASSERT_NE(form->getBoard(), nullptr);
+    Widget* undo = widget(form, "Button_undo");
+    Widget* redo = widget(form, "Button_redo");
+    ASSERT_NE(undo, nullptr);
+    ASSERT_NE(redo, nullptr);
+    EXPECT_FALSE(undo->isEnabled()) << "nothing to take back yet";
+    EXPECT_FALSE(redo->isEnabled());
+    EXPECT_EQ(undo->getParent(), widget(form, "Panel_brush_bg"));
+
+    stroke({{100, 600}, {200, 600}, {300, 650}, {400, 600}});  // three segments, one step
+    const engine::Image painted = layer(form);
+    EXPECT_FALSE(layerEmpty(form));
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_FALSE(redo->isEnabled());
+    EXPECT_EQ(form->getBoard()->dumpFields(), " undo=1 redo=0");
+
+    tap(centre(undo));
+    EXPECT_TRUE(layerEmpty(form)) << "the whole stroke goes";
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_TRUE(redo->isEnabled());
+    tap(centre(undo));  // dimmed: the tap does nothing
+    tap(centre(redo));
+    EXPECT_TRUE(layer(form).getData() == painted.getData());
+    EXPECT_FALSE(redo->isEnabled());
+
+    // A stamp is a step too, and a new step after an undo leaves nothing to redo.
+    player()->pictureIndex = 0;
+    post(notify::kSetPictureImg);
+    tap(Vec2(320, 300));
+    EXPECT_EQ(form->getBoard()->dumpFields(), " undo=2 redo=0");
+    tap(centre(undo));
+    EXPECT_TRUE(redo->isEnabled());
+    tap(Vec2(200, 300));
+    EXPECT_FALSE(redo->isEnabled());
+    EXPECT_EQ(form->getBoard()->dumpFields(), " undo=2 redo=0");
+}
