@@ -28,6 +28,10 @@ constexpr const char* kLayoutFile = "UI_Menu.json";
 constexpr int kFlashTag = 100;
 constexpr float kMoveTime = 0.5f;
 constexpr float kFadeTime = 0.6f;
+// The home button starts last and ends its fade after its delay and the fade.
+constexpr float kOpenTime = 0.3f + kFadeTime;
+constexpr int kPressTag = 1;
+constexpr const char* kIdleKey = "MenuControl.idle";
 
 void playSound(RES_SOUND_ID id) { SoundManage::getInstance()->playSound(id, false, false); }
 
@@ -140,57 +144,49 @@ void MenuControl::MenuOpen(float) {
     const float w = buttonWidth_;
     const float h = buttonHeight_;
     // Each button waits its delay, then moves, fades in and pulses at once.
-    auto fanOut = [](ui::Widget* button, const Vec2& target, float delay, bool fade,
-                     FiniteTimeAction* afterFade) {
+    auto fanOut = [](ui::Widget* button, const Vec2& target, float delay, bool fade) {
         if (!button) return;
         button->stopAllActions();
         std::vector<FiniteTimeAction*> together{
             EaseBackOut::create(engine::MoveTo::create(kMoveTime, target))};
         if (fade) {
-            std::vector<FiniteTimeAction*> fadeSteps{FadeIn::create(kFadeTime)};
-            if (afterFade) fadeSteps.push_back(afterFade);
-            together.push_back(Sequence::create(fadeSteps));
+            together.push_back(FadeIn::create(kFadeTime));
             together.push_back(openPulse());
         }
         button->runAction(Sequence::create(DelayTime::create(delay), Spawn::create(together)));
     };
-    fanOut(homeButton, Vec2(o.x + w, o.y), 0.3f, true, CallFunc::create([this] { MenuOpenCallback(); }));
-    fanOut(devButton, Vec2(o.x + 2 * (w + 10), o.y), 0.25f, false, nullptr);
-    fanOut(soundOffButton, Vec2(o.x, o.y - h), 0.3f, true, nullptr);
-    fanOut(soundOnButton, Vec2(o.x, o.y - h), 0.3f, true, nullptr);
-    fanOut(cameraButton, Vec2(o.x, o.y - 2 * h), 0.25f, true, nullptr);
-    fanOut(rateButton, Vec2(o.x, o.y - 3 * h), 0.2f, false, nullptr);
-    fanOut(nextButton, Vec2(o.x, o.y - 4 * h), 0.15f, true, nullptr);
+    fanOut(homeButton, Vec2(o.x + w, o.y), 0.3f, true);
+    fanOut(devButton, Vec2(o.x + 2 * (w + 10), o.y), 0.25f, false);
+    fanOut(soundOffButton, Vec2(o.x, o.y - h), 0.3f, true);
+    fanOut(soundOnButton, Vec2(o.x, o.y - h), 0.3f, true);
+    fanOut(cameraButton, Vec2(o.x, o.y - 2 * h), 0.25f, true);
+    fanOut(rateButton, Vec2(o.x, o.y - 3 * h), 0.2f, false);
+    fanOut(nextButton, Vec2(o.x, o.y - 4 * h), 0.15f, true);
     if (openButton) openButton->setVisible(false);
     if (closeButton) closeButton->setVisible(true);
-    // Without a home button nothing would end the opening.
-    if (!homeButton) MenuOpenCallback();
+    // Timed on the menu rather than chained to the home button's fade, which
+    // a press on that button would cut short, locking the menu for good.
+    scheduleOnce([this](float) { MenuOpenCallback(); }, kOpenTime, kIdleKey);
 }
 
 void MenuControl::MenuClose(float duration) {
     const Vec2 o = openPos_;
-    auto fold = [duration](ui::Widget* button, const Vec2& target, bool fade, FiniteTimeAction* afterFade) {
+    auto fold = [duration](ui::Widget* button, const Vec2& target, bool fade) {
         if (!button) return;
         button->stopAllActions();
         FiniteTimeAction* move = EaseBackIn::create(engine::MoveTo::create(duration, target));
-        if (!fade) {
-            button->runAction(move);
-            return;
-        }
-        std::vector<FiniteTimeAction*> fadeSteps{FadeOut::create(kFadeTime)};
-        if (afterFade) fadeSteps.push_back(afterFade);
-        button->runAction(Spawn::create(move, Sequence::create(fadeSteps)));
+        button->runAction(fade ? Spawn::create(move, FadeOut::create(kFadeTime)) : move);
     };
-    fold(homeButton, o, true, CallFunc::create([this] { MenuCloseCallback(); }));
-    fold(soundOffButton, o, true, nullptr);
-    fold(soundOnButton, o, true, nullptr);
-    fold(cameraButton, o, true, nullptr);
-    fold(rateButton, o, false, nullptr);
-    fold(devButton, Vec2(o.x + buttonWidth_ + 10, o.y), false, nullptr);
-    fold(nextButton, Vec2(o.x, o.y - buttonHeight_), false, nullptr);
+    fold(homeButton, o, true);
+    fold(soundOffButton, o, true);
+    fold(soundOnButton, o, true);
+    fold(cameraButton, o, true);
+    fold(rateButton, o, false);
+    fold(devButton, Vec2(o.x + buttonWidth_ + 10, o.y), false);
+    fold(nextButton, Vec2(o.x, o.y - buttonHeight_), false);
     if (openButton) openButton->setVisible(true);
     if (closeButton) closeButton->setVisible(false);
-    if (!homeButton) MenuCloseCallback();
+    scheduleOnce([this](float) { MenuCloseCallback(); }, kFadeTime, kIdleKey);
 }
 
 void MenuControl::MenuOpenCallback() { isIdle = true; }
@@ -292,9 +288,13 @@ void MenuControl::PulseNode(Node* node, float scaleA, float scaleB, float durati
 
 void MenuControl::ButtonAction(Node* node) {
     if (!node) return;
-    node->stopAllActions();
-    node->runAction(Sequence::create(ScaleTo::create(0.1f, 1.2f, 0.8f), ScaleTo::create(0.1f, 0.8f, 1.2f),
-                                     ScaleTo::create(0.1f, 1.0f, 1.0f)));
+    // Only an earlier press is stopped: the button may be flying out or
+    // back, and must still arrive.
+    node->stopActionByTag(kPressTag);
+    Action* press = Sequence::create(ScaleTo::create(0.1f, 1.2f, 0.8f), ScaleTo::create(0.1f, 0.8f, 1.2f),
+                                     ScaleTo::create(0.1f, 1.0f, 1.0f));
+    press->setTag(kPressTag);
+    node->runAction(press);
 }
 
 void MenuControl::MoveTo(Node* node, const Vec2& position, float duration) {

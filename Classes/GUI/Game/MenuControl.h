@@ -41,6 +41,8 @@ public:
     void onNextBtnCallBack(MBCLICK_TYPE type, void* userData);
     /// After the flash: opens the photo screen of the owning form.
     void onCameraCallback();
+    /// The end of the opening (0.9 s, when the home button's fade ends) and
+    /// of the closing (0.6 s): the open and close buttons work again.
     void MenuOpenCallback();
     void MenuCloseCallback();
 
@@ -51,6 +53,7 @@ public:
 
     void PulseNode(engine::Node* node, float scaleA, float scaleB, float duration, bool repeat,
                    bool stopFirst);
+    /// The press squash; it stops only an earlier squash, never a move or fade.
     void ButtonAction(engine::Node* node);
     void MoveTo(engine::Node* node, const engine::Vec2& position, float duration);
     void MoveTo2(engine::Node* node, const engine::Vec2& position, float duration);

@@ -111,6 +111,34 @@ TEST_F(MenuControlTest, OpensIntoAColumnAndARowAndFoldsBackOnlyOnceTheHomeFadeEn
     EXPECT_TRUE(menu->getNextButton()->isVisible()) << "the shown next button stays under the open button";
 }
 
+TEST_F(MenuControlTest, APressDuringTheOpeningNeitherStrandsAButtonNorLocksTheMenu) {
+    MenuControl* menu = addMenu();
+    ASSERT_NE(menu, nullptr);
+    const Vec2 o = menu->getOpenButton()->getPosition();
+    const float w = menu->getOpenButton()->getContentSize().width;
+    tap(menu->getOpenButton());
+    clock_.stepSeconds(0.5);
+    // A finger lands on the home button as it flies out and slides off it.
+    Widget* home = menu->getHomeButton();
+    auto* input = engine::EventDispatcher::getInstance();
+    input->dispatchTouchBegan(1, centre(home));
+    input->dispatchTouchEnded(1, Vec2(320, 480));
+    clock_.stepSeconds(1.5);
+    EXPECT_TRUE(menu->getIsIdle()) << "the close button must still work";
+    expectAt(home, Vec2(o.x + w, o.y), "home");
+    EXPECT_EQ(home->getOpacity(), 255);
+    EXPECT_EQ(UIManager::getInstance()->findForm(WND_MESSAGEBOX), nullptr);
+
+    tap(menu->getCloseButton());
+    clock_.stepSeconds(0.3);
+    input->dispatchTouchBegan(1, centre(home));
+    input->dispatchTouchEnded(1, Vec2(320, 480));
+    clock_.stepSeconds(1.0);
+    EXPECT_TRUE(menu->getIsIdle());
+    expectAt(home, o, "home, folded");
+    EXPECT_EQ(home->getOpacity(), 0);
+}
+
 TEST_F(MenuControlTest, TheSoundButtonShownIsTheSwitchAndPressingItSwapsThem) {
     for (bool startOn : {false, true}) {
         SCOPED_TRACE(startOn ? "sound on at creation" : "sound off at creation");
