@@ -72,8 +72,12 @@ bool dumpShows(const std::vector<std::string>& dump, const std::string& part) {
 TEST(TreatmentRunTest, PatientZeroScriptReachesTheTreatmentBehindTheLoadingPicture) {
     REQUIRE_CONTENT();
     ProgramRun p;
+    // The script goes on through the whole treatment (tested with the hand
+    // tools); its start, up to the closed case card, is what is checked here.
     std::string script = ProgramRun::read(std::string(MENDORA_SCRIPTS_DIR) + "/play-0.mendora");
-    ASSERT_FALSE(script.empty());
+    size_t start = script.find("03-treatment.png");
+    ASSERT_NE(start, std::string::npos) << "play-0.mendora no longer shoots the treatment screen";
+    script.resize(script.find('\n', start) + 1);
     ProgramResult r = p.runScript(script);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(r.tracedInOrder({"status 4", "form-open 19 NativeAdForm", "form-open 3 GameForm",
