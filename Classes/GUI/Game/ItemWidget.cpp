@@ -192,7 +192,10 @@ Armature* ItemWidget::buildArmature() {
 }
 
 void ItemWidget::setMonWidgets(const std::vector<MonsterWidget*>& monsters) {
+    for (MonsterWidget* old : monsters_)
+        if (std::find(monsters.begin(), monsters.end(), old) == monsters.end()) old->forgetItem(this);
     monsters_ = monsters;
+    for (MonsterWidget* monster : monsters_) monster->attachTo(this);
     if (hitMonster_ && std::find(monsters_.begin(), monsters_.end(), hitMonster_) == monsters_.end())
         hitMonster_ = nullptr;
 }

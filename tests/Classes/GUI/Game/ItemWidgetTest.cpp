@@ -389,3 +389,144 @@ TEST_F(ItemWidgetTest, ContinuousRubbingWithTheSmokeScoresAtEveryLoopOfItsHitMov
     EXPECT_EQ(bite->getRemaining(), 0);
     EXPECT_EQ(smoke->getHitMonster(), bite);
 }
+
+TEST_F(ItemWidgetTest, MagnifierAndMicroscopeOpenTheViewOfTheMarkerTheyTouch) {
+    struct Case {
+        EGameItemType tool;
+        int markerType;
+        int aniId;
+        const char* notice;
+    };
+    for (const Case& c : {Case{ITEM_MAGNIFIER, MONSTER_ZOOM_MARK, 500, notify::kZoomFormOpen},
+                          Case{ITEM_MICROSCOPE, MONSTER_BACTERIA_MARK, 501, notify::kBacteriaFormOpen}}) {
+        SCOPED_TRACE(c.notice);
+        trace_.clear();
+        // View 2 still has a germ; view 3 has none left.
+        rapidjson::Document doc;
+        doc.Parse(R"([{"SceneID":2,"Type":19,"ID":8,"Picture":"monster_germ_1.png","Pos":"{0,0}","Visible":1,
+                       "DoneNum":3,"Flag":0,"Rotation":0,"AniID":510,"LastOpacity":-1,"InitOpacity":100}])");
+        player()->getMonsterList()->initMonsterList(&doc);
+        player()->getMonsterList()->removeMonster(MONSTER_SCENE_BACTERIA_B, static_cast<EGameMonsterType>(19),
+                                                  0);
+        ItemWidget* tool = makeTool(c.tool, {320, 150});
+        Monster live = record(c.markerType, 1, 1, "marker_zoom.png", -1, c.aniId);
+        live.Flag = MONSTER_SCENE_BACTERIA_A;
+        Monster cleared = live;
+        cleared.ID = 2;
+        cleared.Flag = MONSTER_SCENE_BACTERIA_B;
+        MonsterWidget* marker = makeMonster(live, {300, 600}, tool);
+        MonsterWidget* done = makeMonster(cleared, {100, 700}, tool);
+        down(centreOf(tool));
+        EXPECT_FLOAT_EQ(tool->getItemImg()->getScaleX(), 1.2f);
+        EXPECT_TRUE(marker->getArmature()->isVisible()) << "a marker whose view has monsters animates";
+        EXPECT_FALSE(done->getArmature()->isVisible());
+        const Vec2 to =
+            centreOf(tool) + (coveringPosition(tool, {300, 600}) - tool->getItemImg()->getPosition());
+        move(to);
+        move(to);
+        EXPECT_EQ(notices(c.notice), 1);
+        EXPECT_EQ(player()->bacteriaScene, MONSTER_SCENE_BACTERIA_A);
+        EXPECT_EQ(tool->getState(), ItemWidget::STATE_IDLE);
+        clock_.stepSeconds(1.2);
+        EXPECT_EQ(tool->getItemImg()->getPosition(), Vec2(320, 150)) << "to the marker and back home";
+        up(to);
+        tool->getItemImg()->setScale(1);
+        marker->removeFromParent(true);
+        done->removeFromParent(true);
+        tool->getItemImg()->removeFromParent(true);
+        tools_.clear();
+    }
+}
+
+TEST_F(ItemWidgetTest, ACleanedBacteriaViewTakesItsMarkerAwayAndTheLastOneUsesTheMicroscope) {
+    rapidjson::Document doc;
+    doc.Parse(R"([{"SceneID":0,"Type":18,"ID":3,"Picture":"marker_microscope.png","Pos":"{0,0}","Visible":1,
+                   "DoneNum":1,"Flag":2,"Rotation":0,"AniID":501,"LastOpacity":-1,"InitOpacity":100},
+                  {"SceneID":0,"Type":18,"ID":4,"Picture":"marker_microscope.png","Pos":"{0,0}","Visible":1,
+                   "DoneNum":1,"Flag":3,"Rotation":0,"AniID":501,"LastOpacity":-1,"InitOpacity":100}])");
+    MonsterList& list = *player()->getMonsterList();
+    list.initMonsterList(&doc);
+    ItemWidget* microscope = makeTool(ITEM_MICROSCOPE, {320, 150});
+    const auto markerType = static_cast<EGameMonsterType>(MONSTER_BACTERIA_MARK);
+    engine::RefPtr<MonsterWidget> first(
+        makeMonster(*list.getMonster(MONSTER_SCENE_MAIN, markerType, 3), {300, 600}, microscope));
+    engine::RefPtr<MonsterWidget> second(
+        makeMonster(*list.getMonster(MONSTER_SCENE_MAIN, markerType, 4), {100, 700}, microscope));
+    microscope->removeDingWei();  // no marker touched yet: nothing
+    EXPECT_EQ(microscope->getMonWidgets().size(), 2u);
+
+    for (auto& [marker, id] : {std::pair{first, 3}, std::pair{second, 4}}) {
+        SCOPED_TRACE(id);
+        const Vec2 at = marker->getPosition();
+        const Vec2 to = centreOf(microscope) +
+                        (coveringPosition(microscope, at) - microscope->getItemImg()->getPosition());
+        down(centreOf(microscope));
+        move(to);
+        move(to);
+        EXPECT_EQ(microscope->getHitMonster(), marker.get());
+        up(to);
+        clock_.stepSeconds(1.2);
+        microscope->removeDingWei();
+        EXPECT_EQ(list.getMonster(MONSTER_SCENE_MAIN, markerType, id), nullptr);
+        EXPECT_EQ(marker->getParent(), nullptr);
+        EXPECT_EQ(microscope->getHitMonster(), nullptr);
+    }
+    EXPECT_EQ(player()->getItemUse(ITEM_MICROSCOPE), ITEM_USE_DONE);
+    EXPECT_TRUE(microscope->getItemImg()->isVisible()) << "hidden only by the next setUserComplete";
+    microscope->setUserComplete();
+    EXPECT_FALSE(microscope->getItemImg()->isVisible());
+    EXPECT_FALSE(microscope->getArmature()->isVisible());
+    EXPECT_FALSE(microscope->getStar()->isVisible());
+}
+
+TEST_F(ItemWidgetTest, AChosenBandAidCoversTheMonsterAndTheToolRisesBackOntoTheTray) {
+    ItemWidget* bandAid = makeTool(ITEM_BANDAID, {320, 150});
+    const Vec2 at(300, 600);
+    MonsterWidget* cut = makeMonster(record(ITEM_BANDAID, 1, 1), at, bandAid);
+    dragOnto(bandAid, at);
+    EXPECT_EQ(notices(notify::kItemTargetBandAid), 1);
+    EXPECT_EQ(bandAid->getState(), ItemWidget::STATE_IDLE);
+    clock_.stepSeconds(0.6);
+    EXPECT_EQ(bandAid->getItemImg()->getPosition(), at) << "waits on the cut";
+    bandAid->bandAidEnd();
+    EXPECT_EQ(bandAid->getItemImg()->getPosition(), Vec2(320, -50)) << "from 200 below its place";
+    EXPECT_NE(cut->getImg()->getActionByTag(MonsterWidget::kProcessActionTag), nullptr);
+    EXPECT_EQ(cut->getRemaining(), 0);
+    clock_.stepSeconds(0.6);
+    EXPECT_EQ(bandAid->getItemImg()->getPosition(), Vec2(320, 150));
+    clock_.stepSeconds(6.0);
+    EXPECT_EQ(player()->getItemUse(ITEM_BANDAID), ITEM_USE_DONE);
+    EXPECT_TRUE(bandAid->getStar()->isVisible());
+}
+
+TEST_F(ItemWidgetTest, ZoomToolsAskTheZoomViewToHideTheirHint) {
+    struct Case {
+        EGameItemType tool;
+        const char* notice;
+    };
+    for (const Case& c :
+         {Case{ITEM_MICROSCOPE, notify::kHideItemTips}, Case{ITEM_ZOOM_SMOKE, notify::kHideItemTipsZoom},
+          Case{ITEM_ZOOM_SPRAY, notify::kHideItemTipsZoom}}) {
+        SCOPED_TRACE(c.tool);
+        trace_.clear();
+        ItemWidget* tool = makeTool(c.tool, {320, 150});
+        tap(centreOf(tool));
+        clock_.step(2);
+        EXPECT_EQ(notices(c.notice), 1);
+        EXPECT_EQ(
+            notices(c.notice == notify::kHideItemTips ? notify::kHideItemTipsZoom : notify::kHideItemTips),
+            0);
+        tool->getItemImg()->removeFromParent(true);
+        tools_.clear();
+    }
+}
+
+TEST_F(ItemWidgetTest, TheZOrderOfPictureAndAnimationMovesTogether) {
+    ItemWidget* smoke = makeTool(ITEM_SMOKE, {320, 150});
+    const int picture = smoke->getItemImg()->getLocalZOrder();
+    const int armature = smoke->getArmature()->getLocalZOrder();
+    smoke->setZOrder(10);
+    smoke->setZOrder(-3);
+    EXPECT_EQ(smoke->getItemImg()->getLocalZOrder(), picture + 7);
+    EXPECT_EQ(smoke->getArmature()->getLocalZOrder(), armature + 7);
+}
