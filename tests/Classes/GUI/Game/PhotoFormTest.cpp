@@ -181,3 +181,13 @@ TEST_F(PhotoFormTest, ASourceWithoutAPictureGivesAnEmptyScreenThatStillCloses) {
     clock_.stepSeconds(0.6);
     EXPECT_EQ(UIManager::getInstance()->findForm(WND_PHOTO), nullptr);
 }
+
+TEST_F(PhotoFormTest, WithoutItsLayoutNoScreenOpensAndTheSlotStaysFree) {
+    PictureSourceForm* source = addSource();
+    engine::FileUtils::getInstance()->setSearchPaths({"Config"});
+    EXPECT_EQ(UIFactory::getInstance()->showPhotoForm(source), nullptr);
+    EXPECT_EQ(UIManager::getInstance()->findForm(WND_PHOTO), nullptr)
+        << "a later camera press must still work";
+    EXPECT_TRUE(
+        traced("log UI_Camera.json: layout missing or its root is not a panel; PhotoForm shows nothing"));
+}
