@@ -173,10 +173,7 @@ void GameForm::onExit() {
     // Leaving mid-wait (the back key's way home) must not leave the
     // accelerometer on with a stale reference, nor the clock ticking on.
     stopShakeWait();
-    if (clockTicking_) {
-        SoundManage::getInstance()->stopSound(SOUND_TIME);
-        clockTicking_ = false;
-    }
+    stopClockSound();
     Form::onExit();
 }
 
@@ -576,16 +573,28 @@ void GameForm::showTimeAni() {
     }
     clock->setVisible(true);
     clock->getAnimation()->play(player()->getAnimationName(kClockAni));
-    SoundManage::getInstance()->playSound(SOUND_TIME, true, true);
-    clockTicking_ = true;
+    stopClockSound();  // a second band-aid before the first clock rang
+    SoundManage* sound = SoundManage::getInstance();
+    sound->playSound(SOUND_TIME, true, true);
+    clockSound_ = sound->getKeptEffect();
+}
+
+void GameForm::stopClockSound() {
+    if (clockSound_ == 0) return;
+    SoundManage* sound = SoundManage::getInstance();
+    // The kept effect is the ticking unless a later sound took its place;
+    // the ticking stops either way.
+    if (sound->getKeptEffect() == clockSound_) {
+        sound->stopSound();
+    } else {
+        sound->stopSound(SOUND_TIME);
+    }
+    clockSound_ = 0;
 }
 
 void GameForm::onClockFrameEvent(const std::string& event) {
     if (event != "time") return;
-    SoundManage::getInstance()->stopSound();
-    // The kept handle may have moved on to another sound; the ticking must stop regardless.
-    SoundManage::getInstance()->stopSound(SOUND_TIME);
-    clockTicking_ = false;
+    stopClockSound();
     playSound(SOUND_NAOLING);
 }
 

@@ -125,6 +125,8 @@ private:
     void stopShakeWait();
     void onClockMovement(engine::armature::MovementEventType type);
     void onClockFrameEvent(const std::string& event);
+    /// Stops the clock's ticking if it still plays.
+    void stopClockSound();
     engine::armature::Armature* createArmature(int aniId);
 
     MenuControl* menu = nullptr;  // not owned: a child of this form
@@ -143,5 +145,5 @@ private:
     int page = 1;
     int trayCount = 0;
     engine::Size winSize;
-    bool clockTicking_ = false;  // SOUND_TIME is looping for the clock
+    unsigned int clockSound_ = 0;  // the clock's looping SOUND_TIME effect, 0 when silent
 };

@@ -468,7 +468,7 @@ TEST_F(GameFormTest, ClockTicksFiveSecondsRingsAndLetsTheTrayGo) {
     EXPECT_EQ(effects("naoling.ogg"), 0);
     EXPECT_FALSE(traced(ticking));
     clock_.stepSeconds(0.2);  // the "time" event at 5 s: the ticking stops, the alarm rings
-    EXPECT_TRUE(traced(ticking));
+    EXPECT_EQ(std::count(trace_.begin(), trace_.end(), ticking), 1);
     EXPECT_EQ(effects("naoling.ogg"), 1);
     EXPECT_EQ(form->getTargeting(), GameForm::TARGETING_WAITING);
 
