@@ -133,8 +133,15 @@ bool GameForm::init() {
     auto* background = ui::ImageView::create("game_bg.png", ui::TextureResType::PLIST);
     background->setPosition(Vec2(winSize.width / 2, winSize.height / 2));
     background->setScale(SCALE_W, SCALE_H);
-    if (!loadRootLayout(kLayoutFile)) return false;
-    reorderChild(rootLayout, 1);
+    if (loadRootLayout(kLayoutFile)) {
+        reorderChild(rootLayout, 1);
+    } else {
+        // Without its layout the screen still shows the patient and its
+        // monsters, and the back key still leads home: never a dead end.
+        rootLayout = ui::Layout::create();
+        rootLayout->setContentSize(winSize);
+        addChild(rootLayout, 1);
+    }
     rootLayout->addChild(background, -2);
 
     auto bannerHeight = static_cast<float>(LumJni::getInstance()->GetBannerHeight());

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -306,6 +308,24 @@ TEST_F(GameFormTest, TrayEntriesTheConfigurationCannotBackAreLeftOutAndLogged) {
     EXPECT_TRUE(log.has({"Config/Role.json", "twice"})) << log.all();
     form->onItemImgTouch(nullptr, TouchType::BEGAN);  // no sender: nothing to route
     EXPECT_EQ(form->getCurrentItem(), nullptr);
+}
+
+TEST_F(GameFormTest, UnreadableLayoutStillGivesAPatientWithItsMonsters) {
+    std::filesystem::path broken = dataDir_ / "broken";
+    std::filesystem::create_directories(broken);
+    std::ofstream(broken / "UI_Game.json") << "{ \"root\": [";
+    engine::FileUtils::getInstance()->addSearchPath(broken.string(), true);
+    engine::testing::LogCapture log;
+    GameForm* form = openGame(ROLE_BOY);
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(log.has({"UI_Game.json"})) << log.all();
+    ASSERT_NE(form->getPatient(), nullptr);
+    EXPECT_EQ(form->getPatient()->getParent(), form->getRootLayout());
+    EXPECT_FALSE(form->getItemWidget(ITEM_WIPE)->getMonWidgets().empty());
+    EXPECT_EQ(form->getNextButton(), nullptr);
+    form->onNextButtonClicked(nullptr, TouchType::ENDED);  // nothing to page, nothing to break
+    form->showTips();
+    form->hideTips();
 }
 
 // --- Water drops ---
