@@ -30,6 +30,7 @@
 #include "engine/events/Touch.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/ParticleSystemQuad.h"
+#include "engine/platform/AudioEngine.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/ImageView.h"
@@ -589,12 +590,13 @@ void GameForm::showTimeAni() {
 void GameForm::stopClockSound() {
     if (clockSound_ == 0) return;
     SoundManage* sound = SoundManage::getInstance();
-    // The kept effect is the ticking unless a later sound took its place;
-    // the ticking stops either way.
-    if (sound->getKeptEffect() == clockSound_) {
+    // The kept effect is the ticking unless a later sound took its place. With
+    // the sound switched off meanwhile the manager stops nothing, and the
+    // ticking would go on for good: the engine stops it then.
+    if (sound->isSoundOn() && sound->getKeptEffect() == clockSound_) {
         sound->stopSound();
-    } else {
-        sound->stopSound(SOUND_TIME);
+    } else if (AudioEngine::isEffectPlaying(clockSound_)) {
+        AudioEngine::stopEffect(clockSound_);
     }
     clockSound_ = 0;
 }

@@ -498,19 +498,45 @@ TEST_F(GameFormTest, ClockTicksFiveSecondsRingsAndLetsTheTrayGo) {
     EXPECT_EQ(effects("naoling.ogg"), 2);
 }
 
-TEST_F(GameFormTest, LeavingMidClockStopsItsTicking) {
-    GameForm* form = openGame(ROLE_BOY);
-    ASSERT_NE(form, nullptr);
-    pickAndPutDown(form, ITEM_BANDAID);
-    post(notify::kSetBandAidImg);
-    clock_.stepSeconds(2);
-    const std::string ticking = stopOf("time.ogg");
-    ASSERT_FALSE(ticking.empty());
-    ASSERT_FALSE(traced(ticking));
-    form->removeFromParent(true);  // the way home removes the scene; the form leaves the stage either way
-    EXPECT_TRUE(traced(ticking));
-    clock_.stepSeconds(4);
-    EXPECT_EQ(effects("naoling.ogg"), 0) << "no alarm from a screen that is gone";
+TEST_F(GameFormTest, TickingStopsAtTheAlarmAndWhenTheFormLeavesEvenWithTheSoundSwitchedOff) {
+    struct Case {
+        const char* label;
+        bool switchOff;  // the menu's sound button pressed while the clock ticks
+        bool leave;      // the form leaves before the alarm
+    };
+    const Case cases[] = {
+        {"alarm", false, false},
+        {"alarm, sound switched off", true, false},
+        {"leaving", false, true},
+        {"leaving, sound switched off", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        SoundManage::getInstance()->setSoundOn(true);
+        GameForm* form = openGame(ROLE_BOY);
+        ASSERT_NE(form, nullptr);
+        pickAndPutDown(form, ITEM_BANDAID);
+        post(notify::kSetBandAidImg);
+        clock_.stepSeconds(2);
+        const std::string ticking = stopOf("time.ogg");
+        ASSERT_FALSE(ticking.empty());
+        ASSERT_FALSE(traced(ticking));
+        if (c.switchOff) SoundManage::getInstance()->setSoundOn(false);
+        if (c.leave) {
+            form->removeFromParent(
+                true);  // the way home removes the scene; the form leaves the stage either way
+        } else {
+            clock_.stepSeconds(3.1);
+        }
+        EXPECT_EQ(std::count(trace_.begin(), trace_.end(), ticking), 1);
+        clock_.stepSeconds(4);
+        if (c.leave) {
+            EXPECT_EQ(effects("naoling.ogg"), 0) << "no alarm from a screen that is gone";
+        }
+        clock_.scene()->removeAllChildrenWithCleanup(true);
+        clock_.step();
+    }
+    SoundManage::getInstance()->setSoundOn(true);
 }
 
 TEST_F(GameFormTest, ShakeWaitEndsOnAYSwingOfMoreThanNineTenthsOfAG) {
