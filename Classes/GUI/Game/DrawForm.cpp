@@ -1,7 +1,8 @@
 #include "Classes/GUI/Game/DrawForm.h"
 
-#include <cmath>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "Classes/Entity/EntityMgr.h"
 #include "Classes/Entity/Utils.h"
@@ -132,7 +133,9 @@ bool DrawForm::init() {
     Player* owner = player();
     if ((drawPanel = ui::Helper::seekWidgetByName(rootLayout, "Panel_draw_sth"))) {
         drawPanel->setLocalZOrder(3);
-        auto channel = [](double value) { return static_cast<uint8_t>(static_cast<int>(value * 255)); };
+        auto channel = [](double value) {
+            return static_cast<uint8_t>(std::clamp(static_cast<int>(value * 255), 0, 255));
+        };
         boardColor =
             owner ? Color4B(channel(owner->drawRed), channel(owner->drawGreen), channel(owner->drawBlue), 180)
                   : Color4B(255, 0, 0, 180);
