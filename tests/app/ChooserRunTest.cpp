@@ -1,5 +1,7 @@
-// End-to-end runs of the band-aid chooser on patient 0: a locked band-aid
-// is won by a watched video only, through the desktop host or not at all.
+// End-to-end runs of the choosers and the screens after a treatment: the
+// shipped scripts treat patient 0 with a band-aid and, after the well-done
+// screen, patient 1 with three gauzes; a locked band-aid is won by a watched
+// video only; the well-done screen's replay starts the same patient afresh.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -42,6 +44,10 @@ const char* const kChooserAgain =
 const char* const kTapLockedTile =
     "tap @Button_06\n"
     "wait 0.5\n";
+
+std::string shipped(const char* name) {
+    return ProgramRun::read(std::string(MENDORA_SCRIPTS_DIR) + "/" + name);
+}
 
 int count(const ProgramResult& r, const std::string& line) {
     int n = 0;
@@ -110,4 +116,72 @@ TEST(ChooserRunTest, AReportOfAVideoNobodyStartedUnlocksNothing) {
         << ::testing::PrintToString(r.trace);
     EXPECT_EQ(count(r, "notify SetBandAidImg null"), 0);
     EXPECT_EQ(count(r, "form-close 6 BandAidForm"), 1) << "only when the program ends";
+}
+
+TEST(ChooserRunTest, ShippedScriptsTreatPatientZeroAndAfterTheWellDoneScreenPatientOne) {
+    REQUIRE_CONTENT();
+    ProgramRun p;
+    std::string first = shipped("perfect-0.mendora");
+    std::string second = shipped("perfect-1.mendora");
+    ASSERT_FALSE(first.empty() || second.empty());
+    ProgramResult r = p.runScript(first + second);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<std::string> gauze = {"form-open 16 ShaBuForm", "notify SetShaBuImg null",
+                                      "form-close 16 ShaBuForm"};
+    std::vector<std::string> order = {"form-open 6 BandAidForm",
+                                      "notify SetBandAidImg null",
+                                      "item-use 3 2",
+                                      "form-open 15 PerfectForm",
+                                      "form-open 4 DrawForm",
+                                      "form-open 20 WellDoneForm",
+                                      "music-play Sound/android/music-play.ogg loop=1",
+                                      "status 3",
+                                      "status 4",
+                                      "item-use 9 2"};  // the potion: patient 1's tools
+    for (int i = 0; i < 3; ++i) order.insert(order.end(), gauze.begin(), gauze.end());
+    order.push_back("form-open 15 PerfectForm");
+    EXPECT_TRUE(r.tracedInOrder(order)) << ::testing::PrintToString(r.trace);
+    EXPECT_EQ(count(r, "form-open 18 VideoForm"), 0) << "free tiles only";
+    for (const char* shot :
+         {"perfect-0/02-bandaid-on.png", "perfect-1/05-gauze-on.png", "perfect-1/06-perfect.png"})
+        EXPECT_TRUE(std::filesystem::exists(p.path(shot))) << shot;
+}
+
+TEST(ChooserRunTest, ReplayStartsTheSamePatientAfreshBehindTheLoadingPicture) {
+    REQUIRE_CONTENT();
+    ProgramRun p;
+    // The cut covered, then on to decorating by the tray's next button, the
+    // menu's next, and the well-done screen's replay.
+    std::string script = std::string(kToBandAidChooser) +
+                         "tap @Button_02\n"
+                         "wait 7\n"
+                         "dump\n"
+                         "tap @Button_right\n"
+                         "wait 1\n"
+                         "tap @Button_open\n"
+                         "wait 1.5\n"
+                         "tap @Button_next\n"
+                         "wait 1.5\n"
+                         "tap @Button_reset\n"
+                         "wait-for 6 form-open 11 CaseForm\n"
+                         "wait 1\n"
+                         "dump\n";
+    ProgramResult r = p.runScript(script);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(
+        r.tracedInOrder({"item-use 3 2", "form-open 4 DrawForm", "form-open 20 WellDoneForm",
+                         "form-close 4 DrawForm", "form-close 20 WellDoneForm", "form-open 19 NativeAdForm",
+                         "form-open 3 GameForm", "form-open 11 CaseForm"}))
+        << ::testing::PrintToString(r.trace);
+    EXPECT_EQ(r.tracedWithPrefix("status ").size(), 3u) << "home, selection, game: no scene change after";
+    // The covered cut is missing from the first dump and back in the second.
+    std::vector<int> dumpsWithTheCut;
+    int dumps = 0;
+    for (const auto& line : r.trace) {
+        if (line.rfind("dump GameScene ", 0) == 0) ++dumps;
+        if (line.find("MonsterWidget name=monster-3-7 ") != std::string::npos)
+            dumpsWithTheCut.push_back(dumps);
+    }
+    EXPECT_EQ(dumps, 2);
+    EXPECT_EQ(dumpsWithTheCut, std::vector<int>{2});
 }

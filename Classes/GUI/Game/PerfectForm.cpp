@@ -20,6 +20,7 @@ using namespace engine;
 namespace {
 
 constexpr const char* kLayoutFile = "UI_Perfect.json";
+constexpr const char* kRoomFrame = "game_bg.png";
 // The celebration armature's animation record.
 constexpr int kCelebrationAni = 122;
 
@@ -35,6 +36,13 @@ bool PerfectForm::init() {
     reorderChild(rootLayout, 1);
 
     const Size win = Director::getInstance()->getWinSize();
+    // The treatment screen this form replaces is gone: the room stays
+    // behind the dimmed layout instead of a black screen.
+    auto* room = ui::ImageView::create(kRoomFrame, ui::TextureResType::PLIST);
+    room->setPosition(Vec2(0.5f * win.width, 0.5f * win.height));
+    room->setScale(SCALE_W, SCALE_H);
+    addChild(room, 0);
+
     auto bannerHeight = static_cast<float>(LumJni::getInstance()->GetBannerHeight());
     addChild(LayerColor::create(Color4B(255, 255, 255, 255), win.width, bannerHeight), 10);
 
