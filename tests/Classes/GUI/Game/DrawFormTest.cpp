@@ -449,6 +449,14 @@ TEST_F(DrawFormTest, ThePictureForThePhotoHoldsTheDrawingAndLeavesTheStageButton
     EXPECT_TRUE(engine::testing::colorNear(Color4B(p[0], p[1], p[2], 255), Color4B(255, 0, 0, 255), 8));
     for (const char* shown : {"Button_xiangji", "Button_draw", "Button_ornament", "Image_prop_bg"})
         EXPECT_TRUE(widget(form, shown)->isVisible()) << shown << " is back after the picture";
+
+    // The photo is always of the picture as it is now.
+    ASSERT_TRUE(form->getBoard()->Undo());
+    picture = form->getPictureRender();
+    ASSERT_NE(picture, nullptr);
+    image = picture->newImage();
+    p = &image.getData()[(459u * 640 + 300) * 4];
+    EXPECT_FALSE(engine::testing::colorNear(Color4B(p[0], p[1], p[2], 255), Color4B(255, 0, 0, 255), 40));
 }
 
 TEST_F(DrawFormTest, WithoutABoardTheStageWorksAndPaintsNothing) {
