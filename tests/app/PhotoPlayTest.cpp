@@ -159,3 +159,25 @@ TEST(PhotoPlayTest, WithoutAHostNoPhotoIsWrittenAndNoNoticeShows) {
     EXPECT_TRUE(r.traced("form-open 20 WellDoneForm"));
     EXPECT_TRUE(r.tracedWithPrefix("assert").empty());
 }
+
+TEST(PhotoPlayTest, APhotoTakenWhileThePerfectScreenIsDueGoesWithTheTreatment) {
+    if (!builtContent()) GTEST_SKIP() << "the content pack is not built at " << MENDORA_BUILT_ASSETS;
+    std::string script = ProgramRun::read(std::string(MENDORA_SCRIPTS_DIR) + "/play-0.mendora");
+    const std::string due = "wait-for 3.1 form-open 15 PerfectForm";
+    size_t at = script.find(due);
+    ASSERT_NE(at, std::string::npos) << "play-0.mendora no longer waits for the perfect screen";
+    // The menu's camera in the 3 s between the completion and the perfect
+    // screen; then the decoration stage's own camera must still work.
+    script.insert(at,
+                  "wait 0.6\ntap @Button_open\nwait 1\ntap @Button_camera\nwait-for 1 form-open 5 PhotoForm\n"
+                  "wait-for 3.1 form-open 15 PerfectForm\nframes 2\nwait 1\ntap @Button_Next\n"
+                  "wait-for 2 form-open 4 DrawForm\nwait 1\ntap @Button_xiangji\n"
+                  "wait-for 2 form-open 5 PhotoForm\nquit\n");
+    ProgramRun p;
+    ProgramResult r = p.runScript(script, {"--seed", "1"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(r.tracedInOrder({"form-open 5 PhotoForm", "form-open 15 PerfectForm", "form-close 3 GameForm",
+                                 "form-close 5 PhotoForm", "form-open 4 DrawForm", "form-open 5 PhotoForm"}));
+    EXPECT_EQ(timeOf(r, "form-close 5 PhotoForm"), timeOf(r, "form-close 3 GameForm")) << "in the same frame";
+    EXPECT_TRUE(r.tracedWithPrefix("assert").empty());
+}
