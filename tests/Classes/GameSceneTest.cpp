@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Classes/Entity/EntityMgr.h"
+#include "Classes/GUI/Form.h"
 #include "Classes/GameScene.h"
 #include "Classes/GameTestEnv.h"
 #include "Classes/SaveManage.h"
@@ -89,4 +90,13 @@ TEST_F(GameSceneTest, EveryGameStartsAfreshAndLeavingItFreesItsMonsters) {
         show(engine::Scene::create());  // on to the role selection
         EXPECT_EQ(monsters->getMonsterType(MONSTER_SCENE_MAIN), nullptr);
     }
+}
+
+TEST_F(GameSceneTest, EveryGameOpensBehindTheLoadingPicture) {
+    show(GameScene::create());
+    Form* loading = UIManager::getInstance()->findForm(WND_NATIVEAD);
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->getParent(), clock_.director()->getRunningScene());
+    EXPECT_EQ(loading->getLocalZOrder(), 100) << "above everything the treatment adds under it";
+    EXPECT_EQ(UIManager::getInstance()->findForm(WND_GAME), nullptr) << "the treatment comes 4 s later";
 }
