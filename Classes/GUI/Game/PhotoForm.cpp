@@ -108,7 +108,7 @@ void PhotoForm::addPictureImg() {
         logo->setPosition(Vec2(0.8f * win.width, 0.1f * win.height));
         captureSprite->addChild(logo);
     } else {
-        log("%s: no frame \"%s\"; the photo goes without its logo", kLayoutFile, kLogoFrame);
+        log("PhotoForm: no sprite frame \"%s\" is loaded; the photo goes without its logo", kLogoFrame);
     }
     addChild(captureSprite, -1);
     captureSprite->setFlippedY(true);
