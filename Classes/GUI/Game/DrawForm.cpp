@@ -425,10 +425,12 @@ void DrawForm::onReturnButtonClicked(Ref* sender, TouchType type) {
 void DrawForm::onDrawSthListener(Ref* sender, TouchType type) {
     if (!isDrawing || !drawPanel) return;
     (void)sender;
+    // A board whose tool picture is missing from the content paints nothing.
+    const bool canPaint = board && board->graphics_sprite();
     switch (type) {
         case TouchType::BEGAN:
             lastTouch = drawPanel->getTouchBeganPosition();
-            if (!board) break;
+            if (!canPaint) break;
             board->BeginHistoryStep();
             if (!isStrokeMode) board->BrushPicture(lastTouch);
             break;
@@ -438,7 +440,7 @@ void DrawForm::onDrawSthListener(Ref* sender, TouchType type) {
             // Every step the finger made since the last drawn point is drawn,
             // however far it went in one frame, so a quick stroke has no gaps.
             if (distance < kMinStrokeStep || !isStrokeMode) break;
-            if (board) board->BrushMoveByDrawnode(lastTouch, current);
+            if (canPaint) board->BrushMoveByDrawnode(lastTouch, current);
             lastTouch = current;
             break;
         }
