@@ -289,6 +289,7 @@ void GameForm::initTouchPanel() {
     listener->onTouchEnded = [this](Touch*, Event*) {
         if (patient) patient->moveRoleEye(Vec2(0, 0));
     };
+    listener->onTouchCancelled = listener->onTouchEnded;  // a finger taken away lets the eyes go too
     EventDispatcher::getInstance()->addEventListenerWithSceneGraphPriority(listener, panel);
 }
 
