@@ -65,6 +65,7 @@ void SoundManage::stopOwnedSound(unsigned int handle) {
     if (handle == 0) return;
     AudioEngine::stopEffect(handle);
     if (keptEffect == handle) keptEffect = 0;
+    for (auto& [id, handles] : effectsBySound_) std::erase(handles, handle);
 }
 
 void SoundManage::stopSound() {

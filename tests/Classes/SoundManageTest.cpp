@@ -102,3 +102,28 @@ TEST_F(SoundManageTest, StopSoundByIdStopsEveryEffectOfThatSound) {
     sound->stopSound(SOUND_HUASA);  // nothing left of it
     EXPECT_EQ(count("effect-stop"), 1);
 }
+
+TEST_F(SoundManageTest, AnOwnedEffectLeavesTheKeptOneAloneAndStopsEvenWithSoundSwitchedOff) {
+    auto* sound = SoundManage::getInstance();
+    sound->playSound(SOUND_TIME, true, true);
+    const unsigned int clock = sound->getKeptEffect();
+    const unsigned int light = sound->playOwnedSound(SOUND_GUANGZHAO, true);
+    const unsigned int smoke = sound->playOwnedSound(SOUND_ITEM_SPRAY, true);
+    ASSERT_NE(light, 0u);
+    ASSERT_NE(smoke, light);
+    EXPECT_EQ(sound->getKeptEffect(), clock);
+
+    sound->setSoundOn(false);  // loops started before keep going; their owners can still end them
+    EXPECT_EQ(sound->playOwnedSound(SOUND_HUASA, true), 0u);
+    sound->stopOwnedSound(light);
+    EXPECT_FALSE(AudioEngine::isEffectPlaying(light));
+    EXPECT_EQ(count("effect-stop " + std::to_string(light)), 1);
+    sound->stopOwnedSound(0);
+    sound->setSoundOn(true);
+    sound->stopOwnedSound(smoke);
+    EXPECT_FALSE(AudioEngine::isEffectPlaying(smoke));
+    EXPECT_TRUE(AudioEngine::isEffectPlaying(clock));
+    EXPECT_EQ(sound->getKeptEffect(), clock);
+    sound->stopSound(SOUND_GUANGZHAO);  // the owned loops are still known by their sound
+    EXPECT_EQ(count("effect-stop " + std::to_string(light)), 1);
+}
