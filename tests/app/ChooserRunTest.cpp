@@ -58,6 +58,34 @@ int count(const ProgramResult& r, const std::string& line) {
 }  // namespace
 
 #ifdef MENDORA_HOST_JAR
+TEST(ChooserRunTest, OnTheDrawFormTheChoosersPickAndAWatchedVideoUnlocksAnAdornment) {
+    REQUIRE_CONTENT();
+    ProgramRun p;
+    // Decorating patient 0 at once: the tray's next button twice.
+    std::string script =
+        "frames 2\nwait 2\ntap @Button_start\nwait 1.5\ntap @Image_current\nwait 5.6\n"
+        "tap @Button_close\nwait 1\ntap @Button_right\nwait 1\ntap @Button_right\nwait 1.5\n"
+        "tap @Button_ornament\nwait 1\n"
+        "tap @Button_05\nwait 0.5\ntap @Button_video\nwait 1\n"  // a locked adornment, its video watched
+        "tap @Button_05\nwait 1.5\n"
+        "tap @Button_draw\nwait 0.8\n"
+        "tap @Button_brushes\nwait 1\ntap @Button_2\nwait 0.5\n"
+        "tap @Button_picture\nwait 1\ntap @Button_4\nwait 0.5\n"  // a locked stamp: the offer, closed
+        "tap @Button_close\nwait 0.5\ntap @Button_close\nwait 1\n"
+        "tap @Button_picture\nwait 1\ntap @Button_2\nwait 0.5\n";
+    ProgramResult r = p.runScript(script, {"--java-host", MENDORA_HOST_JAR});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(r.tracedInOrder(
+        {"form-open 12 AdornForm", "form-open 18 VideoForm", "notify ENotify_Finish_WatchVideo null",
+         "form-close 18 VideoForm", "notify SetAdornImg null", "form-close 12 AdornForm",
+         "notify setDrawFormBtnVisible null", "form-open 13 BrushForm", "notify SetBrushColor null",
+         "form-close 13 BrushForm", "form-open 14 PictureForm", "form-open 18 VideoForm",
+         "form-close 18 VideoForm", "notify setDrawFormBtnVisible null", "form-close 14 PictureForm",
+         "form-open 14 PictureForm", "notify SetPictureImg null", "form-close 14 PictureForm"}))
+        << ::testing::PrintToString(r.trace);
+    EXPECT_EQ(count(r, "notify ENotify_Finish_WatchVideo null"), 1) << "the stamp's offer was closed";
+}
+
 TEST(ChooserRunTest, WithTheDesktopHostTheVideoUnlocksTheBandAidForTheRestOfTheRun) {
     REQUIRE_CONTENT();
     ProgramRun p;
