@@ -310,10 +310,9 @@ bool ItemWidget::CheckTrigger() {
     const float sy = picture_->getScaleY();
     const Rect& t = item_->Trigger;
     const Rect area(o.x + t.origin.x * sx, o.y + t.origin.y * sy, t.size.width * sx, t.size.height * sy);
-    // Acting on a monster can post notifications that attach new monsters:
-    // walk by index over the list as it was.
-    const std::vector<MonsterWidget*> candidates = monsters_;
-    for (MonsterWidget* monster : candidates) {
+    // Acting on a monster may change the list (notifications attach new
+    // monsters), so the walk ends as soon as it has acted.
+    for (MonsterWidget* monster : monsters_) {
         if (!area.containsPoint(monster->convertToWorldSpace(Vec2::ZERO))) continue;
         hitMonster_ = monster;
         if (monster->getRemaining() >= 1) return onTriggerMomster();
