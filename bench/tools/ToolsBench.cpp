@@ -57,8 +57,9 @@ void BM_DragStep(benchmark::State& state) {
         tool.init(picture, MONSTER_SCENE_MAIN, ITEM_SMOKE, Vec2(30, 100));
         for (int i = 0; i < state.range(0); ++i) {
             MonsterWidget* monster = MonsterWidget::create(farMonster(i));
-            monster->setPosition(
-                Vec2(static_cast<float>(i % 20) * 30, 700 + static_cast<float>(i / 20) * 10));
+            const int column = i % 20;
+            const int row = i / 20;
+            monster->setPosition(Vec2(static_cast<float>(column * 30), static_cast<float>(700 + row * 10)));
             layer->addChild(monster);
             tool.addMonsterWidget(monster);
         }
