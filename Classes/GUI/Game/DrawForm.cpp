@@ -72,6 +72,20 @@ DrawForm::~DrawForm() {
     centre->removeObserver(this, notify::kSetDrawFormBtnVisible);
 }
 
+ui::Widget* DrawForm::panelButton(const char* name) {
+    ui::Widget* button = brushPanel ? ui::Helper::seekWidgetByName(brushPanel, name) : nullptr;
+    if (!button) {
+        if (rootLayout)
+            log("%s: no widget \"%s\" in the tool panel; drawing goes without it", kLayoutFile, name);
+        return nullptr;
+    }
+    // The panel is stretched to the screen's width, which spreads its buttons
+    // already; scaling their places too would push the last ones off a wide
+    // screen. They keep their round shape against the stretch.
+    button->setScaleX(1.0f / SCALE_W);
+    return button;
+}
+
 ui::Widget* DrawForm::scaledWidget(const char* name) {
     ui::Widget* widget = rootLayout ? ui::Helper::seekWidgetByName(rootLayout, name) : nullptr;
     if (!widget) {
@@ -115,15 +129,15 @@ bool DrawForm::init() {
     runCameraAction();
 
     if ((brushPanel = scaledWidget("Panel_brush_bg"))) brushPanel->setScaleX(SCALE_W);
-    if ((brushesButton = scaledWidget("Button_brushes")))
+    if ((brushesButton = panelButton("Button_brushes")))
         brushesButton->addTouchEventListener(touchHandler(&DrawForm::onBrushButtonClicked));
-    if ((pictureButton = scaledWidget("Button_picture")))
+    if ((pictureButton = panelButton("Button_picture")))
         pictureButton->addTouchEventListener(touchHandler(&DrawForm::onPictureButtonClicked));
-    if ((eraserButton = scaledWidget("Button_eraser")))
+    if ((eraserButton = panelButton("Button_eraser")))
         eraserButton->addTouchEventListener(touchHandler(&DrawForm::onEraserButtonClicked));
-    if ((undoButton = scaledWidget("Button_undo")))
+    if ((undoButton = panelButton("Button_undo")))
         undoButton->addTouchEventListener(touchHandler(&DrawForm::onUndoButtonClicked));
-    if ((redoButton = scaledWidget("Button_redo")))
+    if ((redoButton = panelButton("Button_redo")))
         redoButton->addTouchEventListener(touchHandler(&DrawForm::onRedoButtonClicked));
     if ((returnButton = scaledWidget("Button_return"))) {
         returnButton->addTouchEventListener(touchHandler(&DrawForm::onReturnButtonClicked));

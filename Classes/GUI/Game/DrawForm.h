@@ -103,6 +103,8 @@ private:
     /// Finds a widget by name and multiplies its position by the scale
     /// factors; null (logged) when the layout lacks it.
     engine::ui::Widget* scaledWidget(const char* name);
+    /// A button of the tool panel, by name; null (logged) when the panel lacks it.
+    engine::ui::Widget* panelButton(const char* name);
     /// The remaining monsters and water drops around the hand at `hand`.
     void addMonsters(const engine::Vec2& hand);
     void putStageBack();

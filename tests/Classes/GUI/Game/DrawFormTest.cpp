@@ -515,3 +515,30 @@ TEST_F(DrawFormTest, UndoAndRedoTakeBackWholeStrokesAndAreDimmedWhenThereIsNone)
     EXPECT_FALSE(redo->isEnabled());
     EXPECT_EQ(form->getBoard()->dumpFields(), " undo=2 redo=0");
 }
+
+TEST_F(DrawFormTest, OnAWideScreenTheToolButtonsStayRoundAndOnTheScreen) {
+    struct Wide {
+        Wide() { computeDesignSize(900, 1200); }  // 720 x 960: the panel is stretched by 1.125
+        ~Wide() { computeDesignSize(640, 960); }
+    } wide;
+    clock_.director()->setDesignResolutionSize(DEFAULT_W, DEFAULT_H, engine::ResolutionPolicy::SHOW_ALL);
+    DrawForm* form = openDrawing();
+    ASSERT_NE(form, nullptr);
+    Widget* panel = widget(form, "Panel_brush_bg");
+    const engine::Rect panelBox(
+        panel->convertToWorldSpace(Vec2(0, 0)),
+        engine::Size(panel->getContentSize().width * SCALE_W, panel->getContentSize().height));
+    for (const char* name :
+         {"Button_brushes", "Button_picture", "Button_eraser", "Button_undo", "Button_redo"}) {
+        SCOPED_TRACE(name);
+        Widget* button = widget(form, name);
+        ASSERT_NE(button, nullptr);
+        const Vec2 low = button->convertToWorldSpace(Vec2(0, 0));
+        const Vec2 high = button->convertToWorldSpace(
+            Vec2(button->getContentSize().width, button->getContentSize().height));
+        EXPECT_GE(low.x, panelBox.getMinX());
+        EXPECT_LE(high.x, panelBox.getMaxX());
+        EXPECT_LE(high.x, DEFAULT_W);
+        EXPECT_NEAR(high.x - low.x, high.y - low.y, 0.5) << "round, not stretched";
+    }
+}
