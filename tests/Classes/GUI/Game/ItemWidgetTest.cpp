@@ -530,3 +530,74 @@ TEST_F(ItemWidgetTest, TheZOrderOfPictureAndAnimationMovesTogether) {
     EXPECT_EQ(smoke->getItemImg()->getLocalZOrder(), picture + 7);
     EXPECT_EQ(smoke->getArmature()->getLocalZOrder(), armature + 7);
 }
+
+TEST_F(ItemWidgetTest, ATapDuringARunningHitGivesAFreeHitOrLetsTheMovementRun) {
+    struct Case {
+        EGameItemType type;
+        int doneNum;
+        int remainingAfterSecondTap;
+        bool restarts;
+    };
+    for (const Case& c : {Case{ITEM_SPRAY, 3, 2, true}, Case{ITEM_POTION, 3, 2, true},
+                          Case{ITEM_13, 3, 2, true}, Case{ITEM_SPRAY, 1, 1, true}, Case{ITEM_13, 1, 1, false},
+                          Case{ITEM_LIGHT, 1, 1, false}, Case{ITEM_PRESS, 1, 1, false}}) {
+        SCOPED_TRACE(testing::Message() << c.type << " needing " << c.doneNum);
+        targeting_ = 0;
+        ItemWidget* tool = makeTool(c.type, {320, 150});
+        const Vec2 at(300, 500);
+        MonsterWidget* monster = makeMonster(record(c.type, 1, c.doneNum), at, tool);
+        dragOnto(tool, at);
+        up(centreOf(tool));
+        clock_.stepSeconds(0.6);
+        ASSERT_EQ(targeting_, 1);
+        tap(centreOf(tool));
+        clock_.step(6);
+        auto* animation = tool->getArmature()->getAnimation();
+        const double before = animation->getCurrentFrame();
+        ASSERT_GT(before, 3.0);
+        tap(centreOf(tool));
+        EXPECT_EQ(monster->getRemaining(), c.remainingAfterSecondTap);
+        clock_.step();
+        EXPECT_EQ(tool->getArmature()->getAnimation()->getCurrentFrame() < before, c.restarts);
+        EXPECT_EQ(tool->getState(), ItemWidget::STATE_TAPPED);
+        monster->removeFromParent(true);
+        tool->getItemImg()->removeFromParent(true);
+        tools_.clear();
+    }
+}
+
+TEST_F(ItemWidgetTest, TheShakerSitsAtTheTipOfTheHairAndBendsIt) {
+    struct Case {
+        const char* hair;
+        Vec2 tip;  // in halves of the picture's size
+        Vec2 anchor;
+        float turn;
+    };
+    for (const Case& c : {Case{"mao2.png", {1, 1}, {1, 1}, -60}, Case{"mao1.png", {-1, 1}, {0, 1}, 60},
+                          Case{"mao3.png", {-1, 0}, {0, 0.5f}, 90}}) {
+        SCOPED_TRACE(c.hair);
+        trace_.clear();
+        targeting_ = 0;
+        ItemWidget* shaker = makeTool(ITEM_SHAKE, {320, 150});
+        const Vec2 at(300, 550);
+        MonsterWidget* hair = makeMonster(record(ITEM_SHAKE, 1, 1, c.hair), at, shaker);
+        const auto size = hair->getImg()->getContentSize();
+        const Vec2 tip(c.tip.x * size.width / 2, c.tip.y * size.height / 2);
+        dragOnto(shaker, at);
+        EXPECT_EQ(notices(notify::kItemTargetShake), 1);
+        EXPECT_EQ(shaker->getState(), ItemWidget::STATE_PLACED);
+        clock_.stepSeconds(0.6);
+        EXPECT_EQ(shaker->getItemImg()->getPosition(), at + tip);
+        EXPECT_EQ(hair->getImg()->getAnchorPoint(), c.anchor);
+        EXPECT_EQ(hair->getImg()->getPosition(), tip) << "moved with its anchor, so it stays in place";
+        EXPECT_FLOAT_EQ(hair->getImg()->getRotation(), c.turn);
+        // The shake starts the hit; the hair drops and the shaker goes home.
+        shaker->TargetBegin();
+        clock_.stepSeconds(2.0);
+        EXPECT_EQ(hair->getRemaining(), 0);
+        EXPECT_EQ(shaker->getItemImg()->getPosition(), Vec2(320, 150));
+        hair->removeFromParent(true);
+        shaker->getItemImg()->removeFromParent(true);
+        tools_.clear();
+    }
+}
