@@ -502,14 +502,14 @@ void ItemWidget::onItemHit() {
 }
 
 void ItemWidget::addHitParticle() {
-    HitParticle spec = hitParticleOf(type_, picture_->getContentSize());
-    if (!spec.file) return;
-    picture_->removeChildByTag(spec.tag, true);
-    ParticleSystemQuad* particles = ParticleSystemQuad::create(spec.file);
+    HitParticle burst = hitParticleOf(type_, picture_->getContentSize());
+    if (!burst.file) return;
+    picture_->removeChildByTag(burst.tag, true);
+    ParticleSystemQuad* particles = ParticleSystemQuad::create(burst.file);
     if (!particles) return;
-    particles->setPosition(spec.position);
-    if (spec.mirrored) particles->setScaleX(-1);
-    picture_->addChild(particles, 0, spec.tag);
+    particles->setPosition(burst.position);
+    if (burst.mirrored) particles->setScaleX(-1);
+    picture_->addChild(particles, 0, burst.tag);
 }
 
 void ItemWidget::onMovementEvent(Armature* source, MovementEventType type) {

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "Classes/Entity/GameEnums.h"
@@ -14,7 +13,6 @@
 #include "engine/base/Vec2.h"
 
 namespace engine {
-class Node;
 namespace armature {
 class Armature;
 enum class MovementEventType;
