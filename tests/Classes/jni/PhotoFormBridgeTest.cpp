@@ -65,6 +65,10 @@ public:
         source_->autorelease();
         clock_.scene()->addChild(source_);
     }
+    // The scene goes with the clock, after the lines' vector: stop tracing first.
+    ~PhotoBench() { engine::Trace::setSink({}); }
+    PhotoBench(const PhotoBench&) = delete;
+    PhotoBench& operator=(const PhotoBench&) = delete;
     bool ok() const { return ok_ && gl_.ok(); }
 
     PhotoForm* open() {
