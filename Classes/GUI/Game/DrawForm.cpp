@@ -252,6 +252,8 @@ void DrawForm::putStageBack() {
     if (cameraButton) cameraButton->setPosition(cameraButtonPos);
     if (drawButton) drawButton->setPosition(drawButtonPos);
     if (adornButton) adornButton->setPosition(adornButtonPos);
+    // Stopped between moving out and back, they would stay untouchable.
+    setDrawBtnAndAdornBtnEnable(true);
 }
 
 void DrawForm::stopBtnAction(bool stop) {
@@ -292,11 +294,15 @@ void DrawForm::setDrawBtnAndAdornBtnEnable(bool enabled) {
 }
 
 void DrawForm::runCameraAction() {
-    if (!cameraButton) return;
-    cameraButton->runAction(RepeatForever::create(
+    // Several closing choosers ask for the bounce; a second one on top of a
+    // running one would make the camera hop twice as often.
+    if (!cameraButton || cameraButton->getActionByTag(kCameraBounceTag)) return;
+    auto* bounce = RepeatForever::create(
         Sequence::create(DelayTime::create(3.0f), CallFunc::create([this] { runDrawBtnMoveOut(); }),
                          JumpBy::create(0.4f, Vec2(0, 0), 100, 1), JumpBy::create(0.3f, Vec2(0, 0), 40, 1),
-                         CallFunc::create([this] { runDrawBtnMoveIn(); }))));
+                         CallFunc::create([this] { runDrawBtnMoveIn(); })));
+    bounce->setTag(kCameraBounceTag);
+    cameraButton->runAction(bounce);
 }
 
 void DrawForm::runDrawBtnMoveOut() {

@@ -41,6 +41,8 @@ public:
     static constexpr int kParticleTag1 = 100001;
     static constexpr int kParticleTag2 = 100002;
     static constexpr int kFlashTag = 100;
+    /// Action tag of the camera button's bounce.
+    static constexpr int kCameraBounceTag = 100101;
     /// A finger move shorter than this (design units) waits for more.
     static constexpr int kMinStrokeStep = 11;
 

@@ -430,8 +430,12 @@ TEST_F(DrawFormTest, ThePhotoScreenStopsTheBounceAndItsClosingStartsItAgain) {
     EXPECT_EQ(camera->getNumberOfRunningActions(), 0u);
     EXPECT_EQ(camera->getPosition(), cameraHome);
     EXPECT_EQ(draw->getPosition(), drawHome);
+    EXPECT_TRUE(draw->isTouchEnabled()) << "stopped while moved out, the draw button still takes touches";
+    EXPECT_TRUE(widget(form, "Button_ornament")->isTouchEnabled());
     post(notify::kSetDrawFormBtnVisible);
-    EXPECT_GT(camera->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(camera->getNumberOfRunningActions(), 1u);
+    post(notify::kSetDrawFormBtnVisible);  // a chooser closing while it bounces: still one bounce
+    EXPECT_EQ(camera->getNumberOfRunningActions(), 1u);
 }
 
 TEST_F(DrawFormTest, ThePictureForThePhotoHoldsTheDrawingAndLeavesTheStageButtonsOut) {
