@@ -142,6 +142,25 @@ TEST(TreatmentRunTest, TreatmentScreenShowsPatientMonstersAndATrayThatPages) {
         << ::testing::PrintToString(r.trace);
 }
 
+TEST(TreatmentRunTest, OnAWiderWindowTheTrayPagesStillLineUp) {
+    REQUIRE_CONTENT();
+    ProgramRun p;
+    // 768 x 1024 gives a 720-wide window: tool places spread by 1.125.
+    ProgramResult r = p.runScript(std::string(kToTreatment) +
+                                      "dump\n"
+                                      "tap @Button_right\n"
+                                      "wait 0.7\n"
+                                      "dump\n",
+                                  {"--window", "768x1024"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<std::string> first = dumpNumber(r, 0);
+    std::vector<std::string> second = dumpNumber(r, 1);
+    const std::map<int, double> firstPage = {{5, 135}, {6, 360}, {4, 585}};
+    const std::map<int, double> secondPage = {{3, 135}, {0, 360}, {1, 585}};
+    for (const auto& [tag, x] : firstPage) EXPECT_NEAR(trayX(first, tag), x, 0.01) << "tool " << tag;
+    for (const auto& [tag, x] : secondPage) EXPECT_NEAR(trayX(second, tag), x, 0.01) << "tool " << tag;
+}
+
 TEST(TreatmentRunTest, BackKeyAsksAndYesGoesHomeWithNoLoopingSoundLeft) {
     REQUIRE_CONTENT();
     ProgramRun p;

@@ -26,6 +26,9 @@ bool CaseForm::init() {
     if (!loadRootLayout(kLayoutFile)) return false;
     reorderChild(rootLayout, 1);
     const Size win = Director::getInstance()->getWinSize();
+    // The shade behind the card, which also keeps touches off the treatment,
+    // covers the whole window, not only the 640 x 960 of the layout.
+    rootLayout->setContentSize(win);
     auto bannerHeight = static_cast<float>(LumJni::getInstance()->GetBannerHeight());
     addChild(LayerColor::create(Color4B(255, 255, 255, 255), win.width, bannerHeight), 10);
 

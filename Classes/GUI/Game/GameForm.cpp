@@ -149,7 +149,9 @@ bool GameForm::init() {
     addChild(LayerColor::create(Color4B(255, 255, 255, 255), winSize.width, bannerHeight), 10);
     delayExecute(rootLayout, 4.0f, [] { LumJni::getInstance()->showBannerAD(); });
 
-    if (ui::Widget* trayBackground = findWidget("Image_prop_bg", false)) trayBackground->setScaleX(SCALE_W);
+    // The tray stretches across a wider window, its slot marks and its tools with it.
+    for (const char* name : {"Image_prop_bg", "Panel_First", "Panel_Second", "Panel_Third", "Panel_Four"})
+        if (ui::Widget* part = findWidget(name, false)) part->setScaleX(SCALE_W);
     if ((tipImage = dynamic_cast<ui::ImageView*>(findWidget("Image_tips")))) tipImage->setVisible(false);
     if ((nextButton = findWidget("Button_right")))
         nextButton->addTouchEventListener(touchHandler(&GameForm::onNextButtonClicked));
@@ -241,7 +243,9 @@ void GameForm::initNormalItem(const Item& item) {
     trayCount += 1;
     if (trayCount % 3 == 0) pageCount += 1;
     const Vec2& place = role->InitPos[index];
-    picture->setPosition(Vec2(place.x, place.y + picture->getContentSize().height / 2));
+    // Pages are a window width apart: on a window wider than 640 the places
+    // spread with it, or a page's first tool would slide half off the screen.
+    picture->setPosition(Vec2(place.x * SCALE_W, place.y + picture->getContentSize().height / 2));
     picture->setTouchEnabled(true);
     picture->addTouchEventListener(touchHandler(&GameForm::onItemImgTouch));
     picture->setTag(item.ID);
