@@ -438,6 +438,8 @@ void DrawForm::onReturnButtonClicked(Ref* sender, TouchType type) {
                        static_cast<Node*>(adornButton)})
         if (node) node->setVisible(true);
     addParticle();
+    // The hidden tool's jump would keep moving the stage buttons aside.
+    startToolJump(nullptr, false);
     runCameraAction();
     onCameraButtonClicked(cameraButton, TouchType::ENDED);
 }

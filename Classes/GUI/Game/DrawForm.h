@@ -113,7 +113,7 @@ private:
     void runCameraAction();
     void runDrawBtnMoveOut();
     void runDrawBtnMoveIn();
-    /// Stops the previous tool button's jump and starts `button`'s.
+    /// Stops the previous tool button's jump and starts `button`'s (null: none).
     void startToolJump(engine::ui::Widget* button, bool movesStageButtons);
     /// Opens a chooser above the stage (null: already open).
     static void showChooser(Form* chooser);

@@ -282,8 +282,15 @@ TEST_F(DrawFormTest, TheDrawButtonSwapsTheStageForTheToolsAndReturnTakesThePhoto
     EXPECT_EQ(root->getChildByTag(DrawForm::kParticleTag1), nullptr);
     EXPECT_EQ(root->getChildByTag(DrawForm::kParticleTag2), nullptr);
 
+    tap(form, "Button_eraser");  // starts its attention jump
+    Widget* eraser = widget(form, "Button_eraser");
+    const Vec2 eraserHome = eraser->getPosition();
+    clock_.stepSeconds(3.2);
+    EXPECT_NE(eraser->getPosition(), eraserHome) << "in the air";
     tap(form, "Button_return");
     EXPECT_FALSE(form->getIsDrawing());
+    EXPECT_EQ(eraser->getNumberOfRunningActions(), 0u) << "the hidden tool stops jumping";
+    EXPECT_EQ(eraser->getPosition(), eraserHome);
     EXPECT_FALSE(widget(form, "Panel_brush_bg")->isVisible());
     EXPECT_FALSE(widget(form, "Panel_draw_sth")->isTouchEnabled());
     for (const char* shown : {"Button_xiangji", "Button_draw", "Button_ornament", "Image_prop_bg"})
