@@ -147,11 +147,11 @@ void BoardHistory::push(std::deque<Step>& stack, Step step) {
     stack.push_back(std::move(step));
     // The oldest picture goes first: the bottom of the undo stack, then the
     // redo step furthest away.
-    while (bytes() > budget_ && !undo_.empty()) {
+    while (bytes() >= budget_ && !undo_.empty()) {
         stepBytes_ -= undo_.front().bytes();
         undo_.pop_front();
     }
-    while (bytes() > budget_ && !redo_.empty()) {
+    while (bytes() >= budget_ && !redo_.empty()) {
         stepBytes_ -= redo_.front().bytes();
         redo_.pop_front();
     }

@@ -144,7 +144,7 @@ TEST(BoardHistoryTest, BigStepsStayWithinTheBudgetAndTheOldestGoFirst) {
         layer.write(all, noise);
         ASSERT_TRUE(commit(history, layer, all));
         states.push_back(layer.pixels);
-        EXPECT_LE(history.bytes(), history.budget()) << step;
+        EXPECT_LT(history.bytes(), history.budget()) << step;
     }
     const size_t kept = history.undoCount();
     EXPECT_GE(kept, 1u);
@@ -152,7 +152,7 @@ TEST(BoardHistoryTest, BigStepsStayWithinTheBudgetAndTheOldestGoFirst) {
     for (size_t i = 0; i < kept; ++i) {
         apply(layer, *history.undo());
         EXPECT_EQ(layer.pixels, states[states.size() - 2 - i]);
-        EXPECT_LE(history.bytes(), history.budget());
+        EXPECT_LT(history.bytes(), history.budget());
     }
     EXPECT_FALSE(history.canUndo()) << "the oldest pictures are gone";
 }
