@@ -25,7 +25,7 @@ struct PixelRect {
 /// redo hand back the rectangle to put on the layer and turn the step round.
 /// Pixels are premultiplied RGBA, one 32-bit word each, rows bottom-up.
 ///
-/// The copy and the steps together stay within the byte budget; the oldest
+/// The copy and the steps together stay under the byte budget; the oldest
 /// steps go first when a new one would not fit. A new step drops the steps
 /// that were undone.
 class BoardHistory {
