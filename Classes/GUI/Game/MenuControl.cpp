@@ -197,8 +197,8 @@ void MenuControl::onHomeButtonClicked(Ref* sender, TouchType type) {
     if (!released(this, sender, type)) return;
     playSound(SOUND_BUTTON);
     if (Player* player = EntityMgr::getInstance()->getPlayer()) player->popAdPending = true;
-    // The same question the back key asks in the game.
-    showMessageBoxID("Item2", AlertHandler::of<MenuControl>(this, &MenuControl::onHomeBtnCallBack), MT_YESNO);
+    // Its own wording: the menu's way home says the patient will wait.
+    showMessageBoxID("Item3", AlertHandler::of<MenuControl>(this, &MenuControl::onHomeBtnCallBack), MT_YESNO);
 }
 
 void MenuControl::onHomeBtnCallBack(MBCLICK_TYPE type, void*) {

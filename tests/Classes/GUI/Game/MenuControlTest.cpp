@@ -167,7 +167,8 @@ TEST_F(MenuControlTest, HomeAsksTheGoHomeQuestionAndOnlyYesLeaves) {
     player->popAdPending = false;
     tap(menu->getHomeButton());
     EXPECT_TRUE(player->popAdPending);
-    EXPECT_EQ(dialogText(), getMessageStringID("Item2"));
+    EXPECT_EQ(dialogText(), getMessageStringID("Item3"));
+    EXPECT_NE(getMessageStringID("Item3"), getMessageStringID("Item2"));
     tapDialog("Button_no");
     EXPECT_EQ(UIManager::getInstance()->findForm(WND_MESSAGEBOX), nullptr);
     EXPECT_EQ(Mendora::getInstance()->currentSceneId, SCENE_GAME);
