@@ -85,10 +85,11 @@ TEST_F(ItemWidgetTest, TheTriggerAreaIsTheItemsRectangleOnThePictureEdgesInclude
           Case{{30, 19.5f}, false}, Case{{130.5f, 70}, false}, Case{{80, 120.5f}, false}}) {
         SCOPED_TRACE(testing::Message() << c.offset.x << "," << c.offset.y);
         ItemWidget* smoke = makeTool(ITEM_SMOKE, {320, 200});
-        MonsterWidget* monster = makeMonster(record(ITEM_SMOKE, 1, 3), lowerLeft(smoke) + c.offset, smoke);
+        engine::RefPtr<MonsterWidget> monster(
+            makeMonster(record(ITEM_SMOKE, 1, 3), lowerLeft(smoke) + c.offset, smoke));
         down({320, 200});
         move({320, 200});
-        EXPECT_EQ(smoke->getHitMonster() == monster, c.hits);
+        EXPECT_EQ(smoke->getHitMonster() == monster.get(), c.hits);
         EXPECT_EQ(smoke->getState(), c.hits ? ItemWidget::STATE_RUBBING : ItemWidget::STATE_HELD);
         up({320, 200});
         clock_.step();
@@ -112,7 +113,7 @@ TEST_F(ItemWidgetTest, AMonsterWithNoHitsLeftIsPassedOverForTheNextOne) {
 TEST_F(ItemWidgetTest, TheSprayJumpsOntoItsMonsterAndEachTapHits) {
     ItemWidget* spray = makeTool(ITEM_SPRAY, {320, 150});
     const Vec2 at(300, 600);
-    MonsterWidget* monster = makeMonster(record(ITEM_SPRAY, 1, 3), at, spray);
+    engine::RefPtr<MonsterWidget> monster(makeMonster(record(ITEM_SPRAY, 1, 3), at, spray));
     dragOnto(spray, at);
     EXPECT_EQ(spray->getState(), ItemWidget::STATE_PLACED);
     EXPECT_EQ(notices(notify::kItemTargetTrigger), 1);
@@ -172,7 +173,7 @@ TEST_F(ItemWidgetTest, ThePressWaitsWithABouncingArrowThatATapHides) {
 TEST_F(ItemWidgetTest, AToolWhoseLastMonsterGoesFliesHomeByItselfAndShowsItsStar) {
     ItemWidget* cotton = makeTool(ITEM_COTTON, {320, 150}, {30, 100});
     const Vec2 at(300, 600);
-    MonsterWidget* monster = makeMonster(record(ITEM_COTTON, 1, 1), at, cotton);
+    engine::RefPtr<MonsterWidget> monster(makeMonster(record(ITEM_COTTON, 1, 1), at, cotton));
     dragOnto(cotton, at);
     EXPECT_EQ(cotton->getState(), ItemWidget::STATE_RUBBING);
     // The finger stays still: the pick-up movement ends on the monster and
@@ -343,7 +344,7 @@ TEST_F(ItemWidgetTest, TheSmokeAndTheLightStopTheirOwnLoopsAndLeaveTheKeptEffect
 
     ItemWidget* light = makeTool(ITEM_LIGHT, {320, 150});
     const Vec2 at(300, 500);
-    MonsterWidget* bruise = makeMonster(record(ITEM_LIGHT, 1, 1), at, light);
+    engine::RefPtr<MonsterWidget> bruise(makeMonster(record(ITEM_LIGHT, 1, 1), at, light));
     dragOnto(light, at);
     up(centreOf(light));
     clock_.stepSeconds(0.6);
@@ -376,7 +377,7 @@ TEST_F(ItemWidgetTest, AToolGoingAwayStopsTheLoopsItStarted) {
 TEST_F(ItemWidgetTest, ContinuousRubbingWithTheSmokeScoresAtEveryLoopOfItsHitMovement) {
     ItemWidget* smoke = makeTool(ITEM_SMOKE, {320, 150});
     const Vec2 at(300, 600);
-    MonsterWidget* bite = makeMonster(record(ITEM_SMOKE, 1, 3), at, smoke);
+    engine::RefPtr<MonsterWidget> bite(makeMonster(record(ITEM_SMOKE, 1, 3), at, smoke));
     dragOnto(smoke, at);
     ASSERT_EQ(smoke->getState(), ItemWidget::STATE_RUBBING);
     // A move every frame, a few units to and fro, for three seconds: the hit
@@ -387,7 +388,7 @@ TEST_F(ItemWidgetTest, ContinuousRubbingWithTheSmokeScoresAtEveryLoopOfItsHitMov
         clock_.step();
     }
     EXPECT_EQ(bite->getRemaining(), 0);
-    EXPECT_EQ(smoke->getHitMonster(), bite);
+    EXPECT_EQ(smoke->getHitMonster(), bite.get());
 }
 
 TEST_F(ItemWidgetTest, MagnifierAndMicroscopeOpenTheViewOfTheMarkerTheyTouch) {
@@ -482,7 +483,7 @@ TEST_F(ItemWidgetTest, ACleanedBacteriaViewTakesItsMarkerAwayAndTheLastOneUsesTh
 TEST_F(ItemWidgetTest, AChosenBandAidCoversTheMonsterAndTheToolRisesBackOntoTheTray) {
     ItemWidget* bandAid = makeTool(ITEM_BANDAID, {320, 150});
     const Vec2 at(300, 600);
-    MonsterWidget* cut = makeMonster(record(ITEM_BANDAID, 1, 1), at, bandAid);
+    engine::RefPtr<MonsterWidget> cut(makeMonster(record(ITEM_BANDAID, 1, 1), at, bandAid));
     dragOnto(bandAid, at);
     EXPECT_EQ(notices(notify::kItemTargetBandAid), 1);
     EXPECT_EQ(bandAid->getState(), ItemWidget::STATE_IDLE);
@@ -545,7 +546,7 @@ TEST_F(ItemWidgetTest, ATapDuringARunningHitGivesAFreeHitOrLetsTheMovementRun) {
         targeting_ = 0;
         ItemWidget* tool = makeTool(c.type, {320, 150});
         const Vec2 at(300, 500);
-        MonsterWidget* monster = makeMonster(record(c.type, 1, c.doneNum), at, tool);
+        engine::RefPtr<MonsterWidget> monster(makeMonster(record(c.type, 1, c.doneNum), at, tool));
         dragOnto(tool, at);
         up(centreOf(tool));
         clock_.stepSeconds(0.6);
@@ -580,7 +581,7 @@ TEST_F(ItemWidgetTest, TheShakerSitsAtTheTipOfTheHairAndBendsIt) {
         targeting_ = 0;
         ItemWidget* shaker = makeTool(ITEM_SHAKE, {320, 150});
         const Vec2 at(300, 550);
-        MonsterWidget* hair = makeMonster(record(ITEM_SHAKE, 1, 1, c.hair), at, shaker);
+        engine::RefPtr<MonsterWidget> hair(makeMonster(record(ITEM_SHAKE, 1, 1, c.hair), at, shaker));
         const auto size = hair->getImg()->getContentSize();
         const Vec2 tip(c.tip.x * size.width / 2, c.tip.y * size.height / 2);
         dragOnto(shaker, at);

@@ -80,18 +80,24 @@ protected:
         tools_.push_back(engine::RefPtr<ItemWidget>::adopt(new ItemWidget));
         ItemWidget* tool = tools_.back().get();
         tool->init(picture, MONSTER_SCENE_MAIN, type, starOffset);
-        picture->addTouchEventListener([this, tool](engine::Ref*, engine::ui::Widget::TouchEventType phase) {
-            using Phase = engine::ui::Widget::TouchEventType;
-            if (targeting_ == 1) {
-                if (phase == Phase::BEGAN) tool->TargetBegin();
-                if (phase == Phase::MOVED) tool->TargetMove();
-                if (phase == Phase::ENDED || phase == Phase::CANCELED) tool->TargetEnd();
-                return;
-            }
-            if (phase == Phase::BEGAN) tool->TouchBegin();
-            if (phase == Phase::MOVED) tool->TouchMove();
-            if (phase == Phase::ENDED || phase == Phase::CANCELED) tool->TouchEnd();
-        });
+        // The slot is looked up on every touch: a test may let it go before its picture.
+        picture->addTouchEventListener(
+            [this, picture](engine::Ref*, engine::ui::Widget::TouchEventType phase) {
+                using Phase = engine::ui::Widget::TouchEventType;
+                ItemWidget* tool = nullptr;
+                for (const auto& slot : tools_)
+                    if (slot->getItemImg() == picture) tool = slot.get();
+                if (!tool) return;
+                if (targeting_ == 1) {
+                    if (phase == Phase::BEGAN) tool->TargetBegin();
+                    if (phase == Phase::MOVED) tool->TargetMove();
+                    if (phase == Phase::ENDED || phase == Phase::CANCELED) tool->TargetEnd();
+                    return;
+                }
+                if (phase == Phase::BEGAN) tool->TouchBegin();
+                if (phase == Phase::MOVED) tool->TouchMove();
+                if (phase == Phase::ENDED || phase == Phase::CANCELED) tool->TouchEnd();
+            });
         return tool;
     }
 
