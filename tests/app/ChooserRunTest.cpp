@@ -1,7 +1,7 @@
-// End-to-end runs of the choosers and the screens after a treatment: the
-// shipped scripts treat patient 0 with a band-aid and, after the well-done
-// screen, patient 1 with three gauzes; a locked band-aid is won by a watched
-// video only; the well-done screen's replay starts the same patient afresh.
+// End-to-end runs of the choosers and the screens after a treatment: after
+// patient 0's visit the well-done screen leads to patient 1, treated with
+// three gauzes; a locked band-aid or adornment is won by a watched video
+// only; the well-done screen's replay starts the same patient afresh.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -146,11 +146,11 @@ TEST(ChooserRunTest, AReportOfAVideoNobodyStartedUnlocksNothing) {
     EXPECT_EQ(count(r, "form-close 6 BandAidForm"), 1) << "only when the program ends";
 }
 
-TEST(ChooserRunTest, ShippedScriptsTreatPatientZeroAndAfterTheWellDoneScreenPatientOne) {
+TEST(ChooserRunTest, AfterPatientZerosVisitTheWellDoneScreenLeadsToPatientOneAndThreeGauzes) {
     REQUIRE_CONTENT();
     ProgramRun p;
-    std::string first = shipped("perfect-0.mendora");
-    std::string second = shipped("perfect-1.mendora");
+    std::string first = shipped("play-0.mendora");
+    std::string second = shipped("next-1.mendora");
     ASSERT_FALSE(first.empty() || second.empty());
     ProgramResult r = p.runScript(first + second);
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -158,9 +158,9 @@ TEST(ChooserRunTest, ShippedScriptsTreatPatientZeroAndAfterTheWellDoneScreenPati
                                       "form-close 16 ShaBuForm"};
     std::vector<std::string> order = {"form-open 6 BandAidForm",
                                       "notify SetBandAidImg null",
-                                      "item-use 3 2",
                                       "form-open 15 PerfectForm",
                                       "form-open 4 DrawForm",
+                                      "setting girlIsOpen true",
                                       "form-open 20 WellDoneForm",
                                       "music-play Sound/android/music-play.ogg loop=1",
                                       "status 3",
@@ -170,8 +170,7 @@ TEST(ChooserRunTest, ShippedScriptsTreatPatientZeroAndAfterTheWellDoneScreenPati
     order.push_back("form-open 15 PerfectForm");
     EXPECT_TRUE(r.tracedInOrder(order)) << ::testing::PrintToString(r.trace);
     EXPECT_EQ(count(r, "form-open 18 VideoForm"), 0) << "free tiles only";
-    for (const char* shot :
-         {"perfect-0/02-bandaid-on.png", "perfect-1/05-gauze-on.png", "perfect-1/06-perfect.png"})
+    for (const char* shot : {"next-1/04-gauze-on.png", "next-1/05-gauze-on.png", "next-1/06-perfect.png"})
         EXPECT_TRUE(std::filesystem::exists(p.path(shot))) << shot;
 }
 
