@@ -218,6 +218,41 @@ TEST_F(GameFormTest, PhotoIsTheLayoutWithoutTheTrayFurniture) {
         EXPECT_TRUE(engine::ui::Helper::seekWidgetByName(form->getRootLayout(), name)->isVisible()) << name;
 }
 
+TEST_F(GameFormTest, ToolNoticesOpenTheirSideScreensOnTheScene) {
+    struct Case {
+        const char* notification;
+        int role;
+        int tool;  // held when the notice comes
+        WINDOW_ID opens;
+        int targeting;
+    };
+    const Case cases[] = {
+        {notify::kItemTargetBandAid, ROLE_BOY, ITEM_BANDAID, WND_BANDAID, GameForm::TARGETING_WAITING},
+        {notify::kItemTargetShaBu, ROLE_GIRL, ITEM_GAUZE, WND_SHABU, GameForm::TARGETING_WAITING},
+        {notify::kZoomFormOpen, ROLE_WAITER, ITEM_MAGNIFIER, WND_ZOOM, GameForm::TARGETING_FREE},
+        {notify::kBacteriaFormOpen, ROLE_DARK_SKINNED, ITEM_MICROSCOPE, WND_BACTERIA,
+         GameForm::TARGETING_FREE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.notification);
+        GameForm* form = openGame(c.role);
+        ASSERT_NE(form, nullptr);
+        player()->bacteriaScene = MONSTER_SCENE_BACTERIA_A;
+        touchTool(form, c.tool, TouchType::BEGAN);
+        ASSERT_EQ(form->getCurrentItem(), form->getItemWidget(c.tool));
+        post(c.notification);
+        Form* opened = UIManager::getInstance()->findForm(c.opens);
+        ASSERT_NE(opened, nullptr);
+        EXPECT_EQ(opened->getParent(), clock_.scene());
+        EXPECT_EQ(form->getTargeting(), c.targeting);
+        // The views take the hint away; a chooser leaves it up until its pick.
+        EXPECT_EQ(form->getTipImage()->isVisible(), c.targeting == GameForm::TARGETING_WAITING);
+        clock_.scene()->removeAllChildrenWithCleanup(true);
+        clock_.step();
+        ASSERT_EQ(UIManager::getInstance()->findForm(c.opens), nullptr);
+    }
+}
+
 // --- The tray and its pages ---
 
 TEST_F(GameFormTest, PageCountFollowsTheToolsAndTheZoomViewsTools) {

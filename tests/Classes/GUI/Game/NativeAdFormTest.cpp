@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "Classes/GUI/Game/NativeAdForm.h"
@@ -92,4 +94,16 @@ TEST_F(NativeAdFormTest, WithATreatmentAlreadyOpenItOnlyLeaves) {
     EXPECT_EQ(open(WND_GAME), earlier);
     EXPECT_EQ(open(WND_CASE), nullptr);
     EXPECT_EQ(tracedWithPrefix("notify NOT_POPAD_SHOW"), 0);
+}
+
+TEST_F(NativeAdFormTest, ACaseCardThatCannotBeBuiltLeavesTheTreatmentOpen) {
+    std::filesystem::path broken = dataDir_ / "broken";
+    std::filesystem::create_directories(broken);
+    std::ofstream(broken / "UI_Case.json") << "[1, 2";
+    engine::FileUtils::getInstance()->addSearchPath(broken.string(), true);
+    ASSERT_NE(openLoading(ROLE_BOY), nullptr);
+    clock_.stepSeconds(4.1);
+    EXPECT_NE(open(WND_GAME), nullptr);
+    EXPECT_EQ(open(WND_CASE), nullptr);
+    EXPECT_TRUE(traced("notify NOT_POPAD_SHOW null"));
 }
