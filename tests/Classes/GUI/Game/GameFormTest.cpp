@@ -211,6 +211,7 @@ TEST_F(GameFormTest, PhotoIsTheLayoutWithoutTheTrayFurniture) {
     EXPECT_EQ(photo->getPixelFormat(), engine::PixelFormat::RGB565);
     EXPECT_EQ(photo->getPixelsWide(), 640);
     EXPECT_EQ(photo->getPixelsHigh(), 960);
+    EXPECT_TRUE(photo->saveToFile("treatment-photo.png", false));
     // Afterwards the screen looks as before: page 1 has no return button.
     EXPECT_TRUE(form->getNextButton()->isVisible());
     EXPECT_FALSE(form->getReturnButton()->isVisible());
