@@ -199,6 +199,15 @@ TEST_F(ItemWidgetTest, AToolWhoseLastMonsterGoesFliesHomeByItselfAndShowsItsStar
     clock_.stepSeconds(0.6);
     EXPECT_TRUE(cotton->getStar()->isVisible());
     EXPECT_EQ(notices(notify::kHideItemTips), 0);
+    // Picked up again, the finished tool hides its star until it is back.
+    down(centreOf(cotton));
+    EXPECT_EQ(cotton->getStar()->getOpacity(), 0);
+    move(centreOf(cotton) + Vec2(0, 200));
+    up(centreOf(cotton));
+    clock_.stepSeconds(0.6);
+    EXPECT_EQ(cotton->getItemImg()->getPosition(), Vec2(320, 150));
+    EXPECT_EQ(cotton->getStar()->getOpacity(), 255);
+    EXPECT_EQ(notices(notify::kHideItemTips), 0);
 }
 
 TEST_F(ItemWidgetTest, AToolFlyingHomeIgnoresTouchesUntilItArrives) {
