@@ -280,7 +280,7 @@ void MonsterWidget::runProcess(int process) {
 }
 
 void MonsterWidget::onHitComplete() {
-    if (remaining_ > 0) return;
+    if (remaining_ > 0 || !img_) return;
     SoundManage::getInstance()->playSound(
         hitItem_ && hitItem_->getType() == ITEM_ZOOM_SPRAY ? SOUND_SIWANG : SOUND_ITEM_COMPLETE, false,
         false);
