@@ -37,8 +37,8 @@ public:
         IconPlace iconPlace;
         /// SOUND_BUTTON on a tile tap.
         bool tapSound;
-        /// The player's choice is written at every tap, locked or not (so an
-        /// unlock knows it); otherwise only when a tile is picked.
+        /// The player's choice is written at every tap, locked tile or not;
+        /// otherwise only when a tile is picked.
         bool chooseOnTap;
         const char* pickNotice;
         /// Posted after the chooser closed on a pick; may be null.
