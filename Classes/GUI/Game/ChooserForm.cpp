@@ -45,6 +45,8 @@ bool ChooserForm::init() {
     reorderChild(rootLayout, 1);
 
     const Size win = Director::getInstance()->getWinSize();
+    // The dim and the touch guard of the layout cover a screen of any height.
+    rootLayout->setContentSize(win);
     if (style_.bannerStrip) {
         auto bannerHeight = static_cast<float>(LumJni::getInstance()->GetBannerHeight());
         addChild(LayerColor::create(Color4B(255, 255, 255, 255), win.width, bannerHeight), 10);

@@ -32,6 +32,8 @@ bool VideoForm::init() {
     if (!loadRootLayout(kLayoutFile)) return false;
 
     const Size win = Director::getInstance()->getWinSize();
+    // The dim and the touch guard of the layout cover a screen of any height.
+    rootLayout->setContentSize(win);
     auto bannerHeight = static_cast<float>(LumJni::getInstance()->GetBannerHeight());
     addChild(LayerColor::create(Color4B(255, 255, 255, 255), win.width, bannerHeight), 10);
 

@@ -37,6 +37,8 @@ bool WellDoneForm::init() {
     if (!Form::init()) return false;
     const Size win = Director::getInstance()->getWinSize();
     if (!loadRootLayout(kLayoutFile)) return false;
+    // The dim and the touch guard of the layout cover a screen of any height.
+    rootLayout->setContentSize(win);
 
     panel = ui::Helper::seekWidgetByName(rootLayout, "Image_bg");
     if (!panel) {

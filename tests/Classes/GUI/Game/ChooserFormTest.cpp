@@ -310,3 +310,29 @@ TEST_F(ChooserFormTest, TilesWithoutAUsableTagAreLeftOutWithALogLine) {
     EXPECT_EQ(player()->adornIndex, 1);
     EXPECT_EQ(openForm(WND_ADORN), nullptr);
 }
+
+TEST_F(ChooserFormTest, OnATallScreenTheChooserStillTakesEveryTouchAboveIt) {
+    clock_.director()->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::SHOW_ALL);
+    computeDesignSize(640, 1136);
+    // What lies under the chooser: here a widget as big as the screen.
+    auto* below = engine::ui::Widget::create();
+    below->ignoreContentAdaptWithSize(false);
+    below->setContentSize(engine::Size(640, 1136));
+    below->setAnchorPoint(engine::Vec2(0, 0));
+    below->setTouchEnabled(true);
+    int reached = 0;
+    below->addTouchEventListener([&reached](engine::Ref*, Widget::TouchEventType) { ++reached; });
+    clock_.scene()->addChild(below, -1);
+    for (const Kind& kind : kKinds) {
+        SCOPED_TRACE(kind.name);
+        ChooserForm* form = open(kind);
+        ASSERT_NE(form, nullptr);
+        for (float y : {1000.0f, 1120.0f}) {
+            engine::EventDispatcher::getInstance()->dispatchTouchBegan(1, engine::Vec2(320, y));
+            engine::EventDispatcher::getInstance()->dispatchTouchEnded(1, engine::Vec2(320, y));
+        }
+        EXPECT_EQ(reached, 0);
+        form->removeFromParent(true);
+        clock_.step();
+    }
+}
