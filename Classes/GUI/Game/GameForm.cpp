@@ -320,8 +320,13 @@ void GameForm::onItemImgTouch(Ref* sender, TouchType type) {
     if (type == TouchType::BEGAN) {
         showTips();
         currentItem->TouchBegin();
-        if (const Item* item = currentItem->getItem(); item && patient)
+        if (const Item* item = currentItem->getItem(); item && patient) {
+            if (!patient->hasExpression(item->RoleAniType))
+                log("Config/Item.json: tool %d: \"RoleAniType\" %d is no face of the patient; it keeps its "
+                    "face",
+                    item->ID, item->RoleAniType);
             patient->setExpression(item->RoleAniType);
+        }
     } else if (type == TouchType::MOVED) {
         currentItem->TouchMove();
     } else {

@@ -4,6 +4,7 @@
 #include "Classes/SoundManage.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/Bone.h"
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
 
 namespace {
@@ -11,6 +12,14 @@ constexpr float kBlinkInterval = 10.0f;
 constexpr const char* kBlinkKey = "PlayerControl.blink";
 
 Player* currentPlayer() { return EntityMgr::getInstance()->getPlayer(); }
+
+// The animation of `face` in the role's "Ani" list, or -1 when the list has
+// none (a short list is bad content, not a reason to stop the game).
+int faceAni(const Role& role, int face) {
+    constexpr int kMostFaces = 5;
+    if (face < 0 || face >= kMostFaces || static_cast<size_t>(face) >= role.Ani.size()) return -1;
+    return role.Ani[static_cast<size_t>(face)];
+}
 }  // namespace
 
 engine::RefPtr<PlayerControl> PlayerControl::instance_;
@@ -37,7 +46,11 @@ bool PlayerControl::init() {
     Player* player = currentPlayer();
     Role* role = player ? player->getCurrRole() : nullptr;
     if (!role) return true;
-    armature = player->getAnimationArmature(role->getAniID(EXPRESSION_NORMAL));
+    if (role->Ani.size() <= EXPRESSION_CLOSE_EYES)
+        engine::log("Config/Role.json: role %d: \"Ani\" has %zu of the 4 faces; the patient skips the others",
+                    role->ID, role->Ani.size());
+    int normal = faceAni(*role, EXPRESSION_NORMAL);
+    armature = normal < 0 ? nullptr : player->getAnimationArmature(normal);
     if (!armature) return true;
     armature->getAnimation()->setMovementEventListener(
         [this](engine::armature::Armature* source, engine::armature::MovementEventType type,
@@ -69,12 +82,20 @@ void PlayerControl::startClocks() {
 void PlayerControl::runRoleAnimation(int face) {
     Player* player = currentPlayer();
     Role* role = player ? player->getCurrRole() : nullptr;
-    if (!armature || !role) return;
-    std::string movement = player->getAnimationName(role->getAniID(face));
+    int ani = role ? faceAni(*role, face) : -1;
+    if (!armature || ani < 0) return;
+    std::string movement = player->getAnimationName(ani);
     if (!movement.empty()) armature->getAnimation()->play(movement);
 }
 
+bool PlayerControl::hasExpression(int face) const {
+    Player* player = currentPlayer();
+    Role* role = player ? player->getCurrRole() : nullptr;
+    return role && faceAni(*role, face) >= 0;
+}
+
 void PlayerControl::setExpression(int face) {
+    if (!hasExpression(face)) return;
     expression = face;
     runRoleAnimation(face);
 }

@@ -35,7 +35,10 @@ public:
     /// Plays the movement of the role's animation for `expression`; the stored
     /// expression and the idle flag stay as they are.
     void runRoleAnimation(int expression);
-    /// Stores `expression` as the face to return to, and plays it.
+    /// The current role has an animation for `expression`.
+    bool hasExpression(int expression) const;
+    /// Stores `expression` as the face to return to, and plays it; a face the
+    /// role has no animation for changes nothing.
     void setExpression(int expression);
     /// Stops the armature, plays the normal face and becomes idle.
     void stopRoleAnimation();

@@ -342,8 +342,13 @@ TEST_F(GameFormTest, TrayEntriesTheConfigurationCannotBackAreLeftOutAndLogged) {
     EXPECT_TRUE(log.has({"Config/Role.json", "99"})) << log.all();
     EXPECT_TRUE(log.has({"Config/Role.json", "InitPos"})) << log.all();
     EXPECT_TRUE(log.has({"Config/Role.json", "twice"})) << log.all();
+    player()->getItemList()->getItemByID(ITEM_SHOWER)->RoleAniType = 9;
+    touchTool(form, ITEM_SHOWER, TouchType::BEGAN);
+    touchTool(form, ITEM_SHOWER, TouchType::ENDED);
+    EXPECT_TRUE(log.has({"Config/Item.json", "RoleAniType"})) << log.all();
+    EXPECT_EQ(form->getPatient()->getExpression(), EXPRESSION_NORMAL);
     form->onItemImgTouch(nullptr, TouchType::BEGAN);  // no sender: nothing to route
-    EXPECT_EQ(form->getCurrentItem(), nullptr);
+    EXPECT_EQ(form->getCurrentItem(), form->getItemWidget(ITEM_SHOWER));
 }
 
 TEST_F(GameFormTest, UnreadableLayoutStillGivesAPatientWithItsMonsters) {

@@ -6,6 +6,7 @@
 #include "Classes/GUI/Game/TreatmentTestEnv.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/Bone.h"
+#include "support/LogCapture.h"
 
 using engine::Vec2;
 
@@ -102,6 +103,28 @@ TEST_F(PlayerControlTest, BlinksEveryTenSecondsOnlyWhileIdle) {
     EXPECT_FALSE(patient->isIdle());
     clock_.stepSeconds(0.5);
     EXPECT_EQ(movement(patient), "Ani_normal") << "after a blink the patient goes back to its face";
+}
+
+TEST_F(PlayerControlTest, ARoleMissingFacesPlaysWhatItHasAndNeverStopsTheGame) {
+    Role* boy = player()->getRoleList()->getRoleByID(ROLE_BOY);
+    boy->Ani = {200};  // the normal face only
+    engine::testing::LogCapture log;
+    PlayerControl* patient = patientOf(ROLE_BOY);
+    ASSERT_NE(patient->getArmature(), nullptr);
+    EXPECT_TRUE(log.has({"Config/Role.json", "\"Ani\""})) << log.all();
+    EXPECT_FALSE(patient->hasExpression(EXPRESSION_SAD));
+    patient->setExpression(EXPRESSION_SAD);
+    EXPECT_EQ(patient->getExpression(), EXPRESSION_NORMAL);
+    patient->setExpression(-1);
+    patient->playRoleAnimation(EXPRESSION_HAPPY);
+    clock_.stepSeconds(21);  // two blink ticks with no blink to play
+    EXPECT_EQ(movement(patient), "Ani_normal");
+    EXPECT_EQ(tracedWithPrefix("assert "), 0);
+
+    boy->Ani.clear();
+    patient = patientOf(ROLE_BOY);
+    EXPECT_EQ(patient->getArmature(), nullptr) << "no face at all: an empty patient";
+    EXPECT_EQ(tracedWithPrefix("assert "), 0);
 }
 
 TEST_F(PlayerControlTest, SpeaksWithTheVoiceOfItsRole) {
