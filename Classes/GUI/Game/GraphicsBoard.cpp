@@ -247,22 +247,25 @@ void GraphicsBoard::putOnLayer(const BoardHistory::Patch& patch) {
     render_texture_->end();
 }
 
-bool GraphicsBoard::Undo() {
-    if (step_open_) EndHistoryStep();
-    if (!history_ || !render_texture_) return false;
-    std::optional<BoardHistory::Patch> patch = history_->undo();
-    if (!patch) return false;
-    putOnLayer(*patch);
-    return true;
-}
+bool GraphicsBoard::Undo() { return travel(true); }
 
-bool GraphicsBoard::Redo() {
-    if (step_open_) EndHistoryStep();
-    if (!history_ || !render_texture_) return false;
-    std::optional<BoardHistory::Patch> patch = history_->redo();
-    if (!patch) return false;
-    putOnLayer(*patch);
-    return true;
+bool GraphicsBoard::Redo() { return travel(false); }
+
+bool GraphicsBoard::travel(bool back) {
+    // A finger still on the board (another one pressed the button): what it
+    // drew so far is a step of its own, and what it draws next is the next one.
+    const bool wasOpen = step_open_;
+    if (wasOpen) EndHistoryStep();
+    bool moved = false;
+    if (history_ && render_texture_) {
+        std::optional<BoardHistory::Patch> patch = back ? history_->undo() : history_->redo();
+        if (patch) {
+            putOnLayer(*patch);
+            moved = true;
+        }
+    }
+    step_open_ = wasOpen;
+    return moved;
 }
 
 void GraphicsBoard::ClearHistory() {

@@ -75,8 +75,8 @@ public:
     void BeginHistoryStep();
     /// Closes the open step and keeps what it changed.
     void EndHistoryStep();
-    /// Takes the last step back (an open step is closed first). False when
-    /// there is nothing to undo.
+    /// Takes the last step back (an open step is closed first and a new one
+    /// opened after). False when there is nothing to undo.
     bool Undo();
     /// Does the last undone step again. False when there is nothing to redo.
     bool Redo();
@@ -115,6 +115,8 @@ private:
     std::vector<uint32_t> readLayer(const PixelRect& area);
     /// Puts a rectangle of pixels on the layer as they are.
     void putOnLayer(const BoardHistory::Patch& patch);
+    /// Undo (`back`) or redo.
+    bool travel(bool back);
 
     engine::Sprite* native_sprite_ = nullptr;  // not owned: a child of the board
     engine::RefPtr<engine::Sprite> graphics_sprite_;

@@ -271,3 +271,19 @@ TEST_F(GraphicsBoardTest, UndoTakesEachStepBackExactlyAndRedoBringsItBack) {
     EXPECT_EQ(board->history()->undoCount(), 5u);
     EXPECT_COLOR_NEAR(layerAt(board, 600, 900), Color4B(242, 255, 83, 255));
 }
+
+TEST_F(GraphicsBoardTest, AnUndoDuringAStrokeTakesBackWhatItDrewAndTheRestIsOneNewStep) {
+    GraphicsBoard* board = makeBoard(Color4B(115, 106, 236, 255));
+    ASSERT_NE(board, nullptr);
+    board->BeginHistoryStep();
+    board->BrushMoveByDrawnode(Vec2(100, 100), Vec2(200, 100));
+    ASSERT_TRUE(board->Undo());  // a second finger on the undo button
+    EXPECT_COLOR_NEAR(layerAt(board, 150, 100), kClear);
+    board->BrushMoveByDrawnode(Vec2(200, 100), Vec2(300, 100));
+    board->BrushMoveByDrawnode(Vec2(300, 100), Vec2(400, 100));
+    board->EndHistoryStep();
+    EXPECT_EQ(board->history()->undoCount(), 1u) << "the rest of the stroke is one step, not one per segment";
+    EXPECT_FALSE(board->CanRedo()) << "drawing on drops the undone part";
+    ASSERT_TRUE(board->Undo());
+    EXPECT_COLOR_NEAR(layerAt(board, 350, 100), kClear);
+}
