@@ -578,9 +578,7 @@ Armature* GameForm::createArmature(int aniId) {
 }
 
 void GameForm::showTimeAni() {
-    if (!clock) {
-        clock = createArmature(kClockAni);
-        if (!clock) return;
+    if (!clock && (clock = createArmature(kClockAni))) {
         const Size& visible = Director::getInstance()->getVisibleSize();
         clock->setPosition(Vec2(visible.width * 0.5f, visible.height * 0.9f));
         addChild(clock, 10);
@@ -589,8 +587,16 @@ void GameForm::showTimeAni() {
         clock->getAnimation()->setFrameEventListener(
             [this](armature::Bone*, const std::string& event, int, int) { onClockFrameEvent(event); });
     }
+    const std::string movement = player()->getAnimationName(kClockAni);
+    if (!clock || !clock->getAnimation()->hasMovement(movement)) {
+        // Waiting for a clock that never ends would leave the tray shut for good.
+        log("Config/Ani.json: the clock (animation %d) can't be played; the band-aid or gauze needs no wait",
+            kClockAni);
+        onClockMovement(MovementEventType::COMPLETE);
+        return;
+    }
     clock->setVisible(true);
-    clock->getAnimation()->play(player()->getAnimationName(kClockAni));
+    clock->getAnimation()->play(movement);
     stopClockSound();  // a second band-aid before the first clock rang
     SoundManage* sound = SoundManage::getInstance();
     sound->playSound(SOUND_TIME, true, true);
@@ -622,8 +628,10 @@ void GameForm::onClockMovement(MovementEventType type) {
     if (isCoverTool(currentItem->getType())) {
         targeting = TARGETING_FREE;
         hideTips();
-        clock->getAnimation()->stop();
-        clock->setVisible(false);
+        if (clock) {
+            clock->getAnimation()->stop();
+            clock->setVisible(false);
+        }
     }
     playSound(SOUND_NAOLING);
 }

@@ -539,6 +539,18 @@ TEST_F(GameFormTest, ClockTicksFiveSecondsRingsAndLetsTheTrayGo) {
     EXPECT_EQ(effects("naoling.ogg"), 2);
 }
 
+TEST_F(GameFormTest, ClockThatCannotPlayLetsTheTrayGoAtOnce) {
+    GameForm* form = openGame(ROLE_BOY);
+    ASSERT_NE(form, nullptr);
+    player()->getAniList()->getAniByID(33)->AniName = "no such movement";
+    engine::testing::LogCapture log;
+    pickAndPutDown(form, ITEM_BANDAID);
+    post(notify::kSetBandAidImg);
+    EXPECT_EQ(form->getTargeting(), GameForm::TARGETING_FREE);
+    EXPECT_TRUE(log.has({"Config/Ani.json", "33"})) << log.all();
+    EXPECT_EQ(tracedWithPrefix("effect-play Sound/android/time.ogg"), 0);
+}
+
 TEST_F(GameFormTest, TickingStopsAtTheAlarmAndWhenTheFormLeavesEvenWithTheSoundSwitchedOff) {
     struct Case {
         const char* label;
