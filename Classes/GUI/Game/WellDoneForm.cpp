@@ -73,6 +73,9 @@ bool WellDoneForm::init() {
     } else {
         log("%s: no \"Button_next\"; the next patient is not offered here", kLayoutFile);
     }
+    // The back key is off while this screen is up: without either button
+    // there would be no way out of it.
+    if (!resetButton && !nextButton) return false;
 
     NodeElasticAppear(panel, nullptr, 0);
     NodeElasticAppear(title, nullptr, 0.1f);

@@ -3,9 +3,13 @@
 // from the loading screen with a fresh treatment.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "Classes/GUI/Game/NativeAdForm.h"
 #include "Classes/GUI/Game/WellDoneForm.h"
 #include "GameScreenTestEnv.h"
+#include "support/LogCapture.h"
 
 using engine::EventKeyboard;
 
@@ -141,4 +145,19 @@ TEST_F(WellDoneFormTest, ReplayClearsTheVisitAndStartsTheSamePatientFromTheLoadi
     ASSERT_NE(loading, nullptr);
     EXPECT_EQ(loading->getParent(), clock_.scene());
     EXPECT_EQ(loading->getLocalZOrder(), 100);
+}
+
+TEST_F(WellDoneFormTest, ALayoutWithNeitherButtonIsNotShownSoTheBackKeyStaysOn) {
+    std::filesystem::path changed = dataDir_ / "changed";
+    std::filesystem::create_directories(changed);
+    std::ofstream(changed / "UI_WellDone.json") << R"({"size": [640, 960], "root": {"type": "Layout",
+        "name": "Panel_root", "size": [640, 960], "children": [{"type": "ImageView", "name": "Image_bg",
+        "image": "panel_welldone.png", "position": [320, 500]}]}})";
+    engine::FileUtils::getInstance()->addSearchPath(changed.string(), true);
+    engine::testing::LogCapture log;
+    EXPECT_EQ(UIFactory::getInstance()->showWellDoneForm(), nullptr);
+    EXPECT_TRUE(log.has({"UI_WellDone.json", "Button_next"})) << log.all();
+    clock_.step();
+    EXPECT_EQ(openForm(WND_WELLDONE), nullptr);
+    EXPECT_TRUE(player()->backKeyEnabled);
 }
