@@ -447,9 +447,18 @@ void GameForm::onItemTargerRelease(Ref* /*object*/) {
 
 void GameForm::onItemBandAid(Ref* /*object*/) {
     targeting = TARGETING_WAITING;
-    Scene* scene = controllerScene();
-    if (BandAidForm* chooser = UIFactory::getInstance()->showBandAidForm(); chooser && scene)
-        scene->addChild(chooser);
+    Form* chooser = UIFactory::getInstance()->showBandAidForm();
+    openChooser(chooser, WND_BANDAID);
+}
+
+void GameForm::openChooser(Form* chooser, WINDOW_ID id) {
+    if (chooser) {
+        if (Scene* scene = controllerScene()) scene->addChild(chooser);
+        return;
+    }
+    // A chooser that could not be built never answers: the tool goes back
+    // to the tray as if the child had closed it.
+    if (!UIManager::getInstance()->findForm(id)) moveUpCallback(nullptr);
 }
 
 void GameForm::bandAidCallback(Ref* /*object*/) {
@@ -462,9 +471,8 @@ void GameForm::bandAidCallback(Ref* /*object*/) {
 
 void GameForm::onItemShaBu(Ref* /*object*/) {
     targeting = TARGETING_WAITING;
-    Scene* scene = controllerScene();
-    if (ShaBuForm* chooser = UIFactory::getInstance()->showShaBuForm(); chooser && scene)
-        scene->addChild(chooser);
+    Form* chooser = UIFactory::getInstance()->showShaBuForm();
+    openChooser(chooser, WND_SHABU);
 }
 
 void GameForm::shaBuCallback(Ref* /*object*/) {

@@ -128,6 +128,9 @@ private:
     /// Stops the clock's ticking if it still plays.
     void stopClockSound();
     engine::armature::Armature* createArmature(int aniId);
+    /// Puts a chooser the factory made on the scene; without one (and none
+    /// open) the tool goes back to the tray.
+    void openChooser(Form* chooser, WINDOW_ID id);
 
     MenuControl* menu = nullptr;  // not owned: a child of this form
     std::array<ItemWidget, ITEM_TYPE_COUNT> items;

@@ -254,6 +254,19 @@ TEST_F(GameFormTest, ToolNoticesOpenTheirSideScreensOnTheScene) {
     }
 }
 
+TEST_F(GameFormTest, AChooserThatCannotBeBuiltSendsTheToolBackInsteadOfWaitingForIt) {
+    std::filesystem::path broken = dataDir_ / "broken";
+    std::filesystem::create_directories(broken);
+    std::ofstream(broken / "UI_Band_Aid.json") << "{";
+    engine::FileUtils::getInstance()->addSearchPath(broken.string(), true);
+    GameForm* form = openGame(ROLE_BOY);
+    ASSERT_NE(form, nullptr);
+    pickAndPutDown(form, ITEM_BANDAID);
+    post(notify::kItemTargetBandAid);
+    EXPECT_EQ(UIManager::getInstance()->findForm(WND_BANDAID), nullptr);
+    EXPECT_EQ(form->getTargeting(), GameForm::TARGETING_FREE) << "the tray is free again";
+}
+
 // --- The tray and its pages ---
 
 TEST_F(GameFormTest, PageCountFollowsTheToolsAndTheZoomViewsTools) {
