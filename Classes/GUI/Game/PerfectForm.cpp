@@ -56,10 +56,14 @@ bool PerfectForm::init() {
     panel->setScale(SCALE_W, SCALE_H);
     panel->setPosition(Vec2(panel->getPositionX() * SCALE_W, panel->getPositionY() * SCALE_H));
 
-    if (ui::Widget* next = ui::Helper::seekWidgetByName(panel, "Button_Next"))
-        next->addTouchEventListener(touchHandler(&PerfectForm::btnNextCallBack));
-    else
-        log("%s: no \"Button_Next\"; the perfect screen has no way on", kLayoutFile);
+    // The back key is not heard here: without its button this screen would
+    // be a dead end, so it is not shown at all.
+    ui::Widget* next = ui::Helper::seekWidgetByName(panel, "Button_Next");
+    if (!next) {
+        log("%s: no \"Button_Next\"; the perfect screen would have no way on", kLayoutFile);
+        return false;
+    }
+    next->addTouchEventListener(touchHandler(&PerfectForm::btnNextCallBack));
 
     Player* player = EntityMgr::getInstance()->getPlayer();
     Role* role = player ? player->getCurrRole() : nullptr;

@@ -2,12 +2,16 @@
 // no back key, and its next button on to the decoration stage.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "Classes/Entity/Role.h"
 #include "Classes/GUI/Game/DrawForm.h"
 #include "Classes/GUI/Game/PerfectForm.h"
 #include "GameScreenTestEnv.h"
 #include "engine/armature/Armature.h"
 #include "engine/ui/ImageView.h"
+#include "support/LogCapture.h"
 
 using engine::EventKeyboard;
 
@@ -85,4 +89,17 @@ TEST_F(PerfectFormTest, WithADrawFormAlreadyOpenThePerfectScreenStays) {
     form->showDrawForm(0);
     EXPECT_EQ(openForm(WND_PERFECT), form);
     EXPECT_EQ(openForm(WND_DRAW), draw);
+}
+
+TEST_F(PerfectFormTest, ALayoutWithoutTheNextButtonIsNotShown) {
+    std::filesystem::path changed = dataDir_ / "changed";
+    std::filesystem::create_directories(changed);
+    std::ofstream(changed / "UI_Perfect.json") << R"({"size": [640, 960], "root": {"type": "Layout",
+        "name": "Panel_root", "size": [640, 960], "children": [{"type": "ImageView", "name": "Image_bg",
+        "image": "panel_perfect.png", "position": [320, 500]}]}})";
+    engine::FileUtils::getInstance()->addSearchPath(changed.string(), true);
+    engine::testing::LogCapture log;
+    EXPECT_EQ(openPerfect(), nullptr);
+    EXPECT_TRUE(log.has({"UI_Perfect.json", "Button_Next"})) << log.all();
+    EXPECT_EQ(openForm(WND_PERFECT), nullptr);
 }
