@@ -42,7 +42,7 @@ public:
     };
 
     GameForm();
-    /// Removes the observers; the accelerometer wait and the clock's sound end with the form.
+    /// Removes the observers and calls off a shake wait.
     ~GameForm() override;
 
     bool init() override;
