@@ -51,12 +51,25 @@ bool haveDisplay() {
     return envSet("DISPLAY") || envSet("WAYLAND_DISPLAY");
 }
 
+// Every asset folder holds the configuration records and the layouts; a
+// folder without them would start a game with a blank home screen.
+bool isAssetFolder(const fs::path& dir) {
+    std::error_code ec;
+    return fs::is_directory(dir / "Config", ec) && fs::is_directory(dir / "UI", ec);
+}
+
 // The asset folder asked for, or the one of this build, or ./assets.
 bool findAssets(const std::string& given, std::string& out, std::string& error) {
     std::error_code ec;
     if (!given.empty()) {
         if (!fs::is_directory(given, ec)) {
             error = "the asset folder " + given + " does not exist";
+            return false;
+        }
+        if (!isAssetFolder(given)) {
+            error = given +
+                    " is not an asset folder: it needs Config/ and UI/ (give the built assets, such as " +
+                    "build/release/assets)";
             return false;
         }
         out = fs::absolute(given, ec).string();
@@ -67,7 +80,7 @@ bool findAssets(const std::string& given, std::string& out, std::string& error) 
     // package was unpacked: <prefix>/bin/mendora and <prefix>/share/mendora/assets.
     fs::path installed = executableDir().parent_path() / "share" / "mendora" / "assets";
     for (const fs::path& candidate : {built, installed, fs::current_path(ec) / "assets"})
-        if (fs::is_directory(candidate, ec)) {
+        if (isAssetFolder(candidate)) {
             out = candidate.string();
             return true;
         }

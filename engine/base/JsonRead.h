@@ -21,15 +21,32 @@ namespace engine::json {
 
 using Json = rapidjson::Value;
 
+/// "LINE:COLUMN" of byte `offset` of `text`, both counted from 1 as editors
+/// show them; a column counts characters, not the bytes of UTF-8 sequences.
+inline std::string textPosition(std::string_view text, size_t offset) {
+    size_t line = 1, column = 1;
+    for (size_t i = 0; i < offset && i < text.size(); ++i) {
+        auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\n') {
+            ++line;
+            column = 1;
+        } else if ((c & 0xC0) != 0x80) {
+            ++column;
+        }
+    }
+    return std::to_string(line) + ":" + std::to_string(column);
+}
+
 /// Parses a whole file's text. The parse is iterative, so a deeply nested
 /// document cannot exhaust the stack. On a syntax error it logs
-/// "KIND FILE: not valid JSON at offset N: why" and returns false.
+/// "FILE:LINE:COLUMN: not valid JSON: why" (KIND says what the file is for)
+/// and returns false.
 inline bool parseDocument(rapidjson::Document& doc, std::string_view text, const char* kind,
                           const std::string& fileName) {
     doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
     if (!doc.HasParseError()) return true;
-    log("%s %s: not valid JSON at offset %zu: %s", kind, fileName.c_str(), doc.GetErrorOffset(),
-        rapidjson::GetParseError_En(doc.GetParseError()));
+    log("%s:%s: not valid JSON (%s): %s", fileName.c_str(), textPosition(text, doc.GetErrorOffset()).c_str(),
+        kind, rapidjson::GetParseError_En(doc.GetParseError()));
     return false;
 }
 

@@ -203,6 +203,16 @@ TEST(ProgramTest, BadInputIsReportedWithWhereAndExitsNonZero) {
          nullptr,
          2,
          "the asset folder /nonexistent/assets does not exist"},
+        {"folder that is not an asset folder",
+         {"--headless", "--assets", "notassets", "--frames", "1"},
+         nullptr,
+         2,
+         "notassets is not an asset folder: it needs Config/ and UI/"},
+        {"validate of a folder that is not an asset folder",
+         {"--validate", "--assets", "notassets"},
+         nullptr,
+         2,
+         "notassets is not an asset folder"},
         {"trace that cannot be written",
          {"--headless", "--assets", assets, "--trace", "/proc/no/trace.txt", "--frames", "1"},
          nullptr,
@@ -238,6 +248,7 @@ TEST(ProgramTest, BadInputIsReportedWithWhereAndExitsNonZero) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ProgramRun p;
+        p.write("notassets/notes.txt", "a folder, but no content in it\n");
         if (c.script) p.write("test.mendora", c.script);
         ProgramResult r = p.run(c.args);
         EXPECT_EQ(r.exitCode, c.exitCode) << r.err;

@@ -1,12 +1,35 @@
 // contentcheck ASSET_DIR: lists every problem of a content folder, one a
 // line, and exits with 1 when there is any (2 when used wrongly).
 #include <cstdio>
+#include <cstring>
 
 #include "tools/contentcheck/ContentCheck.h"
 
+namespace {
+
+void printUsage(FILE* to, const char* program) {
+    std::fprintf(to,
+                 "usage: %s ASSET_DIR\n"
+                 "\n"
+                 "Checks a content folder against everything the game reads from it and lists\n"
+                 "each problem on a line of its own, as FILE: KEY: message (FILE:LINE:COLUMN:\n"
+                 "message for text that is not valid JSON).\n"
+                 "Exits with 0 when the content is sound, 1 when there is a problem, 2 when\n"
+                 "used wrongly.\n"
+                 "\n"
+                 "  -h, --help   this text\n",
+                 program);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s ASSET_DIR\n", argv[0]);
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        printUsage(stdout, argv[0]);
+        return 0;
+    }
+    if (argc != 2 || argv[1][0] == '-') {
+        printUsage(stderr, argv[0]);
         return 2;
     }
     const std::vector<contentcheck::ContentProblem> problems = contentcheck::checkContent(argv[1]);

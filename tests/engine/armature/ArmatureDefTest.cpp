@@ -100,8 +100,8 @@ TEST_P(BrokenArmatureTest, GivesFalseAndOneLineNamingTheFileAndTheProblem) {
 INSTANTIATE_TEST_SUITE_P(
     Inputs, BrokenArmatureTest,
     ::testing::Values(
-        BrokenArmature{"empty", "", "not valid JSON at offset 0"},
-        BrokenArmature{"trailing garbage", R"({"sheets": []} x)", "offset 15"},
+        BrokenArmature{"empty", "", "Bad.ExportJson:1:1: not valid JSON (armature)"},
+        BrokenArmature{"trailing garbage", R"({"sheets": []} x)", "Bad.ExportJson:1:16: not valid JSON"},
         BrokenArmature{"sheets a string", R"({"sheets": "a.plist"})", "\"sheets\" must be an array"},
         BrokenArmature{"armature without name", R"({"armatures": [{"size": [1, 1]}]})", "needs a \"name\""},
         BrokenArmature{

@@ -95,8 +95,8 @@ struct BrokenFile {
 TEST_F(LayoutReaderTest, ABrokenFileGivesNullAndOneLineNamingTheFileAndTheProblem) {
     const BrokenFile cases[] = {
         {"UI_DoesNotExist.json", "layout UI_DoesNotExist.json: no such file"},
-        {"UI_Empty.json", "layout UI_Empty.json: not valid JSON at offset 0"},
-        {"UI_BadJson.json", "layout UI_BadJson.json: not valid JSON at offset 63"},
+        {"UI_Empty.json", "UI_Empty.json:1:1: not valid JSON (layout)"},
+        {"UI_BadJson.json", "UI_BadJson.json:1:64: not valid JSON (layout)"},
         {"UI_WrongTypes.json", "widget \"Button_a\" (root/children[0]) \"position\" must be [x, y] numbers"},
         {"UI_NoRoot.json", "layout UI_NoRoot.json: the document has no \"root\" widget"},
     };

@@ -125,9 +125,14 @@ TEST_P(BrokenLayoutTest, GivesFalseAndOneLineNamingTheFileAndTheProblem) {
 INSTANTIATE_TEST_SUITE_P(
     Inputs, BrokenLayoutTest,
     ::testing::Values(
-        BrokenLayout{"empty", "", {"not valid JSON", "offset 0"}},
-        BrokenLayout{"truncated", R"({"root": {"type": "Layout")", {"not valid JSON", "offset"}},
-        BrokenLayout{"missing comma", R"({"root": {"type": "Layout" "name": "x"}})", {"offset 27", "comma"}},
+        BrokenLayout{"empty", "", {"UI_Broken.json:1:1: not valid JSON"}},
+        BrokenLayout{"truncated", R"({"root": {"type": "Layout")", {"UI_Broken.json:1:27: not valid JSON"}},
+        BrokenLayout{"missing comma",
+                     R"({"root": {"type": "Layout" "name": "x"}})",
+                     {"UI_Broken.json:1:28: ", "comma"}},
+        BrokenLayout{"missing comma on a later line, after a two-byte letter",
+                     "{\n  \"root\": {\n    \"type\": \"Layout\", \"name\": \"\u00e9\" \"tag\": 1}}",
+                     {"UI_Broken.json:3:35: ", "comma"}},
         BrokenLayout{"array document", "[1, 2]", {"must be an object"}},
         BrokenLayout{"no root", R"({"size": [640, 960]})", {"no \"root\""}},
         BrokenLayout{"root unknown type", R"({"root": {"type": "Slider"}})", {"unknown type"}},
