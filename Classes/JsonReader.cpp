@@ -1,7 +1,6 @@
 #include "Classes/JsonReader.h"
 
-#include <rapidjson/error/en.h>
-
+#include "engine/base/JsonRead.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
@@ -12,13 +11,10 @@ const rapidjson::Document* JsonReader::open(const std::string& path) {
     auto* files = engine::FileUtils::getInstance();
     std::string text = files->getStringFromFile(path);
     auto document = std::make_unique<rapidjson::Document>();
-    document->Parse(text.c_str(), text.size());
-    if (document->HasParseError()) {
-        if (text.empty())
-            engine::log("%s: configuration file is missing or empty", path.c_str());
-        else
-            engine::log("%s: JSON error at offset %zu: %s", path.c_str(), document->GetErrorOffset(),
-                        rapidjson::GetParseError_En(document->GetParseError()));
+    if (text.empty()) {
+        engine::log("%s: configuration file is missing or empty", path.c_str());
+        document.reset();
+    } else if (!engine::json::parseDocument(*document, text, "configuration", path)) {
         document.reset();
     }
     return documents_.emplace(path, std::move(document)).first->second.get();

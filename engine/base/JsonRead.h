@@ -37,16 +37,29 @@ inline std::string textPosition(std::string_view text, size_t offset) {
     return std::to_string(line) + ":" + std::to_string(column);
 }
 
-/// Parses a whole file's text. The parse is iterative, so a deeply nested
-/// document cannot exhaust the stack. On a syntax error it logs
-/// "FILE:LINE:COLUMN: not valid JSON: why" (KIND says what the file is for)
-/// and returns false.
-inline bool parseDocument(rapidjson::Document& doc, std::string_view text, const char* kind,
-                          const std::string& fileName) {
+/// A text that is not valid JSON: where ("LINE:COLUMN") and why.
+struct SyntaxError {
+    std::string position;
+    std::string reason;
+};
+
+/// Parses a whole text; the parse is iterative, so a deeply nested document
+/// cannot exhaust the stack. On failure `error` says where and why.
+inline bool parseText(rapidjson::Document& doc, std::string_view text, SyntaxError& error) {
     doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
     if (!doc.HasParseError()) return true;
-    log("%s:%s: not valid JSON (%s): %s", fileName.c_str(), textPosition(text, doc.GetErrorOffset()).c_str(),
-        kind, rapidjson::GetParseError_En(doc.GetParseError()));
+    error = {textPosition(text, doc.GetErrorOffset()), rapidjson::GetParseError_En(doc.GetParseError())};
+    return false;
+}
+
+/// parseText that logs "FILE:LINE:COLUMN: not valid JSON (KIND): why" on a
+/// syntax error; KIND says what the file is for ("layout").
+inline bool parseDocument(rapidjson::Document& doc, std::string_view text, const char* kind,
+                          const std::string& fileName) {
+    SyntaxError error;
+    if (parseText(doc, text, error)) return true;
+    log("%s:%s: not valid JSON (%s): %s", fileName.c_str(), error.position.c_str(), kind,
+        error.reason.c_str());
     return false;
 }
 

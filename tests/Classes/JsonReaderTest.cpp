@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "Classes/GameTestEnv.h"
+#include "support/LogCapture.h"
 
 using JsonReaderTest = GameDataTest;
 
@@ -23,6 +24,15 @@ TEST_F(JsonReaderTest, MissingEmptyWhitespaceAndBrokenFilesGiveNullAndAreCached)
         EXPECT_EQ(reader->open(path), nullptr) << path;
         EXPECT_TRUE(reader->isCached(path)) << path;
     }
+}
+
+TEST_F(JsonReaderTest, ABrokenFileIsLoggedWithItsLineAndColumn) {
+    engine::testing::LogCapture log;
+    EXPECT_EQ(JsonReader::getInstance()->open("Config/Broken.json"), nullptr);
+    ASSERT_EQ(log.lines().size(), 1u) << log.all();
+    EXPECT_NE(log.lines()[0].find("Config/Broken.json:1:11: not valid JSON (configuration): "),
+              std::string::npos)
+        << log.lines()[0];
 }
 
 TEST_F(JsonReaderTest, PurgeDropsOnlyWhatWasOpenedAndTheNextOpenReadsAgain) {

@@ -264,19 +264,21 @@ TEST(ProgramTest, ValidateReportsEachContentProblemAsFileKeyMessage) {
         std::vector<std::string> found;
         std::istringstream lines(r.out);
         for (std::string l; std::getline(lines, l);)
-            if (l.rfind("UI/UI_Home.json: ", 0) == 0) found.push_back(l);
+            if (l.rfind("UI/UI_Home.json", 0) == 0) found.push_back(l);
         return found;
     };
     ProgramResult before = p.run({"--validate", "--assets", "assets"});
     EXPECT_TRUE(homeLines(before).empty()) << before.out;
 
-    p.write("assets/UI/UI_Home.json", "{\"size\": [640, 960], \"root\": ");
+    p.write("assets/UI/UI_Home.json", "{\"size\": [640, 960],\n \"root\": ");
     ProgramResult after = p.run({"--validate", "--assets", "assets"});
     EXPECT_EQ(after.exitCode, 1);
-    EXPECT_FALSE(homeLines(after).empty()) << after.out;
+    ASSERT_FALSE(homeLines(after).empty()) << after.out;
+    EXPECT_EQ(homeLines(after)[0].rfind("UI/UI_Home.json:2:10: not valid JSON (layout): ", 0), 0u)
+        << after.out;
     std::istringstream lines(after.out);
     for (std::string l; std::getline(lines, l);)
-        EXPECT_TRUE(std::regex_match(l, std::regex(R"([^ :]+: .+)"))) << l;
+        EXPECT_TRUE(std::regex_match(l, std::regex(R"([^ :]+(:[0-9]+:[0-9]+)?: .+)"))) << l;
     EXPECT_NE(after.err.find("problem"), std::string::npos) << "err: " << after.err << " out: " << after.out;
 }
 

@@ -1,9 +1,10 @@
 #include "tools/contentcheck/ArmatureReader.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <set>
+
+#include "engine/base/JsonRead.h"
 
 namespace contentcheck {
 namespace {
@@ -224,12 +225,9 @@ ArmatureFile ArmatureReader::read(const std::string& text) {
     ArmatureFile out;
     Reader r{out};
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    if (doc.HasParseError()) {
-        r.issue("",
-                std::string("not readable JSON: ") + rapidjson::GetParseError_En(doc.GetParseError()) +
-                    " at byte " + std::to_string(doc.GetErrorOffset()),
-                true);
+    engine::json::SyntaxError error;
+    if (!engine::json::parseText(doc, text, error)) {
+        r.issue(error.position, "not valid JSON (armature): " + error.reason, true);
         return out;
     }
     if (!doc.IsObject()) {

@@ -1,7 +1,6 @@
 #include "tools/contentcheck/ConfigCheck.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +11,7 @@
 #include <set>
 #include <tuple>
 
+#include "engine/base/JsonRead.h"
 #include "tools/contentcheck/GameNames.h"
 #include "tools/contentcheck/TextFormat.h"
 
@@ -240,12 +240,9 @@ private:
             return nullptr;
         }
         auto doc = std::make_unique<rapidjson::Document>();
-        doc->Parse(text->c_str(), text->size());
-        if (doc->HasParseError()) {
-            problems_.add(file, "",
-                          std::string("not readable JSON: ") +
-                              rapidjson::GetParseError_En(doc->GetParseError()) + " at byte " +
-                              std::to_string(doc->GetErrorOffset()));
+        engine::json::SyntaxError error;
+        if (!engine::json::parseText(*doc, *text, error)) {
+            problems_.add(file, error.position, "not valid JSON (configuration): " + error.reason);
             return nullptr;
         }
         return doc;
@@ -908,10 +905,9 @@ void ConfigCheck::loadPreloadList() {
         return;
     }
     rapidjson::Document doc;
-    doc.Parse(text->c_str(), text->size());
-    if (doc.HasParseError()) {
-        problems_.add(file, "",
-                      std::string("not readable JSON: ") + rapidjson::GetParseError_En(doc.GetParseError()));
+    engine::json::SyntaxError error;
+    if (!engine::json::parseText(doc, *text, error)) {
+        problems_.add(file, error.position, "not valid JSON (configuration): " + error.reason);
         return;
     }
     if (!doc.IsArray()) {

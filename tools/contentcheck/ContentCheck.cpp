@@ -1,6 +1,7 @@
 #include "tools/contentcheck/ContentCheck.h"
 
 #include <map>
+#include <regex>
 
 #include "tools/contentcheck/ArmatureCheck.h"
 #include "tools/contentcheck/AssetIndex.h"
@@ -37,6 +38,10 @@ std::vector<ContentProblem> checkContent(const std::string& assetDir) {
 }
 
 std::string formatProblem(const ContentProblem& problem) {
+    // A text position reads as editors and compilers write it: FILE:LINE:COLUMN.
+    static const std::regex position("[0-9]+:[0-9]+");
+    if (std::regex_match(problem.key, position))
+        return problem.file + ":" + problem.key + ": " + problem.message;
     std::string out = problem.file + ": ";
     if (!problem.key.empty()) out += problem.key + ": ";
     return out + problem.message;

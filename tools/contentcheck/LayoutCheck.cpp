@@ -1,7 +1,6 @@
 #include "tools/contentcheck/LayoutCheck.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +8,7 @@
 #include <optional>
 #include <set>
 
+#include "engine/base/JsonRead.h"
 #include "tools/contentcheck/GameNames.h"
 
 namespace contentcheck {
@@ -233,12 +233,9 @@ void LayoutCheck::run() {
             continue;
         }
         rapidjson::Document doc;
-        doc.Parse(text->c_str(), text->size());
-        if (doc.HasParseError()) {
-            problems_.add(file, "",
-                          std::string("not readable JSON: ") +
-                              rapidjson::GetParseError_En(doc.GetParseError()) + " at byte " +
-                              std::to_string(doc.GetErrorOffset()));
+        engine::json::SyntaxError error;
+        if (!engine::json::parseText(doc, *text, error)) {
+            problems_.add(file, error.position, "not valid JSON (layout): " + error.reason);
             continue;
         }
         if (!doc.IsObject()) {

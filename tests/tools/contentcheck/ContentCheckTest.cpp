@@ -138,6 +138,8 @@ TEST(ContentCheckTest, ProblemsReadFileKeyMessage) {
               "Config/Item.json: [3].Trigger: is missing");
     EXPECT_EQ(formatProblem({"Sound/android/bg.ogg", "", "the music track 0 is missing"}),
               "Sound/android/bg.ogg: the music track 0 is missing");
+    EXPECT_EQ(formatProblem({"UI/UI_Home.json", "3:14", "not valid JSON (layout): Invalid value."}),
+              "UI/UI_Home.json:3:14: not valid JSON (layout): Invalid value.");
 }
 
 TEST(ContentCheckTest, AnEmptyFolderReportsTheMissingConfigurationAndDoesNotFail) {
