@@ -86,7 +86,9 @@ std::unique_ptr<GameSession> GameSession::start(const SessionConfig& config, std
     director->setFrameSize(static_cast<float>(session->context_->getFrameWidth()),
                            static_cast<float>(session->context_->getFrameHeight()));
     engine::EventDispatcher::getInstance();  // hooks itself into the Director
-    director->addHooks(session->renderer_.get());
+    session->drawGate_ = std::make_unique<DrawGate>(session->renderer_.get());
+    session->drawGate_->setDrawing(!(config.skipDraws && config.headless));
+    director->addHooks(session->drawGate_.get());
     director->addHooks(&session->sceneTracer_);
     session->hooksAdded_ = true;
 
@@ -117,7 +119,7 @@ GameSession::~GameSession() {
     engine::AutoreleasePool::current().drain();
     if (hooksAdded_) {
         director->removeHooks(&sceneTracer_);
-        director->removeHooks(renderer_.get());
+        director->removeHooks(drawGate_.get());
     }
     engine::Director::destroyInstance();
     engine::EventDispatcher::destroyInstance();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/DrawGate.h"
 #include "app/SceneTracer.h"
 #include "app/WindowState.h"
 #include "engine/platform/GLContext.h"
@@ -30,6 +31,8 @@ struct SessionConfig {
     /// the data folder), else at the default size, fitted to the screen;
     /// `width` × `height` are then ignored.
     bool rememberWindow = false;
+    /// Headless only: frames run without being drawn, only screenshots are.
+    bool skipDraws = false;
 };
 
 /// One per process at a time. Tracing, if wanted, must be on before start()
@@ -76,6 +79,7 @@ private:
     SessionConfig config_;
     std::unique_ptr<engine::GLContext> context_;
     std::unique_ptr<engine::Renderer> renderer_;
+    std::unique_ptr<DrawGate> drawGate_;  // registered with the Director in the renderer's place
     SceneTracer sceneTracer_;
     bool hooksAdded_ = false;
     AppDelegate* application_ = nullptr;  // not owned: the native start hook's

@@ -50,6 +50,8 @@ const char* Options::usage() {
            "  --java-host PATH    load a JVM with the host class on this class path\n"
            "  --seed N            seed the C random generator (default: the time)\n"
            "  --frames N          quit after N frames\n"
+           "  --skip-draws        headless: draw only the screenshots a script takes, not\n"
+           "                      every frame; the game and its trace are the same, faster\n"
            "  --validate          check the content of the asset folder and exit\n"
            "  --version           the program's name and version\n"
            "  -h, --help          this text\n"
@@ -92,6 +94,8 @@ bool Options::parse(const std::vector<std::string>& args, Options& out, std::str
             out.version = true;
         } else if (arg == "--headless") {
             out.headless = true;
+        } else if (arg == "--skip-draws") {
+            out.skipDraws = true;
         } else if (arg == "--validate") {
             out.validate = true;
         } else if (arg == "--window") {

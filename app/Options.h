@@ -22,6 +22,7 @@ struct Options {
     bool validate = false;
     bool help = false;
     bool version = false;
+    bool skipDraws = false;
     /// --window was given: the window keeps that size instead of fitting the screen.
     bool windowGiven = false;
 

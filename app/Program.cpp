@@ -246,6 +246,7 @@ int Program::run(const std::vector<std::string>& args) {
     config.dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
     config.javaHost = options.javaHost;
     config.rememberWindow = !headless && !options.windowGiven;
+    config.skipDraws = options.skipDraws;
     std::unique_ptr<GameSession> session = GameSession::start(config, error);
     if (!session) return failed(error);
 
