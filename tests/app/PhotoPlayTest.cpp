@@ -103,8 +103,8 @@ TEST(PhotoPlayTest, TheDesktopHostNamesSavesShowsAndMailsOnePhoto) {
     p.write("test.mendora", kPhotoScript);
     fs::create_directories(p.path("pictures"));
     ProgramResult r = p.run(
-        {"--headless", "--script", "test.mendora", "--trace", "trace.txt", "--assets", MENDORA_BUILT_ASSETS,
-         "--data", p.path("data"), "--seed", "1", "--java-host", MENDORA_HOST_JAR},
+        {"--headless", "--skip-draws", "--script", "test.mendora", "--trace", "trace.txt", "--assets",
+         MENDORA_BUILT_ASSETS, "--data", p.path("data"), "--seed", "1", "--java-host", MENDORA_HOST_JAR},
         "env -u DISPLAY -u WAYLAND_DISPLAY XDG_PICTURES_DIR=" + p.path("pictures"));
     ASSERT_EQ(r.exitCode, 0) << r.err;
 

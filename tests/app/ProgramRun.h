@@ -94,11 +94,14 @@ public:
 
     /// Writes `script` and runs it headless on the built content with a
     /// fresh data folder and the trace in trace.txt, plus `extra` options.
+    /// Frames are not drawn, only the script's screenshots (--skip-draws):
+    /// these runs check what the game does and the pictures they take, and
+    /// drawing every frame of a minute of play would be nearly all their time.
     ProgramResult runScript(const std::string& script, const std::vector<std::string>& extra = {}) const {
         write("test.mendora", script);
-        std::vector<std::string> args = {"--headless", "--script", "test.mendora",       "--trace",
-                                         "trace.txt",  "--assets", MENDORA_BUILT_ASSETS, "--data",
-                                         path("data")};
+        std::vector<std::string> args = {"--headless", "--skip-draws", "--script", "test.mendora",
+                                         "--trace",    "trace.txt",    "--assets", MENDORA_BUILT_ASSETS,
+                                         "--data",     path("data")};
         args.insert(args.end(), extra.begin(), extra.end());
         return run(args);
     }

@@ -291,6 +291,30 @@ TEST(ProgramTest, HelpDescribesTheOptions) {
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
 }
 
+// Skipping the drawing of frames changes nothing a script can see: the same
+// trace, and screenshots identical to those of a run that drew every frame.
+TEST(ProgramTest, SkippingDrawsKeepsTheTraceAndTheScreenshots) {
+    REQUIRE_CONTENT();
+    const std::string script = "wait 2\ntap @Button_start\nwait 1\nscreenshot shot.png\n";
+    ProgramRun drawn, skipped;
+    drawn.write("s.mendora", script);
+    skipped.write("s.mendora", script);
+    std::vector<std::string> args = {"--headless", "--script",           "s.mendora", "--trace", "trace.txt",
+                                     "--assets",   MENDORA_BUILT_ASSETS, "--seed",    "3"};
+    auto withData = [&](const ProgramRun& p, bool skip) {
+        std::vector<std::string> a = args;
+        a.insert(a.end(), {"--data", p.path("data")});
+        if (skip) a.push_back("--skip-draws");
+        return p.run(a);
+    };
+    ProgramResult a = withData(drawn, false);
+    ProgramResult b = withData(skipped, true);
+    ASSERT_EQ(a.exitCode, 0) << a.err;
+    ASSERT_EQ(b.exitCode, 0) << b.err;
+    EXPECT_EQ(a.timedTrace, b.timedTrace);
+    EXPECT_EQ(ProgramRun::read(drawn.path("shot.png")), ProgramRun::read(skipped.path("shot.png")));
+}
+
 TEST(ProgramTest, WithoutDisplayOrScriptTheDemoWritesItsScreenshots) {
     REQUIRE_CONTENT();
     ProgramRun p;
