@@ -5,14 +5,17 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "bench/support/AllocationCounter.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureDataManager.h"
+#include "engine/armature/Bone.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/ui/WidgetDef.h"
 
@@ -64,12 +67,22 @@ void BM_PlayingArmatures(benchmark::State& state) {
     }
     for (int i = 0; i < 60; ++i) director->mainLoop(kFrame);
 
+    // No GL here, so nothing draws: reading each chain's deepest picture's
+    // opacity stands in for the draw, which brings every displayed value up
+    // to date.
+    std::vector<Node*> leaves;
+    for (const auto& child : director->getRunningScene()->getChildren())
+        if (auto* a = dynamic_cast<armature::Armature*>(child.get()); a && a->getBoneCount() > 0)
+            leaves.push_back(a->getBoneAt(a->getBoneCount() - 1)->getDisplayRenderNode());
     long allocationsBefore = bench::allocations();
     long frames = 0;
+    unsigned shown = 0;
     for (auto _ : state) {
         director->mainLoop(kFrame);
+        for (Node* leaf : leaves) shown += leaf->getDisplayedOpacity();
         ++frames;
     }
+    benchmark::DoNotOptimize(shown);
     state.counters["allocs_per_frame"] =
         static_cast<double>(bench::allocations() - allocationsBefore) / static_cast<double>(frames);
     state.counters["bones"] = count * bones;

@@ -121,30 +121,85 @@ Color3B Node::parentCascadedColor() const {
 }
 
 void Node::setOpacity(uint8_t opacity) {
+    if (opacity == opacity_) return;
     opacity_ = opacity;
+    invalidateDisplayedOpacity();
+}
+
+void Node::invalidateDisplayedOpacity() {
+    // A stale node's inheriting subtree is stale already.
+    if (displayedOpacityStale_) return;
+    displayedOpacityStale_ = true;
+    if (cascadeOpacity_)
+        for (auto& child : children_) child->invalidateDisplayedOpacity();
+}
+
+void Node::resolveDisplayedOpacity() {
+    if (!displayedOpacityStale_) return;
+    if (parent_ && parent_->cascadeOpacity_ && parent_->displayedOpacityStale_) {
+        // The parent's update reaches this node too.
+        parent_->resolveDisplayedOpacity();
+        return;
+    }
     updateDisplayedOpacity(parentCascadedOpacity());
 }
 
+uint8_t Node::getDisplayedOpacity() const {
+    const_cast<Node*>(this)->resolveDisplayedOpacity();
+    return displayedOpacity_;
+}
+
 void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
+    const uint8_t before = displayedOpacity_;
     displayedOpacity_ = mulChannel(opacity_, parentOpacity);
+    displayedOpacityStale_ = false;
     if (!cascadeOpacity_) return;
-    for (auto& child : children_) child->updateDisplayedOpacity(displayedOpacity_);
+    const bool changed = displayedOpacity_ != before;
+    for (auto& child : children_)
+        if (changed || child->displayedOpacityStale_) child->updateDisplayedOpacity(displayedOpacity_);
 }
 
 void Node::setColor(const Color3B& color) {
+    if (color == color_) return;
     color_ = color;
+    invalidateDisplayedColor();
+}
+
+void Node::invalidateDisplayedColor() {
+    if (displayedColorStale_) return;
+    displayedColorStale_ = true;
+    if (cascadeColor_)
+        for (auto& child : children_) child->invalidateDisplayedColor();
+}
+
+void Node::resolveDisplayedColor() {
+    if (!displayedColorStale_) return;
+    if (parent_ && parent_->cascadeColor_ && parent_->displayedColorStale_) {
+        parent_->resolveDisplayedColor();
+        return;
+    }
     updateDisplayedColor(parentCascadedColor());
 }
 
+const Color3B& Node::getDisplayedColor() const {
+    const_cast<Node*>(this)->resolveDisplayedColor();
+    return displayedColor_;
+}
+
 void Node::updateDisplayedColor(const Color3B& parentColor) {
+    const Color3B before = displayedColor_;
     displayedColor_ = {mulChannel(color_.r, parentColor.r), mulChannel(color_.g, parentColor.g),
                        mulChannel(color_.b, parentColor.b)};
+    displayedColorStale_ = false;
     if (!cascadeColor_) return;
-    for (auto& child : children_) child->updateDisplayedColor(displayedColor_);
+    const bool changed = !(displayedColor_ == before);
+    for (auto& child : children_)
+        if (changed || child->displayedColorStale_) child->updateDisplayedColor(displayedColor_);
 }
 
 void Node::setCascadeOpacityEnabled(bool enabled) {
     if (enabled == cascadeOpacity_) return;
+    resolveDisplayedOpacity();
     cascadeOpacity_ = enabled;
     uint8_t handed = enabled ? displayedOpacity_ : 255;
     for (auto& child : children_) child->updateDisplayedOpacity(handed);
@@ -152,6 +207,7 @@ void Node::setCascadeOpacityEnabled(bool enabled) {
 
 void Node::setCascadeColorEnabled(bool enabled) {
     if (enabled == cascadeColor_) return;
+    resolveDisplayedColor();
     cascadeColor_ = enabled;
     Color3B handed = enabled ? displayedColor_ : Color3B::WHITE;
     for (auto& child : children_) child->updateDisplayedColor(handed);
@@ -191,8 +247,8 @@ void Node::addChildHelper(Node* child, int localZOrder, int tag, const std::stri
     if (name) child->name_ = *name;
     childrenSorted_ = false;
     child->markWorldDirty();
-    child->updateDisplayedOpacity(cascadeOpacity_ ? displayedOpacity_ : 255);
-    child->updateDisplayedColor(cascadeColor_ ? displayedColor_ : Color3B::WHITE);
+    child->updateDisplayedOpacity(cascadeOpacity_ ? getDisplayedOpacity() : 255);
+    child->updateDisplayedColor(cascadeColor_ ? getDisplayedColor() : Color3B::WHITE);
 
     if (running_) {
         child->onEnter();
@@ -404,6 +460,9 @@ void Node::draw(Renderer& /*renderer*/, const Mat4& /*transform*/, uint32_t /*fl
 
 void Node::visit(Renderer& renderer, const Mat4& parentTransform, uint32_t parentFlags) {
     if (!visible_) return;
+    // Top-down, so the first stale node brings its whole subtree up to date.
+    resolveDisplayedOpacity();
+    resolveDisplayedColor();
     uint32_t flags = parentFlags;
     if (transformDirtyForDrawing_) flags |= kFlagTransformDirty;
     if (contentSizeDirtyForDrawing_) flags |= kFlagContentSizeDirty;

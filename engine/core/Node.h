@@ -99,22 +99,30 @@ public:
 
     // --- Colour ---
 
-    /// Own opacity, 0 (transparent) to 255 (opaque).
+    // Displayed values are brought up to date lazily: a change marks the
+    // subtree that inherits it (stopping where it is marked already), and the
+    // values are recomputed once, top-down, by the next visit or getter. So a
+    // chain of bones that all change each frame costs its length, not its
+    // length squared.
+
+    /// Own opacity, 0 (transparent) to 255 (opaque); the same value again does nothing.
     virtual void setOpacity(uint8_t opacity);
     uint8_t getOpacity() const { return opacity_; }
     /// Own opacity times the parent's displayed opacity when the parent cascades.
-    uint8_t getDisplayedOpacity() const { return displayedOpacity_; }
+    uint8_t getDisplayedOpacity() const;
+    /// Own colour; the same value again does nothing.
     virtual void setColor(const Color3B& color);
     const Color3B& getColor() const { return color_; }
     /// Own colour times the parent's displayed colour when the parent cascades.
-    const Color3B& getDisplayedColor() const { return displayedColor_; }
+    const Color3B& getDisplayedColor() const;
     /// When on, children's displayed opacity includes this node's (off for plain nodes).
     void setCascadeOpacityEnabled(bool enabled);
     bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
     void setCascadeColorEnabled(bool enabled);
     bool isCascadeColorEnabled() const { return cascadeColor_; }
-    /// Recomputes the displayed opacity from the parent's and passes it on; subclasses
-    /// override to refresh what they draw (and call the base).
+    /// Recomputes the displayed opacity from the parent's and passes it on to
+    /// the children whose value changes or is stale; subclasses override to
+    /// refresh what they draw (and call the base).
     virtual void updateDisplayedOpacity(uint8_t parentOpacity);
     virtual void updateDisplayedColor(const Color3B& parentColor);
 
@@ -290,6 +298,11 @@ private:
     void markWorldDirty();
     uint8_t parentCascadedOpacity() const;
     Color3B parentCascadedColor() const;
+    void invalidateDisplayedOpacity();
+    void invalidateDisplayedColor();
+    /// Recomputes a stale displayed value, the parent's first.
+    void resolveDisplayedOpacity();
+    void resolveDisplayedColor();
     std::vector<RefPtr<Node>> childrenSnapshot() const;
 
     int tag_ = kInvalidTag;
@@ -310,6 +323,9 @@ private:
     mutable bool worldDirty_ = true;
     bool transformDirtyForDrawing_ = true;
     bool contentSizeDirtyForDrawing_ = true;
+    // The displayed value is stale; when set, so it is in every child that inherits it.
+    bool displayedOpacityStale_ = false;
+    bool displayedColorStale_ = false;
 };
 
 }  // namespace engine

@@ -293,6 +293,91 @@ TEST_F(NodeTest, OpacityAndColourCascadeOnlyFromParentsThatAskForIt) {
     EXPECT_EQ(child->getDisplayedColor(), Color3B(128, 255, 255));
 }
 
+// Counts how often its displayed values are recomputed.
+class CountingNode : public Node {
+public:
+    static CountingNode* create() {
+        auto* node = new CountingNode();
+        node->init();
+        node->autorelease();
+        return node;
+    }
+    void updateDisplayedOpacity(uint8_t parentOpacity) override {
+        ++opacityUpdates;
+        Node::updateDisplayedOpacity(parentOpacity);
+    }
+    void updateDisplayedColor(const Color3B& parentColor) override {
+        ++colorUpdates;
+        Node::updateDisplayedColor(parentColor);
+    }
+    int opacityUpdates = 0;
+    int colorUpdates = 0;
+};
+
+TEST_F(NodeTest, DisplayedValuesOfADeepChainFollowEveryChangeMadeBeforeTheyAreRead) {
+    // A cascading chain changed at several depths, reparented and switched
+    // while stale: every read must see the product of what is above it now.
+    std::vector<Node*> chain;
+    for (int i = 0; i < 6; ++i) {
+        Node* n = Node::create();
+        n->setCascadeOpacityEnabled(true);
+        n->setCascadeColorEnabled(true);
+        if (!chain.empty()) chain.back()->addChild(n);
+        chain.push_back(n);
+    }
+    chain[0]->setOpacity(128);
+    chain[3]->setOpacity(128);
+    chain[1]->setColor({128, 255, 255});
+    EXPECT_EQ(chain[5]->getDisplayedOpacity(), 64);
+    EXPECT_EQ(chain[2]->getDisplayedOpacity(), 128);
+    EXPECT_EQ(chain[5]->getDisplayedColor(), Color3B(128, 255, 255));
+
+    chain[0]->setOpacity(255);
+    chain[4]->setOpacity(0);
+    EXPECT_EQ(chain[3]->getDisplayedOpacity(), 128) << "read above the second change";
+    EXPECT_EQ(chain[5]->getDisplayedOpacity(), 0);
+
+    // A stale subtree moved under another parent takes that parent's values.
+    chain[4]->setOpacity(255);
+    chain[2]->setOpacity(64);
+    Node* other = Node::create();
+    other->setCascadeOpacityEnabled(true);
+    other->setOpacity(128);
+    chain[3]->removeFromParent();
+    other->addChild(chain[3]);
+    EXPECT_EQ(chain[5]->getDisplayedOpacity(), 64);
+
+    // Switching cascading off while the parent's value is stale.
+    other->setOpacity(32);
+    other->setCascadeOpacityEnabled(false);
+    EXPECT_EQ(chain[5]->getDisplayedOpacity(), 128);
+}
+
+TEST_F(NodeTest, SettingTheSameColourOrOpacityAgainRecomputesNothing) {
+    Node* parent = Node::create();
+    parent->setCascadeOpacityEnabled(true);
+    parent->setCascadeColorEnabled(true);
+    CountingNode* child = CountingNode::create();
+    parent->addChild(child);
+    parent->setOpacity(100);
+    parent->setColor({10, 20, 30});
+    EXPECT_EQ(child->getDisplayedOpacity(), 100);
+    EXPECT_EQ(child->getDisplayedColor(), Color3B(10, 20, 30));
+    const int opacityUpdates = child->opacityUpdates, colorUpdates = child->colorUpdates;
+    for (int i = 0; i < 5; ++i) {
+        parent->setOpacity(100);
+        parent->setColor({10, 20, 30});
+        EXPECT_EQ(child->getDisplayedOpacity(), 100);
+    }
+    EXPECT_EQ(child->opacityUpdates, opacityUpdates);
+    EXPECT_EQ(child->colorUpdates, colorUpdates);
+
+    // Many changes before a read cost one recomputation.
+    for (uint8_t v = 1; v < 50; ++v) parent->setOpacity(v);
+    EXPECT_EQ(child->getDisplayedOpacity(), 49);
+    EXPECT_EQ(child->opacityUpdates, opacityUpdates + 1);
+}
+
 TEST_F(NodeTest, EnteringAndLeavingTheStageReachesTheWholeSubtree) {
     auto* parent = LoggingNode::create("p", &log);
     parent->addChild(LoggingNode::create("c", &log));

@@ -241,6 +241,12 @@ TEST_F(SpriteTest, ColourAndOpacityCascadeFromParentsThatAskForIt) {
     EXPECT_TRUE(testing::colorNear(pixel(10, 10), {64, 64, 64, 255}, 3));
     // The middle sprite's box starts at (6, 6), so the bottom one is centred on (36, 36).
     EXPECT_TRUE(testing::colorNear(pixel(36, 36), {64, 64, 64, 255}, 3));
+    // A change between two frames reaches what the next one draws.
+    top->setOpacity(128);
+    middle->setOpacity(128);
+    drawFrame(top);
+    EXPECT_TRUE(testing::colorNear(pixel(10, 10), {64, 64, 64, 255}, 3));
+    EXPECT_TRUE(testing::colorNear(pixel(36, 36), {64, 64, 64, 255}, 3));
 }
 
 TEST_F(SpriteTest, SpritesSharingTextureAndBlendGoOutInOneDrawCall) {
