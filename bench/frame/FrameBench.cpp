@@ -3,7 +3,15 @@
 // finish, so the rasterizer's work counts) over
 // 1,000 frames after 100 warm-up frames, headless at 640 x 960. CPU time is
 // given for the whole process (llvmpipe draws on worker threads) and for the
-// game's own thread; wall time beside them.
+// game's own thread; wall time beside them. Then what a frame of the scene
+// draws: draw calls, quads, and the pixels its quads cover in screens,
+// blended and with blending off.
+//
+//   frame_bench [ASSET_DIR] [--no-opaque] [--no-clear-skip] [--compare]
+//
+// --no-opaque draws opaque pictures with blending on like the rest,
+// --no-clear-skip clears every frame; --compare measures each scene both
+// with the two on and with both off, and gives the ratio of CPU time.
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +28,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Renderer.h"
 
 namespace {
 
@@ -68,7 +77,18 @@ bool runUntil(app::GameSession& session, const std::string& className) {
     return className == runningScene();
 }
 
-void measure(app::GameSession& session, const char* label) {
+struct Switches {
+    bool opaque = true;
+    bool clearSkip = true;
+};
+
+void apply(app::GameSession& session, Switches switches) {
+    session.renderer().setOpaqueDrawing(switches.opaque);
+    session.renderer().setClearSkipping(switches.clearSkip);
+}
+
+// Median CPU time of all threads, ms.
+double measure(app::GameSession& session, const char* label) {
     std::vector<double> cpu, main, wall;
     cpu.reserve(kMeasured);
     main.reserve(kMeasured);
@@ -91,6 +111,41 @@ void measure(app::GameSession& session, const char* label) {
                 percentile(cpu, 0.5), percentile(cpu, 0.99), percentile(main, 0.5), percentile(main, 0.99),
                 percentile(wall, 0.5), percentile(wall, 0.99), residentKB() - residentBefore);
     std::fflush(stdout);
+    return percentile(cpu, 0.5);
+}
+
+// What one more frame of the running scene draws.
+void describeFrame(app::GameSession& session, const char* label) {
+    session.frame(kFrame);
+    session.present();
+    const engine::RenderStats& stats = session.renderer().getStats();
+    const engine::Size frame = engine::Director::getInstance()->getFrameSize();
+    const double screen = static_cast<double>(frame.width) * frame.height;
+    std::printf("%-16s draw_calls=%u quads=%u covered=%.2f blended=%.2f opaque=%.2f clear=%s\n", label,
+                stats.drawCalls, stats.quads, (stats.blendedPixels + stats.opaquePixels) / screen,
+                stats.blendedPixels / screen, stats.opaquePixels / screen,
+                stats.clearSkipped ? "skipped" : "done");
+    std::fflush(stdout);
+}
+
+// Measures the scene as switched, or (comparing) both ways.
+void measureScene(app::GameSession& session, const std::string& label, Switches switches, bool compare) {
+    if (!compare) {
+        apply(session, switches);
+        measure(session, label.c_str());
+        describeFrame(session, label.c_str());
+        return;
+    }
+    apply(session, Switches{});
+    double on = measure(session, label.c_str());
+    describeFrame(session, label.c_str());
+    apply(session, Switches{false, false});
+    std::string plain = label + " (plain)";
+    double off = measure(session, plain.c_str());
+    describeFrame(session, plain.c_str());
+    std::printf("%-16s cpu p50 %.3f ms against %.3f ms with both off: ratio %.2f\n", label.c_str(), on, off,
+                off > 0 ? on / off : 0.0);
+    apply(session, Switches{});
 }
 
 }  // namespace
@@ -98,7 +153,24 @@ void measure(app::GameSession& session, const char* label) {
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;
     app::SessionConfig config;
-    config.assetDir = argc > 1 ? argv[1] : MENDORA_BUILT_ASSETS;
+    config.assetDir = MENDORA_BUILT_ASSETS;
+    Switches switches;
+    bool compare = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--no-opaque")
+            switches.opaque = false;
+        else if (a == "--no-clear-skip")
+            switches.clearSkip = false;
+        else if (a == "--compare")
+            compare = true;
+        else if (a.rfind("--", 0) == 0) {
+            std::fprintf(stderr,
+                         "usage: frame_bench [ASSET_DIR] [--no-opaque] [--no-clear-skip] [--compare]\n");
+            return 2;
+        } else
+            config.assetDir = a;
+    }
     if (!fs::is_directory(config.assetDir)) {
         std::fprintf(stderr, "frame_bench: no asset folder at %s\n", config.assetDir.c_str());
         return 2;
@@ -124,7 +196,7 @@ int main(int argc, char** argv) {
     engine::Scene* logo = engine::Director::getInstance()->getRunningScene();
     engine::Node* form = logo && !logo->getChildren().empty() ? logo->getChildren().front().get() : nullptr;
     if (form) form->pause();
-    measure(*session, "loading (held)");
+    measureScene(*session, "loading (held)", switches, compare);
     if (form) form->resume();
 
     struct Step {
@@ -148,7 +220,7 @@ int main(int argc, char** argv) {
             std::printf("%-16s has nothing on screen yet; skipped\n", step.label);
             continue;
         }
-        measure(*session, step.label);
+        measureScene(*session, step.label, switches, compare);
     }
     session.reset();
     std::error_code ec;

@@ -72,7 +72,7 @@ void LayerColor::updateQuad() {
 void LayerColor::draw(Renderer& renderer, const Mat4& transform, uint32_t flags) {
     (void)flags;
     if (contentSize_.width <= 0 || contentSize_.height <= 0) return;
-    renderer.drawQuad(quad_, transform, DrawState{nullptr, blend_, nullptr});
+    renderer.drawQuad(quad_, transform, DrawState{nullptr, blend_, nullptr, displayedOpacity_ == 255});
 }
 
 }  // namespace engine

@@ -109,6 +109,7 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
     offset_ = frame->getOffset();
     rect_ = frame->getRect();
     rectRotated_ = frame->isRotated();
+    opaque_ = frame->isOpaque();
     frame_ = std::move(keep);
     setContentSize(frame->getOriginalSize());
     updateQuadPositions();
@@ -126,7 +127,10 @@ void Sprite::setSpriteFrame(const std::string& name) {
 
 SpriteFrame* Sprite::getSpriteFrame() {
     if (!texture_) return nullptr;
-    if (!frame_) frame_ = SpriteFrame::create(texture_, rect_, rectRotated_, offset_, contentSize_);
+    if (!frame_) {
+        frame_ = SpriteFrame::create(texture_, rect_, rectRotated_, offset_, contentSize_);
+        if (frame_) frame_->setOpaque(opaque_);
+    }
     return frame_.get();
 }
 
@@ -156,6 +160,7 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated) { setTextureRect(rec
 void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize) {
     rect_ = rect;
     rectRotated_ = rotated;
+    opaque_ = texture_ && texture_->isOpaque();
     offset_ = Vec2::ZERO;
     frame_ = nullptr;
     setContentSize(untrimmedSize);
@@ -245,7 +250,9 @@ void Sprite::updateDisplayedColor(const Color3B& parentColor) {
 void Sprite::draw(Renderer& renderer, const Mat4& transform, uint32_t flags) {
     (void)flags;
     if (!texture_ || rect_.size.width <= 0 || rect_.size.height <= 0) return;
-    renderer.drawQuad(quad_, transform, DrawState{texture_.get(), blend_, programState_.get()});
+    renderer.drawQuad(
+        quad_, transform,
+        DrawState{texture_.get(), blend_, programState_.get(), opaque_ && displayedOpacity_ == 255});
 }
 
 }  // namespace engine

@@ -23,7 +23,9 @@ namespace engine {
 /// with the texture in the default program.
 ///
 /// Sprites with the same texture, program state and blend function that are
-/// drawn one after the other go out in one draw call.
+/// drawn one after the other go out in one draw call. An opaque picture
+/// (see SpriteFrame::isOpaque) at full displayed opacity with the normal
+/// blend is drawn with blending off.
 class Sprite : public Node {
 public:
     // Creation by name never gives null: a picture that is not there is
@@ -116,6 +118,8 @@ private:
     RefPtr<SpriteFrame> frame_;  // the frame shown, when it came from one
     Rect rect_;
     bool rectRotated_ = false;
+    // The picture shown is opaque throughout (from its frame or texture).
+    bool opaque_ = false;
     Vec2 offset_;
     bool flippedX_ = false;
     bool flippedY_ = false;

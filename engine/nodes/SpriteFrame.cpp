@@ -20,6 +20,11 @@ SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture) {
 }
 
 SpriteFrame::SpriteFrame(Texture2D* texture, const Rect& rect, bool rotated, Vec2 offset, Size originalSize)
-    : texture_(texture), rect_(rect), rotated_(rotated), offset_(offset), originalSize_(originalSize) {}
+    : texture_(texture),
+      rect_(rect),
+      rotated_(rotated),
+      offset_(offset),
+      originalSize_(originalSize),
+      opaque_(texture->isOpaque()) {}
 
 }  // namespace engine

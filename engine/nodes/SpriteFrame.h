@@ -30,6 +30,11 @@ public:
     Vec2 getOffset() const { return offset_; }
     /// The untrimmed size: the content size of a sprite showing this frame.
     Size getOriginalSize() const { return originalSize_; }
+    /// Every texel of the rectangle is fully opaque (found when its sheet
+    /// was loaded, or the texture is opaque as a whole): drawn at full
+    /// opacity it needs no blending.
+    bool isOpaque() const { return opaque_; }
+    void setOpaque(bool opaque) { opaque_ = opaque; }
 
 private:
     SpriteFrame(Texture2D* texture, const Rect& rect, bool rotated, Vec2 offset, Size originalSize);
@@ -39,6 +44,7 @@ private:
     bool rotated_;
     Vec2 offset_;
     Size originalSize_;
+    bool opaque_ = false;
 };
 
 }  // namespace engine

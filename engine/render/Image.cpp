@@ -3,6 +3,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -181,6 +182,24 @@ void Image::premultiplyAlpha() {
         for (int c = 0; c < 3; ++c) data_[i + c] = static_cast<uint8_t>((data_[i + c] * a + 127) / 255);
     }
     premultiplied_ = true;
+}
+
+bool Image::isRectOpaque(int x, int y, int width, int height) const {
+    if (isEmpty()) return false;
+    if (!hasAlpha_) return true;
+    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    const int x1 = std::min(x + width, width_), y1 = std::min(y + height, height_);
+    if (x0 >= x1 || y0 >= y1) return false;
+    // Corners first: most pictures that are not opaque show it there.
+    for (int cy : {y0, y1 - 1})
+        for (int cx : {x0, x1 - 1})
+            if (data_[(static_cast<size_t>(cy) * width_ + cx) * 4 + 3] != 255) return false;
+    for (int row = y0; row < y1; ++row) {
+        const uint8_t* p = data_.data() + (static_cast<size_t>(row) * width_ + x0) * 4 + 3;
+        for (int col = x0; col < x1; ++col, p += 4)
+            if (*p != 255) return false;
+    }
+    return true;
 }
 
 uint32_t Image::getPixel(int x, int y) const {

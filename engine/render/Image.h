@@ -43,6 +43,10 @@ public:
     void premultiplyAlpha();
     /// False when the source had no alpha channel (every pixel opaque).
     bool hasAlpha() const { return hasAlpha_; }
+    /// Every pixel of the rectangle (x, y from the top left, clipped to the
+    /// picture) has alpha 255; stops at the first that has not.
+    bool isRectOpaque(int x, int y, int width, int height) const;
+    bool isOpaque() const { return isRectOpaque(0, 0, width_, height_); }
     /// The pixel at (x, y), y counted from the top; transparent outside.
     uint32_t getPixel(int x, int y) const;
 

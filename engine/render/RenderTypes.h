@@ -33,6 +33,10 @@ struct DrawState {
     BlendFunc blend = BlendFunc::kAlphaPremultiplied;
     /// Null uses the default program for textured or untextured drawing.
     ProgramState* programState = nullptr;
+    /// Every pixel the draw covers comes out fully opaque (an opaque picture
+    /// at full opacity): with the normal blend and the default program the
+    /// renderer may then switch blending off, which gives the same pixels.
+    bool opaque = false;
 
     bool operator==(const DrawState&) const = default;
 };
@@ -42,6 +46,12 @@ struct RenderStats {
     uint32_t drawCalls = 0;
     uint32_t vertices = 0;
     uint32_t quads = 0;
+    /// Target pixels covered by quads, summed over quads (overdraw counts
+    /// each time): drawn with blending, and drawn with blending off.
+    double blendedPixels = 0;
+    double opaquePixels = 0;
+    /// The frame's colour clear was left out (an opaque first draw covered the frame).
+    bool clearSkipped = false;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -57,6 +58,7 @@ Renderer::Renderer() {
     target().viewport = viewport_;
     target().projection = Mat4::orthographic(0, designSize_.width, 0, designSize_.height, kNearZ, kFarZ);
     target().projectionStamp = nextProjectionStamp_++;
+    target().extent = designSize_;
     GLuint buffers[2] = {0, 0};
     glGenBuffers(2, buffers);
     vertexBuffer_ = buffers[0];
@@ -112,6 +114,9 @@ void Renderer::beginFrame() {
     main.viewport = viewport_;
     main.projection = Mat4::orthographic(0, designSize_.width, 0, designSize_.height, kNearZ, kFarZ);
     main.projectionStamp = nextProjectionStamp_++;
+    main.extent = designSize_;
+    main.pixelsPerArea =
+        (viewport_.size.width * viewport_.size.height) / (designSize_.width * designSize_.height);
     stats_ = {};
     // Other code (a GUI layer, SDL's own renderer) may have touched GL
     // between frames; start from known state.
@@ -126,14 +131,86 @@ void Renderer::beginFrame() {
     glDepthMask(GL_TRUE);
     glViewport(0, 0, frameWidth_, frameHeight_);
     glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
-    // Only colour: depth is never tested, and each clipping level clears its
-    // own stencil bit when it opens.
-    glClear(GL_COLOR_BUFFER_BIT);
+    // Only colour, and only once the first draw shows whether it is needed:
+    // depth is never tested, and each clipping level clears its own stencil
+    // bit when it opens.
+    clearPending_ = true;
     bindTarget(main);
+}
+
+void Renderer::resolvePendingClear() {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    if (clearSkipping_ && openBatchCoversFrame()) {
+        stats_.clearSkipped = true;
+        return;
+    }
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+bool Renderer::openBatchCoversFrame() const {
+    // Pixels outside the viewport (letterbox bars) are never drawn, so only
+    // a viewport over the whole frame can be covered by a draw.
+    const Target& t = target();
+    if (!batchOpen_ || !batchStartsWithQuad_ || vertices_.size() < 4 || !batchState_.blend.isDisabled() ||
+        t.stencilDepth > 0 || t.overflowLevels > 0 || targets_.size() != 1)
+        return false;
+    if (std::lround(viewport_.origin.x) != 0 || std::lround(viewport_.origin.y) != 0 ||
+        std::lround(viewport_.size.width) != frameWidth_ ||
+        std::lround(viewport_.size.height) != frameHeight_)
+        return false;
+    // bl, br, tl, tr: an upright rectangle reaching past every edge.
+    const Vertex* q = vertices_.data();
+    constexpr float kEps = 1e-3f;
+    auto same = [](float a, float b) { return std::fabs(a - b) <= kEps; };
+    if (!same(q[0].x, q[2].x) || !same(q[1].x, q[3].x) || !same(q[0].y, q[1].y) || !same(q[2].y, q[3].y))
+        return false;
+    const float minX = std::min(q[0].x, q[1].x), maxX = std::max(q[0].x, q[1].x);
+    const float minY = std::min(q[0].y, q[2].y), maxY = std::max(q[0].y, q[2].y);
+    return minX <= kEps && minY <= kEps && maxX >= t.extent.width - kEps && maxY >= t.extent.height - kEps;
+}
+
+void Renderer::setOpaqueDrawing(bool enabled) {
+    flush();
+    opaqueDrawing_ = enabled;
+}
+
+DrawState Renderer::effectiveState(const DrawState& state) const {
+    DrawState out = state;
+    // While a stencil shape is being marked the alpha-test program stands in.
+    const bool marking = target().stencilWriting && target().alphaThreshold < 1.0f;
+    if (opaqueDrawing_ && state.opaque && !state.programState && !marking &&
+        state.blend == BlendFunc::kAlphaPremultiplied)
+        out.blend = BlendFunc::kDisable;
+    // Batches go by what is sent, not by why.
+    out.opaque = false;
+    return out;
+}
+
+void Renderer::countPixels(const Vertex* q, bool opaque) {
+    // The parallelogram's area, times the share of its bounding box that
+    // lies on the target.
+    const float ax = q[1].x - q[0].x, ay = q[1].y - q[0].y;
+    const float bx = q[2].x - q[0].x, by = q[2].y - q[0].y;
+    double area = std::fabs(static_cast<double>(ax) * by - static_cast<double>(ay) * bx);
+    if (area <= 0) return;
+    float minX = q[0].x, maxX = q[0].x, minY = q[0].y, maxY = q[0].y;
+    for (int i = 1; i < 4; ++i) {
+        minX = std::min(minX, q[i].x), maxX = std::max(maxX, q[i].x);
+        minY = std::min(minY, q[i].y), maxY = std::max(maxY, q[i].y);
+    }
+    const Target& t = target();
+    const double boxArea = static_cast<double>(maxX - minX) * (maxY - minY);
+    const double onW = std::min(maxX, t.extent.width) - std::max(minX, 0.0f);
+    const double onH = std::min(maxY, t.extent.height) - std::max(minY, 0.0f);
+    if (onW <= 0 || onH <= 0) return;
+    if (boxArea > 0) area *= std::min(1.0, (onW * onH) / boxArea);
+    (opaque ? stats_.opaquePixels : stats_.blendedPixels) += area * t.pixelsPerArea;
 }
 
 void Renderer::endFrame() {
     flush();
+    resolvePendingClear();
     ENGINE_ASSERT(target().stencilDepth == 0, "a clipping level was left open at the end of the frame");
 }
 
@@ -162,6 +239,7 @@ void Renderer::setBatchLimit(size_t vertices, bool startEach) {
 }
 
 void Renderer::appendVertices(size_t vertexCount, const DrawState& state) {
+    // `state` is already the effective one.
     if (batchOpen_ && !(state == batchState_)) flush();
     if (!vertices_.empty() && vertices_.size() + vertexCount > batchLimit_) {
         flush();
@@ -173,13 +251,16 @@ void Renderer::appendVertices(size_t vertexCount, const DrawState& state) {
     }
 }
 
-void Renderer::drawQuads(const Quad* quads, size_t count, const Mat4& transform, const DrawState& state) {
+void Renderer::drawQuads(const Quad* quads, size_t count, const Mat4& transform, const DrawState& drawState) {
     if (count == 0 || suppressDraws()) return;
+    const DrawState state = effectiveState(drawState);
+    const bool opaque = state.blend.isDisabled();
     size_t done = 0;
     while (done < count) {
         size_t room = batchLimit_ / 4;
         size_t n = count - done < room ? count - done : room;
         appendVertices(n * 4, state);
+        if (vertices_.empty()) batchStartsWithQuad_ = true;
         size_t base = vertices_.size();
         vertices_.resize(base + n * 4);
         size_t ibase = indices_.size();
@@ -192,6 +273,7 @@ void Renderer::drawQuads(const Quad* quads, size_t count, const Mat4& transform,
             transformInto(v[1], q.br, transform);
             transformInto(v[2], q.tl, transform);
             transformInto(v[3], q.tr, transform);
+            countPixels(v, opaque);
             auto b = static_cast<uint16_t>(base + i * 4);
             idx[0] = b;
             idx[1] = static_cast<uint16_t>(b + 1);
@@ -208,10 +290,12 @@ void Renderer::drawQuads(const Quad* quads, size_t count, const Mat4& transform,
 }
 
 void Renderer::drawTriangles(const Vertex* vertices, size_t vertexCount, const uint16_t* indices,
-                             size_t indexCount, const Mat4& transform, const DrawState& state) {
+                             size_t indexCount, const Mat4& transform, const DrawState& drawState) {
     if (vertexCount == 0 || indexCount < 3 || suppressDraws()) return;
     if (!ENGINE_CHECK(vertexCount <= kMaxBatchVertices, "too many vertices for one triangle draw")) return;
+    const DrawState state = effectiveState(drawState);
     appendVertices(vertexCount, state);
+    if (vertices_.empty()) batchStartsWithQuad_ = false;
     size_t base = vertices_.size();
     vertices_.resize(base + vertexCount);
     for (size_t i = 0; i < vertexCount; ++i) transformInto(vertices_[base + i], vertices[i], transform);
@@ -246,6 +330,8 @@ void Renderer::applyBlend(const BlendFunc& blend) {
 }
 
 void Renderer::flush() {
+    // The window's clear goes out before anything else is drawn on it.
+    if (clearPending_ && targets_.size() == 1) resolvePendingClear();
     if (!batchOpen_) return;
     batchOpen_ = false;
     if (indices_.empty()) {
@@ -321,6 +407,7 @@ void Renderer::pushRenderTarget(uint32_t framebuffer, int width, int height) {
     t.projection =
         Mat4::orthographic(0, static_cast<float>(width), 0, static_cast<float>(height), kNearZ, kFarZ);
     t.projectionStamp = nextProjectionStamp_++;
+    t.extent = Size(static_cast<float>(width), static_cast<float>(height));
     targets_.push_back(t);
     bindTarget(target());
 }
@@ -380,6 +467,7 @@ void Renderer::applyStencil(const Target& t) {
 
 void Renderer::beginStencilMask(bool inverted, float alphaThreshold) {
     flush();
+    if (targets_.size() == 1) resolvePendingClear();
     Target& t = target();
     if (t.stencilDepth >= kMaxStencilLevels || t.overflowLevels > 0) {
         if (!overflowLogged_) {
@@ -445,6 +533,7 @@ int Renderer::getStencilDepth() const { return target().stencilDepth + target().
 
 std::vector<uint8_t> Renderer::readPixels(int x, int y, int width, int height) {
     flush();
+    if (targets_.size() == 1) resolvePendingClear();
     return GLContext::readPixels(x, y, width, height);
 }
 

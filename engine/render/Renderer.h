@@ -59,6 +59,8 @@ public:
 
     /// Starts a frame on the window: binds it, clears its colour over the
     /// whole frame (bars included), resets the counters and the matrix stack.
+    /// The clear waits for the frame's first draw and is left out when that
+    /// draw is an opaque quad covering the whole frame (see setClearSkipping).
     void beginFrame();
     /// Sends what is queued. The caller swaps buffers.
     void endFrame();
@@ -79,6 +81,16 @@ public:
     /// Appends indexed triangles (three indices each, into `vertices`).
     void drawTriangles(const Vertex* vertices, size_t vertexCount, const uint16_t* indices, size_t indexCount,
                        const Mat4& transform, const DrawState& state);
+
+    /// Draws marked opaque with the normal blend and the default program go
+    /// out with blending off (the same pixels, no read of the target). On
+    /// by default; off for comparisons.
+    void setOpaqueDrawing(bool enabled);
+    bool isOpaqueDrawing() const { return opaqueDrawing_; }
+    /// Leaving out the frame clear when the first draw covers the frame
+    /// opaquely. On by default; off for comparisons.
+    void setClearSkipping(bool enabled) { clearSkipping_ = enabled; }
+    bool isClearSkipping() const { return clearSkipping_; }
 
     /// Largest batch, in vertices (at most 65536: indices are 16 bits). A
     /// batch that fills up is sent at once; with `startEach`, GL is also
@@ -159,9 +171,19 @@ private:
         bool overflowWriting = false;
         uint32_t stencilInverted = 0;
         float alphaThreshold = 1.0f;
+        // What the projection spans, in world units, and target pixels per
+        // square world unit (for the covered-pixel figures).
+        Size extent;
+        float pixelsPerArea = 1;
     };
 
     void appendVertices(size_t vertexCount, const DrawState& state);
+    DrawState effectiveState(const DrawState& state) const;
+    void countPixels(const Vertex* quadCorners, bool opaque);
+    // Issues the frame clear that beginFrame() put off, unless the open
+    // batch starts with an opaque quad covering the whole frame.
+    void resolvePendingClear();
+    bool openBatchCoversFrame() const;
     ShaderProgram* programFor(const DrawState& state) const;
     bool suppressDraws() const;
     void visitScene(Scene* scene);
@@ -188,6 +210,11 @@ private:
     bool batchOpen_ = false;
     size_t batchLimit_ = 65536;
     bool startFullBatches_ = false;
+    // The open batch began with drawQuads (its first four vertices are a quad).
+    bool batchStartsWithQuad_ = false;
+    bool opaqueDrawing_ = true;
+    bool clearSkipping_ = true;
+    bool clearPending_ = false;
 
     // The buffers belong to the context current when the renderer was made.
     uint32_t vertexBuffer_ = 0;

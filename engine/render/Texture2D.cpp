@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -14,6 +15,9 @@ namespace engine {
 namespace {
 
 constexpr int kMaxSide = 8192;
+
+size_t gLiveBytes = 0;
+size_t gPeakBytes = 0;
 
 std::vector<uint16_t> toRgb565(const uint8_t* rgba, int width, int height) {
     std::vector<uint16_t> out(static_cast<size_t>(width) * height);
@@ -43,11 +47,16 @@ Texture2D* Texture2D::createWithImage(const Image& image, PixelFormat format) {
         log("Texture2D: cannot make a texture of an empty image");
         return nullptr;
     }
-    if (image.hasPremultipliedAlpha())
-        return createWithData(image.getData().data(), image.getWidth(), image.getHeight(), format);
-    Image premultiplied = image;
-    premultiplied.premultiplyAlpha();
-    return createWithData(premultiplied.getData().data(), image.getWidth(), image.getHeight(), format);
+    Texture2D* texture = nullptr;
+    if (image.hasPremultipliedAlpha()) {
+        texture = createWithData(image.getData().data(), image.getWidth(), image.getHeight(), format);
+    } else {
+        Image premultiplied = image;
+        premultiplied.premultiplyAlpha();
+        texture = createWithData(premultiplied.getData().data(), image.getWidth(), image.getHeight(), format);
+    }
+    if (texture && !texture->opaque_) texture->opaque_ = image.isOpaque();
+    return texture;
 }
 
 Texture2D* Texture2D::createWithData(const uint8_t* rgba, int width, int height, PixelFormat format) {
@@ -80,6 +89,7 @@ bool Texture2D::init(const uint8_t* rgba, int width, int height, PixelFormat for
     width_ = width;
     height_ = height;
     format_ = format;
+    opaque_ = format == PixelFormat::RGB565;
     GLState::bindTexture(0, name_);
     // Sides need not be powers of two, which GL ES 2 allows only with
     // clamped edges and no mipmaps.
@@ -92,8 +102,25 @@ bool Texture2D::init(const uint8_t* rgba, int width, int height, PixelFormat for
         log("Texture2D: GL error 0x%x making a %dx%d texture", err, width, height);
         return false;
     }
+    countBytes(getByteCount());
     return true;
 }
+
+size_t Texture2D::getByteCount() const {
+    return static_cast<size_t>(width_) * height_ * (format_ == PixelFormat::RGB565 ? 2 : 4);
+}
+
+void Texture2D::countBytes(size_t bytes) {
+    gLiveBytes = gLiveBytes - countedBytes_ + bytes;
+    countedBytes_ = bytes;
+    gPeakBytes = std::max(gPeakBytes, gLiveBytes);
+}
+
+size_t Texture2D::liveByteCount() { return gLiveBytes; }
+
+size_t Texture2D::peakByteCount() { return gPeakBytes; }
+
+void Texture2D::resetPeakByteCount() { gPeakBytes = gLiveBytes; }
 
 bool Texture2D::updateWithData(const uint8_t* rgba, int width, int height) {
     // A name from a context that is gone may be another texture's now.
@@ -106,6 +133,8 @@ bool Texture2D::updateWithData(const uint8_t* rgba, int width, int height) {
     upload(rgba, width, height, format_);
     width_ = width;
     height_ = height;
+    opaque_ = format_ == PixelFormat::RGB565;
+    countBytes(getByteCount());
     return true;
 }
 
@@ -121,6 +150,7 @@ void Texture2D::setFilter(TextureFilter filter) {
 }
 
 Texture2D::~Texture2D() {
+    countBytes(0);
     if (name_ != 0 && contextGeneration_ == GLContext::liveGeneration()) {
         GLState::textureDeleted(name_);
         GLuint name = name_;

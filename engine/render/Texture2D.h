@@ -1,6 +1,7 @@
 // A GL texture and what is known about it without drawing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -46,6 +47,17 @@ public:
     Size getContentSize() const { return Size(static_cast<float>(width_), static_cast<float>(height_)); }
     PixelFormat getPixelFormat() const { return format_; }
     bool hasPremultipliedAlpha() const { return true; }
+    /// Every texel is fully opaque: made from a picture without alpha (or
+    /// whose alpha is 255 throughout), or stored as RGB565.
+    bool isOpaque() const { return opaque_; }
+    /// Bytes the texels take on the GPU.
+    size_t getByteCount() const;
+
+    /// Bytes all live textures take now, and the most they took at once
+    /// since the last resetPeakByteCount().
+    static size_t liveByteCount();
+    static size_t peakByteCount();
+    static void resetPeakByteCount();
 
     void setFilter(TextureFilter filter);
     TextureFilter getFilter() const { return filter_; }
@@ -60,6 +72,7 @@ protected:
 
 private:
     bool init(const uint8_t* rgba, int width, int height, PixelFormat format);
+    void countBytes(size_t bytes);
 
     uint32_t name_ = 0;
     uint32_t contextGeneration_ = 0;
@@ -67,6 +80,8 @@ private:
     int height_ = 0;
     PixelFormat format_ = PixelFormat::RGBA8888;
     TextureFilter filter_ = TextureFilter::Linear;
+    bool opaque_ = false;
+    size_t countedBytes_ = 0;
     std::string path_;
 };
 
