@@ -13,7 +13,8 @@
 
 namespace {
 constexpr const char* kUpdateKey = "LogoForm.updateLoading";
-}
+constexpr const char* kLogoSheet = "Picture/background.plist";
+}  // namespace
 
 LogoForm::LogoForm() : Form(WND_LOGO) {
     // A missing or malformed list was reported by the reader; the game then
@@ -37,7 +38,12 @@ LogoForm::LogoForm() : Form(WND_LOGO) {
 
 bool LogoForm::init() {
     if (!Form::init()) return false;
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Picture/background.plist");
+    std::vector<std::string> sheets{kLogoSheet};
+    sheets.insert(sheets.end(), preloadFiles.begin(), preloadFiles.end());
+    preloader = std::make_unique<engine::SheetPreloader>(sheets);
+    // The sprite-frame cache takes these (and the loading animation's
+    // sheets, when listed) from the preloader.
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kLogoSheet);
     const engine::Size win = engine::Director::getInstance()->getWinSize();
 
     auto* logo = engine::ui::ImageView::create("logo.jpg", engine::ui::TextureResType::PLIST);
@@ -66,6 +72,7 @@ void LogoForm::updateLoading(float) {
     }
     if (step == count) return;
     unschedule(kUpdateKey);
+    preloader.reset();
     EntityMgr::getInstance()->createPlayer();
     Mendora::getInstance()->onStatusChanged(SCENE_HOME);
 }

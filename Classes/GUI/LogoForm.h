@@ -2,10 +2,12 @@
 // sheets of "Config/gather.json" load, one per frame.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Classes/GUI/Form.h"
+#include "engine/nodes/SheetPreloader.h"
 
 class LogoForm : public Form {
 public:
@@ -20,4 +22,7 @@ public:
 private:
     std::vector<std::string> preloadFiles;
     int loadedCount = 0;
+    // Decodes the logo's sheet and every listed sheet on worker threads from
+    // the start, so each frame's sheet only waits (if at all) and uploads.
+    std::unique_ptr<engine::SheetPreloader> preloader;
 };

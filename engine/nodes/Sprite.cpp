@@ -250,9 +250,10 @@ void Sprite::updateDisplayedColor(const Color3B& parentColor) {
 void Sprite::draw(Renderer& renderer, const Mat4& transform, uint32_t flags) {
     (void)flags;
     if (!texture_ || rect_.size.width <= 0 || rect_.size.height <= 0) return;
-    renderer.drawQuad(
-        quad_, transform,
-        DrawState{texture_.get(), blend_, programState_.get(), opaque_ && displayedOpacity_ == 255});
+    const bool full = displayedOpacity_ == 255;
+    renderer.drawQuad(quad_, transform,
+                      DrawState{texture_.get(), blend_, programState_.get(), opaque_ && full,
+                                full && displayedColor_ == Color3B::WHITE});
 }
 
 }  // namespace engine

@@ -2,8 +2,10 @@
 
 #include "engine/base/Assert.h"
 #include "engine/base/Log.h"
+#include "engine/nodes/SheetPreloader.h"
 #include "engine/nodes/SpriteSheetDef.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 
@@ -40,6 +42,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture
 
 bool SpriteFrameCache::addSheet(const std::string& plist, Texture2D* texture) {
     if (loadedSheets_.count(plist)) return true;
+    if (!texture && preloader_ && preloader_->has(plist)) return preloader_->add(plist);
     FileUtils* files = FileUtils::getInstance();
     std::string fullPath = files->fullPathForFilename(plist);
     if (fullPath.empty()) {
@@ -50,6 +53,7 @@ bool SpriteFrameCache::addSheet(const std::string& plist, Texture2D* texture) {
     SpriteSheetDef def;
     if (!SpriteSheetDef::parse(text, plist, def)) return false;
 
+    std::vector<bool> opaqueFrames;
     if (!texture) {
         // A name that climbs out of the sheet's folder is refused: sheets are content.
         if (!FileUtils::isSafeRelativeName(def.textureFileName)) {
@@ -57,19 +61,55 @@ bool SpriteFrameCache::addSheet(const std::string& plist, Texture2D* texture) {
                 def.textureFileName.c_str());
             return false;
         }
-        texture = TextureCache::getInstance()->addImage(folderOf(fullPath) + def.textureFileName);
+        std::string picture = folderOf(fullPath) + def.textureFileName;
+        TextureCache* textures = TextureCache::getInstance();
+        texture = textures->getTextureForKey(picture);
+        if (!texture || !texture->isValid()) {
+            texture = nullptr;
+            Image image;
+            std::vector<uint8_t> bytes = files->getDataFromFile(picture);
+            std::string error;
+            if (!bytes.empty() && image.decode(bytes.data(), bytes.size(), def.premultipliedAlpha, error)) {
+                opaqueFrames = findOpaqueFrames(def, image);
+                texture = textures->addImage(image, picture,
+                                             def.rgb565 ? PixelFormat::RGB565 : PixelFormat::RGBA8888);
+            } else if (!bytes.empty()) {
+                log("Image: %s: %s", picture.c_str(), error.c_str());
+            }
+        }
         if (!texture) {
             log("sprite sheet %s: its picture %s could not be loaded; no frames added", plist.c_str(),
                 def.textureFileName.c_str());
             return false;
         }
     }
+    return addSpriteFrames(plist, def, texture, opaqueFrames);
+}
+
+std::vector<bool> SpriteFrameCache::findOpaqueFrames(const SpriteSheetDef& def, const Image& image) {
+    std::vector<bool> opaque;
+    opaque.reserve(def.frames.size());
+    for (const SpriteFrameDef& f : def.frames) {
+        const float storedW = f.rotated ? f.rect.size.height : f.rect.size.width;
+        const float storedH = f.rotated ? f.rect.size.width : f.rect.size.height;
+        opaque.push_back(image.isRectOpaque(static_cast<int>(f.rect.origin.x),
+                                            static_cast<int>(f.rect.origin.y), static_cast<int>(storedW),
+                                            static_cast<int>(storedH)));
+    }
+    return opaque;
+}
+
+bool SpriteFrameCache::addSpriteFrames(const std::string& plist, const SpriteSheetDef& def,
+                                       Texture2D* texture, const std::vector<bool>& opaqueFrames) {
+    if (loadedSheets_.count(plist)) return true;
+    if (!ENGINE_CHECK(texture != nullptr, "sprite sheet given a null texture")) return false;
     Size textureSize = texture->getContentSize();
     if (def.textureSize.width > 0 && def.textureSize != textureSize)
         log("sprite sheet %s: says its picture is %gx%g, %s is %gx%g", plist.c_str(), def.textureSize.width,
             def.textureSize.height, def.textureFileName.c_str(), textureSize.width, textureSize.height);
 
-    for (const SpriteFrameDef& f : def.frames) {
+    for (size_t i = 0; i < def.frames.size(); ++i) {
+        const SpriteFrameDef& f = def.frames[i];
         float storedW = f.rotated ? f.rect.size.height : f.rect.size.width;
         float storedH = f.rotated ? f.rect.size.width : f.rect.size.height;
         if (f.rect.getMinX() + storedW > textureSize.width ||
@@ -84,7 +124,9 @@ bool SpriteFrameCache::addSheet(const std::string& plist, Texture2D* texture) {
                 f.name.c_str(), existing->second.sheet.empty() ? "code" : existing->second.sheet.c_str());
             continue;
         }
-        frames_[f.name] = {SpriteFrame::create(texture, f.rect, f.rotated, f.offset, f.originalSize), plist};
+        SpriteFrame* frame = SpriteFrame::create(texture, f.rect, f.rotated, f.offset, f.originalSize);
+        if (i < opaqueFrames.size() && opaqueFrames[i]) frame->setOpaque(true);
+        frames_[f.name] = {frame, plist};
     }
     loadedSheets_.insert(plist);
     return true;

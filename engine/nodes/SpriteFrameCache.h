@@ -4,12 +4,16 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/base/RefPtr.h"
 #include "engine/nodes/SpriteFrame.h"
 
 namespace engine {
 
+class Image;
+class SheetPreloader;
+struct SpriteSheetDef;
 class Texture2D;
 
 /// A frame name is unique across sheets: a second sheet bringing a name that
@@ -28,6 +32,21 @@ public:
     bool addSpriteFramesWithFile(const std::string& plist);
     /// As above, but the frames cut `texture` instead of the named picture.
     bool addSpriteFramesWithFile(const std::string& plist, Texture2D* texture);
+    /// Adds the frames of a sheet already read, cutting `texture`, which
+    /// holds its picture; `opaqueFrames[i]` (when given) says frame i of
+    /// `def` is opaque throughout. True when the frames are in the cache.
+    bool addSpriteFrames(const std::string& plist, const SpriteSheetDef& def, Texture2D* texture,
+                         const std::vector<bool>& opaqueFrames);
+    /// For each frame of `def`, whether every texel of it in `image` is
+    /// opaque. Any thread.
+    static std::vector<bool> findOpaqueFrames(const SpriteSheetDef& def, const Image& image);
+
+    /// While set, a sheet the preloader has in hand is taken from it (its
+    /// picture decoded on a worker) instead of being decoded here. Not
+    /// owned; the preloader clears it when it goes.
+    void setPreloader(SheetPreloader* preloader) { preloader_ = preloader; }
+    SheetPreloader* getPreloader() const { return preloader_; }
+
     /// Adds one frame under `name` (retained); an existing name is replaced.
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
 
@@ -58,6 +77,7 @@ private:
     };
     std::unordered_map<std::string, Entry> frames_;
     std::unordered_set<std::string> loadedSheets_;
+    SheetPreloader* preloader_ = nullptr;  // not owned
 };
 
 }  // namespace engine

@@ -78,6 +78,14 @@ bool SpriteSheetDef::parse(std::string_view text, const std::string& sheetName, 
         Vec2 size;
         if (parsePoint(meta->string("size"), size) && size.x > 0 && size.y > 0)
             out.textureSize = Size(size.x, size.y);
+        if (const PlistValue* premultiplied = meta->find("premultiplyAlpha"))
+            out.premultipliedAlpha = premultiplied->toBool(false);
+        std::string pixelFormat = meta->string("pixelFormat");
+        if (pixelFormat == "RGB565")
+            out.rgb565 = true;
+        else if (!pixelFormat.empty() && pixelFormat != "RGBA8888")
+            log("sprite sheet %s: pixelFormat \"%s\" is not RGBA8888 or RGB565; using RGBA8888",
+                sheetName.c_str(), pixelFormat.c_str());
         double format = meta->number("format", 2);
         if (format != 2 && format != 1)
             log("sprite sheet %s: format %g, reading it as format 2", sheetName.c_str(), format);

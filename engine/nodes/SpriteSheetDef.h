@@ -29,6 +29,12 @@ struct SpriteSheetDef {
     std::string textureFileName;
     /// The picture's size as the sheet states it; zero when it does not.
     Size textureSize;
+    /// metadata "premultiplyAlpha": the file's colours are scaled by alpha
+    /// already (written so by the asset tool), so loading skips that pass.
+    bool premultipliedAlpha = false;
+    /// metadata "pixelFormat" "RGB565": an opaque sheet kept in 16 bits a
+    /// texel ("RGBA8888", the default, keeps 32).
+    bool rgb565 = false;
     std::vector<SpriteFrameDef> frames;
 
     /// Reads a property-list sheet. Frames with bad values are logged with

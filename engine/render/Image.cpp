@@ -4,8 +4,10 @@
 #include <png.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -13,6 +15,10 @@
 namespace engine {
 
 namespace {
+
+std::mutex gDecodeMutex;
+double gAllThreadsDecodeSeconds = 0;
+thread_local double gThisThreadDecodeSeconds = 0;
 
 // Pictures are decoded with libpng's row API rather than the one-call
 // simplified API, so that memory follows the rows actually decoded: a
@@ -138,31 +144,57 @@ bool Image::initWithImageFile(const std::string& path) {
 }
 
 bool Image::initWithImageData(const uint8_t* data, size_t size, const std::string& nameForLog) {
+    std::string error;
+    if (decode(data, size, false, error)) return true;
+    log("Image: %s: %s", nameForLog.c_str(), error.c_str());
+    return false;
+}
+
+bool Image::decode(const uint8_t* data, size_t size, bool premultipliedInFile, std::string& error) {
     *this = Image();
     if (!data || size == 0) {
-        log("Image: %s: not a PNG (no data)", nameForLog.c_str());
+        error = "not a PNG (no data)";
         return false;
     }
     if (size < 8 || png_sig_cmp(data, 0, 8) != 0) {
-        log("Image: %s: not a PNG (bad signature)", nameForLog.c_str());
+        error = "not a PNG (bad signature)";
         return false;
     }
+    const auto start = std::chrono::steady_clock::now();
     PngDecode decode;
-    if (!decodePng(data, size, PngPass::kCheck, decode) || !decodePng(data, size, PngPass::kStore, decode)) {
-        if (decode.tooLarge)
-            log("Image: %s: unsupported size %ux%u (at most %d a side)", nameForLog.c_str(), decode.width,
-                decode.height, kMaxSide);
-        else
-            log("Image: %s: broken PNG (%s)", nameForLog.c_str(), decode.message);
-        return false;
+    bool ok =
+        decodePng(data, size, PngPass::kCheck, decode) && decodePng(data, size, PngPass::kStore, decode);
+    if (ok) {
+        width_ = static_cast<int>(decode.width);
+        height_ = static_cast<int>(decode.height);
+        hasAlpha_ = decode.sourceAlpha;
+        data_ = std::move(decode.pixels);
+        premultiplied_ = premultipliedInFile || !hasAlpha_;
+        premultiplyAlpha();
     }
-    width_ = static_cast<int>(decode.width);
-    height_ = static_cast<int>(decode.height);
-    hasAlpha_ = decode.sourceAlpha;
-    data_ = std::move(decode.pixels);
-    premultiplyAlpha();
-    return true;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    gThisThreadDecodeSeconds += seconds;
+    {
+        std::lock_guard<std::mutex> lock(gDecodeMutex);
+        gAllThreadsDecodeSeconds += seconds;
+    }
+    if (ok) return true;
+    char message[256];
+    if (decode.tooLarge)
+        std::snprintf(message, sizeof message, "unsupported size %ux%u (at most %d a side)", decode.width,
+                      decode.height, kMaxSide);
+    else
+        std::snprintf(message, sizeof message, "broken PNG (%s)", decode.message);
+    error = message;
+    return false;
 }
+
+double Image::decodeSecondsAllThreads() {
+    std::lock_guard<std::mutex> lock(gDecodeMutex);
+    return gAllThreadsDecodeSeconds;
+}
+
+double Image::decodeSecondsThisThread() { return gThisThreadDecodeSeconds; }
 
 bool Image::initWithRawData(const uint8_t* rgba, int width, int height, bool premultiplied) {
     *this = Image();

@@ -28,6 +28,15 @@ public:
     bool initWithImageFile(const std::string& path);
     /// Decodes PNG bytes already in memory; `nameForLog` names them in errors.
     bool initWithImageData(const uint8_t* data, size_t size, const std::string& nameForLog);
+    /// The same without logging, for any thread: on failure `error` says
+    /// what is wrong. `premultipliedInFile`: the file's colours are scaled
+    /// by alpha already (a sheet that says so), so they are taken as they are.
+    bool decode(const uint8_t* data, size_t size, bool premultipliedInFile, std::string& error);
+
+    /// Wall time spent decoding PNGs, in seconds: by every thread, and by
+    /// the calling thread.
+    static double decodeSecondsAllThreads();
+    static double decodeSecondsThisThread();
     /// Copies `width` x `height` RGBA8 pixels, row 0 at the top.
     /// `premultiplied` says whether they already are.
     bool initWithRawData(const uint8_t* rgba, int width, int height, bool premultiplied);

@@ -37,6 +37,9 @@ struct DrawState {
     /// at full opacity): with the normal blend and the default program the
     /// renderer may then switch blending off, which gives the same pixels.
     bool opaque = false;
+    /// Every vertex colour is opaque white: the default textured program
+    /// may then leave out the multiplication.
+    bool untinted = false;
 
     bool operator==(const DrawState&) const = default;
 };

@@ -65,7 +65,8 @@ Renderer::Renderer() {
     indexBuffer_ = buffers[1];
     contextGeneration_ = GLContext::liveGeneration();
     // Built now, so the first frame does not stall on compiling.
-    for (DefaultProgram p : {DefaultProgram::TextureColor, DefaultProgram::Color, DefaultProgram::AlphaTest})
+    for (DefaultProgram p : {DefaultProgram::TextureColor, DefaultProgram::Color, DefaultProgram::AlphaTest,
+                             DefaultProgram::Texture})
         ShaderCache::getInstance()->get(p);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -184,6 +185,7 @@ DrawState Renderer::effectiveState(const DrawState& state) const {
         out.blend = BlendFunc::kDisable;
     // Batches go by what is sent, not by why.
     out.opaque = false;
+    out.untinted = opaqueDrawing_ && state.untinted && state.texture && !state.programState && !marking;
     return out;
 }
 
@@ -314,8 +316,9 @@ ShaderProgram* Renderer::programFor(const DrawState& state) const {
     if (t.stencilWriting && t.alphaThreshold < 1.0f && state.texture)
         return ShaderCache::getInstance()->get(DefaultProgram::AlphaTest);
     if (state.programState) return state.programState->getProgram();
-    return ShaderCache::getInstance()->get(state.texture ? DefaultProgram::TextureColor
-                                                         : DefaultProgram::Color);
+    if (!state.texture) return ShaderCache::getInstance()->get(DefaultProgram::Color);
+    return ShaderCache::getInstance()->get(state.untinted ? DefaultProgram::Texture
+                                                          : DefaultProgram::TextureColor);
 }
 
 void Renderer::applyBlend(const BlendFunc& blend) {

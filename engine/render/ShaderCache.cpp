@@ -61,9 +61,17 @@ void main() {
 }
 )";
 
+constexpr const char* kTexture = ENGINE_FRAGMENT_PRECISION R"(
+uniform sampler2D u_texture0;
+varying vec2 v_texCoord;
+void main() {
+    gl_FragColor = texture2D(u_texture0, v_texCoord);
+}
+)";
+
 constexpr const char* kNames[] = {"default texture-colour program", "default colour program",
-                                  "default alpha-test program"};
-constexpr const char* kFragments[] = {kTextureColor, kColor, kAlphaTest};
+                                  "default alpha-test program", "default texture program"};
+constexpr const char* kFragments[] = {kTextureColor, kColor, kAlphaTest, kTexture};
 
 }  // namespace
 

@@ -14,6 +14,10 @@ enum class DefaultProgram {
     /// Texture times colour, discarding fragments whose alpha is not above
     /// the uniform u_alphaThreshold: stencil shapes of clipping nodes.
     AlphaTest,
+    /// Texture only, for draws whose vertex colour is opaque white (the
+    /// same pixels as TextureColor, a good share cheaper on a software
+    /// rasterizer).
+    Texture,
 };
 
 class ShaderCache {
@@ -36,7 +40,7 @@ private:
     ShaderCache() = default;
     ~ShaderCache() = default;
 
-    RefPtr<ShaderProgram> programs_[3];
+    RefPtr<ShaderProgram> programs_[4];
 };
 
 }  // namespace engine

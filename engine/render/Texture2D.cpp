@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -18,6 +19,7 @@ constexpr int kMaxSide = 8192;
 
 size_t gLiveBytes = 0;
 size_t gPeakBytes = 0;
+double gUploadSeconds = 0;
 
 std::vector<uint16_t> toRgb565(const uint8_t* rgba, int width, int height) {
     std::vector<uint16_t> out(static_cast<size_t>(width) * height);
@@ -29,6 +31,13 @@ std::vector<uint16_t> toRgb565(const uint8_t* rgba, int width, int height) {
 }
 
 void upload(const uint8_t* rgba, int width, int height, PixelFormat format) {
+    const auto start = std::chrono::steady_clock::now();
+    struct Timer {
+        std::chrono::steady_clock::time_point start;
+        ~Timer() {
+            gUploadSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+    } timer{start};
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (format == PixelFormat::RGB565) {
         std::vector<uint16_t> packed;
@@ -121,6 +130,8 @@ size_t Texture2D::liveByteCount() { return gLiveBytes; }
 size_t Texture2D::peakByteCount() { return gPeakBytes; }
 
 void Texture2D::resetPeakByteCount() { gPeakBytes = gLiveBytes; }
+
+double Texture2D::uploadSeconds() { return gUploadSeconds; }
 
 bool Texture2D::updateWithData(const uint8_t* rgba, int width, int height) {
     // A name from a context that is gone may be another texture's now.

@@ -58,6 +58,8 @@ public:
     static size_t liveByteCount();
     static size_t peakByteCount();
     static void resetPeakByteCount();
+    /// Wall time spent handing texels to GL (conversion included), seconds.
+    static double uploadSeconds();
 
     void setFilter(TextureFilter filter);
     TextureFilter getFilter() const { return filter_; }

@@ -55,8 +55,8 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     return texture;
 }
 
-Texture2D* TextureCache::addImage(const Image& image, const std::string& key) {
-    Texture2D* texture = Texture2D::createWithImage(image);
+Texture2D* TextureCache::addImage(const Image& image, const std::string& key, PixelFormat format) {
+    Texture2D* texture = Texture2D::createWithImage(image, format);
     if (!texture) {
         log("TextureCache: %s: no texture could be made", key.c_str());
         return nullptr;

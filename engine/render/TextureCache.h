@@ -25,7 +25,8 @@ public:
     /// or broken; a failed name is tried again on the next call.
     Texture2D* addImage(const std::string& path);
     /// Makes (or replaces) the texture registered under `key` from a picture.
-    Texture2D* addImage(const Image& image, const std::string& key);
+    Texture2D* addImage(const Image& image, const std::string& key,
+                        PixelFormat format = PixelFormat::RGBA8888);
     /// The texture already loaded for a file or key; null when there is none.
     Texture2D* getTextureForKey(const std::string& key) const;
 
