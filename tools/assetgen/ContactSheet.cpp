@@ -95,21 +95,22 @@ bool ContactSheet::write(const std::vector<BuiltPicture>& built, const std::stri
             const SheetFrame& f = g.entries[i].frame;
             double cx = 10 + (i % kColumns) * kCell, cy = y + (i / kColumns) * (kCell + kLabel);
             checker(cr, cx, cy, kThumb, kThumb);
-            double s = std::min(1.0, double(kThumb) / std::max(f.width, f.height));
-            double tw = f.width * s, th = f.height * s;
+            // The untrimmed picture, with its stored part where it was cut from.
+            double s = std::min(1.0, double(kThumb) / std::max(f.sourceWidth, f.sourceHeight));
+            double tw = f.sourceWidth * s, th = f.sourceHeight * s;
             cairo_save(cr);
             cairo_translate(cr, cx + (kThumb - tw) / 2, cy + (kThumb - th) / 2);
             cairo_scale(cr, s, s);
-            cairo_rectangle(cr, 0, 0, f.width, f.height);
+            cairo_rectangle(cr, f.trimX, f.trimY, f.width, f.height);
             cairo_clip(cr);
-            cairo_set_source_surface(cr, g.entries[i].picture, -f.x, -f.y);
+            cairo_set_source_surface(cr, g.entries[i].picture, f.trimX - f.x, f.trimY - f.y);
             cairo_paint(cr);
             cairo_restore(cr);
             cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
             label(cr, f.name, cx, cy + kThumb + 14, 12, kCell - 8);
             cairo_set_source_rgb(cr, 0.45, 0.45, 0.45);
-            label(cr, std::to_string(f.width) + "x" + std::to_string(f.height), cx, cy + kThumb + 28, 11,
-                  kCell - 8);
+            label(cr, std::to_string(f.sourceWidth) + "x" + std::to_string(f.sourceHeight), cx,
+                  cy + kThumb + 28, 11, kCell - 8);
         }
         y += rowsOf(g) * (kCell + kLabel) + 10;
     }

@@ -1,5 +1,6 @@
 // Maximal-rectangles packing: the free space is kept as a list of maximal
 // free rectangles; each item goes where its shorter leftover side is smallest.
+// The sheet is then cut down to what its items use.
 #include "tools/assetgen/Packer.h"
 
 #include <algorithm>
@@ -102,9 +103,16 @@ bool Packer::pack(std::vector<PackItem>& items, int maxSide, int padding, int& s
         if (long(w) * h < need) continue;
         std::vector<PackItem> trial = items;
         if (packInto(trial, w, h, padding)) {
+            // Sides need not be powers of two: the sheet ends where its
+            // last item (and its padding) does.
+            int usedW = 0, usedH = 0;
+            for (const PackItem& item : trial) {
+                usedW = std::max(usedW, item.x + item.width + padding);
+                usedH = std::max(usedH, item.y + item.height + padding);
+            }
             items = trial;
-            sheetWidth = w;
-            sheetHeight = h;
+            sheetWidth = std::min(w, usedW);
+            sheetHeight = std::min(h, usedH);
             return true;
         }
     }

@@ -1,5 +1,6 @@
 // Places rectangles in one picture without overlap (maximal rectangles,
-// best short side fit) and picks the smallest power-of-two picture they fit.
+// best short side fit) in the smallest power-of-two picture they fit, cut
+// down to what they use.
 #pragma once
 
 #include <vector>
@@ -18,7 +19,9 @@ class Packer {
 public:
     /// Places every item, leaving `padding` texels free around each. Tries
     /// power-of-two sheets from 64 up to `maxSide` on each side, smallest area
-    /// first. Returns false (items unplaced) when they do not fit `maxSide`.
+    /// first, and gives the first that holds them cut down to the part used
+    /// (so sides need not be powers of two). Returns false (items unplaced)
+    /// when they do not fit `maxSide`.
     static bool pack(std::vector<PackItem>& items, int maxSide, int padding, int& sheetWidth,
                      int& sheetHeight);
 

@@ -29,16 +29,21 @@ std::string PlistWriter::sheet(const std::vector<SheetFrame>& frames, const std:
         o << "        <key>" << escape(f.name) << "</key>\n        <dict>\n";
         o << "            <key>frame</key>\n            <string>{{" << f.x << "," << f.y << "},{" << f.width
           << "," << f.height << "}}</string>\n";
-        o << "            <key>offset</key>\n            <string>{0,0}</string>\n";
-        o << "            <key>rotated</key>\n            <false/>\n";
-        o << "            <key>sourceColorRect</key>\n            <string>{{0,0},{" << f.width << ","
-          << f.height << "}}</string>\n";
-        o << "            <key>sourceSize</key>\n            <string>{" << f.width << "," << f.height
+        // The stored part's centre minus the untrimmed centre, y up.
+        const double offsetX = f.trimX + f.width / 2.0 - f.sourceWidth / 2.0;
+        const double offsetY = f.sourceHeight / 2.0 - (f.trimY + f.height / 2.0);
+        o << "            <key>offset</key>\n            <string>{" << offsetX << "," << offsetY
           << "}</string>\n";
+        o << "            <key>rotated</key>\n            <false/>\n";
+        o << "            <key>sourceColorRect</key>\n            <string>{{" << f.trimX << "," << f.trimY
+          << "},{" << f.width << "," << f.height << "}}</string>\n";
+        o << "            <key>sourceSize</key>\n            <string>{" << f.sourceWidth << ","
+          << f.sourceHeight << "}</string>\n";
         o << "        </dict>\n";
     }
     o << "    </dict>\n    <key>metadata</key>\n    <dict>\n";
     o << "        <key>format</key>\n        <integer>2</integer>\n";
+    o << "        <key>premultiplyAlpha</key>\n        <true/>\n";
     o << "        <key>size</key>\n        <string>{" << sheetWidth << "," << sheetHeight << "}</string>\n";
     o << "        <key>textureFileName</key>\n        <string>" << escape(textureFileName) << "</string>\n";
     o << "    </dict>\n</dict>\n</plist>\n";

@@ -1,5 +1,5 @@
 // Writes a sprite sheet's property list in the texture-packer layout the
-// engine reads (format 2, frames upright, untrimmed).
+// engine reads (format 2, frames upright, trimmed, colours premultiplied).
 #pragma once
 
 #include <string>
@@ -9,8 +9,13 @@ namespace assetgen {
 
 struct SheetFrame {
     std::string name;
-    /// Top-left corner in the sheet picture (y down) and the frame's size.
+    /// Top-left corner in the sheet picture (y down) and the size of what is
+    /// stored: the picture trimmed of its transparent border.
     int x = 0, y = 0, width = 0, height = 0;
+    /// The untrimmed picture's size, and where the stored part's top-left
+    /// corner sits in it (y down).
+    int sourceWidth = 0, sourceHeight = 0;
+    int trimX = 0, trimY = 0;
 };
 
 class PlistWriter {

@@ -11,6 +11,7 @@
 
 #if ASSETGEN_WITH_ENGINE_SHEETS
 #include "engine/nodes/SpriteSheetDef.h"
+#include "engine/render/Image.h"
 #endif
 
 namespace assetgen {
@@ -131,6 +132,51 @@ TEST_F(BuilderTest, WritesASheetWhoseFramesShowTheirPictures) {
         EXPECT_EQ(f.rect.size.width, f.originalSize.width) << f.name;
         EXPECT_EQ(f.offset.x, 0) << f.name;
     }
+#endif
+}
+
+TEST_F(BuilderTest, TrimsTransparentBordersAndStoresColoursPremultiplied) {
+    // A 20 x 20 square at (30, 10) of a 100 x 50 picture, half transparent,
+    // and a picture with nothing in it.
+    Catalog c;
+    c.picture("Picture/trim.plist", "square.png", 100, 50, [](Canvas& canvas) {
+        cairo_rectangle(canvas.cr(), 30, 10, 20, 20);
+        cairo_set_source_rgba(canvas.cr(), 1, 0, 0, 0.5);
+        cairo_fill(canvas.cr());
+    });
+    c.picture("Picture/trim.plist", "empty.png", 40, 40, [](Canvas&) {});
+    Builder b(c, dir_.string());
+    std::vector<std::string> errors;
+    ASSERT_TRUE(b.buildAll(1, {}, errors));
+    std::string texture, size;
+    std::map<std::string, Frame> frames = framesOf(dir_ / "Picture/trim.plist", texture, size);
+    ASSERT_EQ(frames.size(), 2u);
+    // One transparent texel is kept around what shows.
+    EXPECT_EQ(frames["square.png"].w, 22);
+    EXPECT_EQ(frames["square.png"].h, 22);
+    EXPECT_EQ(frames["empty.png"].w, 1);
+
+#if ASSETGEN_WITH_ENGINE_SHEETS
+    engine::SpriteSheetDef def;
+    ASSERT_TRUE(engine::SpriteSheetDef::parse(readFile(dir_ / "Picture/trim.plist"), "trim.plist", def));
+    EXPECT_TRUE(def.premultipliedAlpha);
+    for (const engine::SpriteFrameDef& f : def.frames) {
+        if (f.name != "square.png") continue;
+        EXPECT_EQ(f.originalSize, engine::Size(100, 50));
+        // The square's centre (40, 20) against the picture's (50, 25), y up.
+        EXPECT_EQ(f.offset, engine::Vec2(-10, 5));
+    }
+    // The file holds the colour scaled by alpha: red 128 at alpha 128.
+    std::string bytes = readFile(dir_ / "Picture/trim.png");
+    engine::Image image;
+    std::string error;
+    ASSERT_TRUE(image.decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), true, error))
+        << error;
+    const Frame f = frames["square.png"];
+    uint32_t inside = image.getPixel(f.x + 5, f.y + 5);
+    EXPECT_NEAR(static_cast<int>(inside >> 24), 128, 1);
+    EXPECT_NEAR(static_cast<int>(inside & 0xff), 128, 1);
+    EXPECT_EQ(image.getPixel(f.x, f.y) & 0xff, 0u) << "the kept border is transparent";
 #endif
 }
 

@@ -50,13 +50,14 @@ std::vector<std::pair<int, int>> many(int n, int w, int h) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PackerFits,
     ::testing::Values(
-        PackCase{"one tiny", {{10, 10}}, 64, 64},
-        PackCase{"four that need a 128 square", many(4, 60, 60), 128, 128},
-        PackCase{"six full screens", many(6, 640, 960), 2048, 2048},
-        PackCase{"a tall one and small ones", {{30, 900}, {40, 40}, {40, 40}, {50, 20}}, 64, 1024},
+        // The sheet ends where the last item's padding does.
+        PackCase{"one tiny", {{10, 10}}, 14, 14},
+        PackCase{"four that need a 128 square", many(4, 60, 60), 126, 126},
+        PackCase{"six full screens", many(6, 640, 960), 1928, 1926},
+        PackCase{"a tall one and small ones", {{30, 900}, {40, 40}, {40, 40}, {50, 20}}, 54, 1010},
         PackCase{"mixed sizes",
                  {{220, 220}, {112, 112}, {112, 112}, {300, 60}, {16, 64}, {520, 380}, {32, 32}},
-                 1024,
+                 746,
                  512}),
     [](const auto& info) {
         std::string s = info.param.what;
