@@ -489,3 +489,40 @@ TEST_F(ZoomFormTest, Screenshot) {
     clock_.stepSeconds(1);
     expectFullScreenShot(gl_, "zoom-view");
 }
+
+TEST_F(ZoomFormTest, AfterTheHandOverNoTouchOnTheDecorationScreenReachesATreatmentTool) {
+    GameForm* game = openGame();
+    ASSERT_NE(game, nullptr);
+    tap(game->getNextButton());  // the second page: the magnifier
+    clock_.stepSeconds(1);
+    ItemWidget* magnifier = game->getItemWidget(ITEM_MAGNIFIER);
+    ASSERT_NE(magnifier, nullptr);
+    const Vec2 tray = magnifier->getItemImg()->convertToWorldSpaceAR(Vec2(0, 0));
+    auto* marker = dynamic_cast<MonsterWidget*>(engine::ui::Helper::seekWidgetByName(game, "monster-17-7"));
+    ASSERT_NE(marker, nullptr);
+    const Vec2 target = marker->convertToWorldSpace(Vec2(0, 0));
+    // The child's way in and, later, the same stroke on the decoration screen.
+    auto stroke = [&] {
+        auto* input = engine::EventDispatcher::getInstance();
+        input->dispatchTouchBegan(3, tray);
+        for (int i = 1; i <= 30; ++i) {
+            input->dispatchTouchMoved(3, tray + (target - tray) * (static_cast<float>(i) / 30));
+            clock_.step();
+        }
+        input->dispatchTouchEnded(3, target);
+        clock_.stepSeconds(1);
+    };
+    stroke();
+    auto* zoom = dynamic_cast<ZoomForm*>(openForm(WND_ZOOM));
+    ASSERT_NE(zoom, nullptr) << "the magnifier on its marker opens the zoom view";
+
+    removeAllZoomMonsters();
+    clock_.stepSeconds(1.1);
+    ASSERT_NE(openForm(WND_DRAW), nullptr);
+    EXPECT_EQ(openForm(WND_GAME), nullptr);
+    trace_.clear();
+    stroke();
+    EXPECT_EQ(notices("ZoomFormOpen"), 0);
+    EXPECT_EQ(openForm(WND_ZOOM), nullptr);
+    for (const auto& line : trace_) EXPECT_NE(line.rfind("notify Item", 0), 0u) << line;
+}
