@@ -38,8 +38,11 @@ bool red(const engine::Color4B& c) { return c.r > 230 && c.g < 30 && c.b < 30; }
 TEST(DecorationRunTest, ThePerfectScreenLeadsToTheStageAndTheNextRunFindsTheNextPatientOpen) {
     REQUIRE_CONTENT();
     ProgramRun run;
+    // play-0 goes on through the stage to the next patient; up to the perfect screen is what is needed.
     std::string script = shippedScript("play-0.mendora");
-    ASSERT_FALSE(script.empty());
+    const size_t stage = script.find("# ---- The decoration stage");
+    ASSERT_NE(stage, std::string::npos) << "play-0.mendora no longer marks its decoration stage";
+    script.resize(stage);
     ProgramResult first = run.runScript(script + "\nwait 1\ntap @Button_Next\nwait 1\n");
     ASSERT_EQ(first.exitCode, 0) << first.err;
     EXPECT_TRUE(
