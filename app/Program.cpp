@@ -246,7 +246,8 @@ int Program::run(const std::vector<std::string>& args) {
     config.dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
     config.javaHost = options.javaHost;
     config.rememberWindow = !headless && !options.windowGiven;
-    config.skipDraws = options.skipDraws;
+    // The demo plays a whole patient; only its screenshots need drawing.
+    config.skipDraws = options.skipDraws || demo;
     std::unique_ptr<GameSession> session = GameSession::start(config, error);
     if (!session) return failed(error);
 

@@ -158,3 +158,27 @@ TEST(PlayThroughTest, WithTheDesktopHostEachPatientLeavesOnePhotoInTheGallery) {
     EXPECT_EQ(r.tracedWithPrefix("form-open 9 Dialog_Yes").size(), 6u) << "each saved photo is told";
 }
 #endif
+
+TEST(PlayThroughTest, TheDemoPlaysPatientZeroThroughToTheNextPatientPicturingEveryScreen) {
+    REQUIRE_PLAY_ALL();
+    ProgramRun p;
+    ProgramResult r =
+        p.run({"--assets", MENDORA_BUILT_ASSETS, "--data", p.path("data"), "--trace", "trace.txt"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(
+        r.tracedInOrder({"form-open 2 SelectForm", "form-open 3 GameForm", "form-open 6 BandAidForm",
+                         "form-open 15 PerfectForm", "form-open 4 DrawForm", "setting girlIsOpen true",
+                         "form-open 14 PictureForm", "form-open 12 AdornForm", "form-open 5 PhotoForm",
+                         "form-open 20 WellDoneForm", "form-open 2 SelectForm"}));
+    EXPECT_TRUE(r.tracedWithPrefix("assert").empty());
+    EXPECT_TRUE(unexpectedLogs(r).empty()) << ::testing::PrintToString(unexpectedLogs(r));
+    std::set<std::string> shots;
+    for (const auto& entry : fs::directory_iterator(p.path("mendora-demo")))
+        shots.insert(entry.path().filename().string());
+    for (const char* screen :
+         {"02-home.png", "03-select.png", "patient-0-01-loading.png", "patient-0-02-case.png",
+          "patient-0-06b-band-aid-chooser.png", "patient-0-07-perfect.png",
+          "patient-0-22-picture-chooser.png", "patient-0-24-adorn-chooser.png", "patient-0-26-photo.png",
+          "patient-0-27-menu.png", "patient-0-28-welldone.png", "patient-0-29-selection.png"})
+        EXPECT_TRUE(shots.count(screen)) << screen;
+}
