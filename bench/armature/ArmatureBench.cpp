@@ -17,7 +17,7 @@
 #include "engine/core/Scene.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/ui/WidgetDef.h"
+#include "engine/formats/WidgetDef.h"
 
 namespace {
 

@@ -32,8 +32,8 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "engine/formats/SpriteSheetDef.h"
 #include "engine/nodes/SheetPreloader.h"
-#include "engine/nodes/SpriteSheetDef.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
 

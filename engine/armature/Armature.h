@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/armature/ArmatureAnimation.h"
-#include "engine/armature/ArmatureDef.h"
+#include "engine/formats/ArmatureDef.h"
 #include "engine/armature/Bone.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Node.h"

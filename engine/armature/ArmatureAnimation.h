@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/armature/ArmatureDef.h"
+#include "engine/formats/ArmatureDef.h"
 #include "engine/armature/BonePose.h"
 #include "engine/armature/Playhead.h"
 #include "engine/base/Ref.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/armature/ArmatureDef.h"
+#include "engine/formats/ArmatureDef.h"
 
 namespace engine::armature {
 

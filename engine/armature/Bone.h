@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/armature/ArmatureDef.h"
+#include "engine/formats/ArmatureDef.h"
 #include "engine/armature/BonePose.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Node.h"

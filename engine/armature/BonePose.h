@@ -3,7 +3,7 @@
 
 #include <span>
 
-#include "engine/armature/ArmatureDef.h"
+#include "engine/formats/ArmatureDef.h"
 
 namespace engine::armature {
 

@@ -6,7 +6,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Vec2.h"
-#include "engine/nodes/EmitterDef.h"
+#include "engine/formats/EmitterDef.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/Node.h"
-#include "engine/nodes/EmitterDef.h"
+#include "engine/formats/EmitterDef.h"
 #include "engine/nodes/ParticleEmitter.h"
 
 namespace engine {

@@ -6,8 +6,8 @@
 #include <iterator>
 
 #include "engine/base/Log.h"
+#include "engine/formats/SpriteSheetDef.h"
 #include "engine/nodes/SpriteFrameCache.h"
-#include "engine/nodes/SpriteSheetDef.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"

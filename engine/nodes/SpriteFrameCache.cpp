@@ -2,8 +2,8 @@
 
 #include "engine/base/Assert.h"
 #include "engine/base/Log.h"
+#include "engine/formats/SpriteSheetDef.h"
 #include "engine/nodes/SheetPreloader.h"
-#include "engine/nodes/SpriteSheetDef.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"

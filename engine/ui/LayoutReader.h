@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/ui/WidgetDef.h"
+#include "engine/formats/WidgetDef.h"
 
 namespace engine::ui {
 

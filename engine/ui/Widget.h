@@ -7,7 +7,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/core/Node.h"
-#include "engine/ui/TextureResType.h"
+#include "engine/formats/TextureResType.h"
 
 namespace engine {
 class Event;

@@ -10,7 +10,7 @@
 #include "tools/assetgen/Builder.h"
 
 #if ASSETGEN_WITH_ENGINE_SHEETS
-#include "engine/nodes/SpriteSheetDef.h"
+#include "engine/formats/SpriteSheetDef.h"
 #include "engine/render/Image.h"
 #endif
 

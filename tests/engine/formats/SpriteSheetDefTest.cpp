@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "NodesTestSupport.h"
-#include "engine/nodes/SpriteSheetDef.h"
+#include "FormatsTestSupport.h"
+#include "engine/formats/SpriteSheetDef.h"
 
 namespace engine {
 namespace {
 
-using testing::LogCapture;
+using engine::formats::support::LogCapture;
+using engine::formats::support::readFixture;
 
 const SpriteFrameDef* findFrame(const SpriteSheetDef& def, const std::string& name) {
     for (const SpriteFrameDef& f : def.frames)
@@ -26,7 +27,7 @@ std::string sheetWith(const std::string& frameBody, const std::string& size = "{
 
 TEST(SpriteSheetDef, ReadsTrimmedAndRotatedFrames) {
     SpriteSheetDef def;
-    ASSERT_TRUE(SpriteSheetDef::parse(testing::readFixture("sheet.plist"), "sheet.plist", def));
+    ASSERT_TRUE(SpriteSheetDef::parse(readFixture("sheet.plist"), "sheet.plist", def));
     EXPECT_EQ(def.textureFileName, "sheet.png");
     EXPECT_EQ(def.textureSize, Size(32, 16));
     ASSERT_EQ(def.frames.size(), 2u);

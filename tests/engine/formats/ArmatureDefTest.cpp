@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "ArmatureTestSupport.h"
-#include "engine/armature/ArmatureDef.h"
+#include "FormatsTestSupport.h"
+#include "engine/formats/ArmatureDef.h"
 
 namespace engine::armature {
 namespace {
 
-using support::LogCapture;
-using support::readFixture;
+using engine::formats::support::LogCapture;
+using engine::formats::support::readFixture;
 
 TEST(ArmatureDefTest, ReadsTheFixtureWithDefaultsAndDerivedValues) {
     ArmatureFileDef def;

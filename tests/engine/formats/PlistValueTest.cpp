@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/nodes/PlistValue.h"
+#include "engine/formats/PlistValue.h"
 
 namespace engine {
 namespace {

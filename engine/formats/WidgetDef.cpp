@@ -1,6 +1,6 @@
 // Layout files into WidgetDef trees: every key checked for its type once, so
 // building the widgets later cannot meet a surprise.
-#include "engine/ui/WidgetDef.h"
+#include "engine/formats/WidgetDef.h"
 
 #include <rapidjson/document.h>
 

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "UiTestSupport.h"
-#include "engine/ui/WidgetDef.h"
+#include "FormatsTestSupport.h"
+#include "engine/formats/WidgetDef.h"
 
 namespace engine::ui {
 namespace {
 
-using support::LogCapture;
+using engine::formats::support::LogCapture;
 
 TEST(WidgetDefTest, ReadsEveryKeyAndFillsDefaultsPerType) {
     const char* json = R"({

@@ -10,7 +10,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
-#include "engine/ui/TextureResType.h"
+#include "engine/formats/TextureResType.h"
 
 namespace engine::ui {
 

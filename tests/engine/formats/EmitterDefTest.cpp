@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "NodesTestSupport.h"
-#include "engine/nodes/EmitterDef.h"
+#include "FormatsTestSupport.h"
+#include "engine/formats/EmitterDef.h"
 
 namespace engine {
 namespace {
 
-using testing::LogCapture;
+using engine::formats::support::LogCapture;
+using engine::formats::support::readFixture;
 
 std::string particleFile(const std::string& keys) {
     return "<plist version=\"1.0\"><dict><key>maxParticles</key><real>10</real>" + keys + "</dict></plist>";
@@ -14,7 +15,7 @@ std::string particleFile(const std::string& keys) {
 
 TEST(EmitterDef, ReadsTheUsualKeys) {
     EmitterDef def;
-    ASSERT_TRUE(EmitterDef::parse(testing::readFixture("burst.plist"), "burst.plist", def));
+    ASSERT_TRUE(EmitterDef::parse(readFixture("burst.plist"), "burst.plist", def));
     EXPECT_EQ(def.type, EmitterDef::Type::Gravity);
     EXPECT_EQ(def.maxParticles, 20);
     EXPECT_FLOAT_EQ(def.duration, 0.2f);

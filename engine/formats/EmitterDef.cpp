@@ -1,9 +1,9 @@
-#include "engine/nodes/EmitterDef.h"
+#include "engine/formats/EmitterDef.h"
 
 #include <cmath>
 
 #include "engine/base/Log.h"
-#include "engine/nodes/PlistValue.h"
+#include "engine/formats/PlistValue.h"
 
 namespace engine {
 

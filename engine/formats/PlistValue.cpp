@@ -1,4 +1,4 @@
-#include "engine/nodes/PlistValue.h"
+#include "engine/formats/PlistValue.h"
 
 #include <cstdlib>
 #include <pugixml.hpp>

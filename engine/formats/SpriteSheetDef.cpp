@@ -1,10 +1,10 @@
-#include "engine/nodes/SpriteSheetDef.h"
+#include "engine/formats/SpriteSheetDef.h"
 
 #include <cmath>
 #include <cstdlib>
 
 #include "engine/base/Log.h"
-#include "engine/nodes/PlistValue.h"
+#include "engine/formats/PlistValue.h"
 
 namespace engine {
 

@@ -1,5 +1,5 @@
 // Armature files into ArmatureFileDef: every key checked for its type once.
-#include "engine/armature/ArmatureDef.h"
+#include "engine/formats/ArmatureDef.h"
 
 #include <rapidjson/document.h>
 
