@@ -1,20 +1,31 @@
 #include "tools/contentcheck/LayoutCheck.h"
 
-#include <rapidjson/document.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <map>
 #include <optional>
 #include <set>
 
-#include "engine/base/JsonRead.h"
+#include "engine/formats/WidgetDef.h"
+#include "tools/contentcheck/EngineLog.h"
 #include "tools/contentcheck/GameNames.h"
 
 namespace contentcheck {
 namespace {
 
-using Value = rapidjson::Value;
+const char* typeName(engine::ui::WidgetType type) {
+    switch (type) {
+        case engine::ui::WidgetType::Layout:
+            return "Layout";
+        case engine::ui::WidgetType::Button:
+            return "Button";
+        case engine::ui::WidgetType::ImageView:
+            return "ImageView";
+        case engine::ui::WidgetType::Text:
+            return "Text";
+    }
+    return "Layout";
+}
 
 struct Widget {
     std::string name;
@@ -48,76 +59,37 @@ public:
 
     std::vector<Widget> widgets;
 
-    void walk(const Value& node, int parent, const std::string& path) {
-        if (!node.IsObject()) {
-            problems_.add(file_, path, "a widget must be an object");
-            return;
-        }
+    // The tree as the game reads it: wrong keys and unknown types were
+    // already reported by the engine's reader, which leaves them out.
+    void walk(const engine::ui::WidgetDef& def, int parent, const std::string& path) {
         Widget w;
         w.parent = parent;
-        auto member = [&](const char* key) -> const Value* {
-            auto it = node.FindMember(key);
-            return it == node.MemberEnd() ? nullptr : &it->value;
-        };
-        const Value* type = member("type");
-        if (!type || !type->IsString()) {
-            problems_.add(file_, path, "\"type\" is missing");
-        } else {
-            w.type = type->GetString();
-            static const std::set<std::string> kTypes = {"Layout", "Button", "ImageView", "Text"};
-            if (!kTypes.count(w.type)) problems_.add(file_, path, "unknown widget type \"" + w.type + "\"");
-        }
-        if (const Value* name = member("name"); name && name->IsString()) w.name = name->GetString();
+        w.type = typeName(def.type);
+        w.name = def.name;
         w.path = w.name.empty() ? path : w.name;
-        w.touchEnabled = w.type == "Button";
-        if (const Value* v = member("visible")) {
-            if (!v->IsBool())
-                problems_.add(file_, w.path + ".visible", "must be true or false");
-            else
-                w.visible = v->GetBool();
-        }
-        if (const Value* v = member("touchEnabled")) {
-            if (!v->IsBool())
-                problems_.add(file_, w.path + ".touchEnabled", "must be true or false");
-            else
-                w.touchEnabled = v->GetBool();
-        }
-        if (const Value* v = member("tag")) {
-            if (!v->IsInt())
-                problems_.add(file_, w.path + ".tag", "must be an integer");
-            else
-                w.tag = v->GetInt();
-        }
-        bool asFile = false;
-        if (const Value* v = member("resType")) {
-            if (!v->IsString() ||
-                (std::string(v->GetString()) != "plist" && std::string(v->GetString()) != "file"))
-                problems_.add(file_, w.path + ".resType", "must be \"plist\" or \"file\"");
-            else
-                asFile = std::string(v->GetString()) == "file";
-        }
+        w.visible = def.visible;
+        w.touchEnabled = def.touchEnabled;
+        w.tag = def.tag;
+        const bool asFile = def.resType == engine::ui::TextureResType::LOCAL;
         std::map<std::string, std::pair<std::string, PictureSize>> found;  // key -> picture, its size
-        for (const char* key : {"image", "normal", "pressed", "disabled"}) {
-            const Value* v = member(key);
-            if (!v) continue;
-            if (!v->IsString()) {
-                problems_.add(file_, w.path + "." + key, "must be a picture name");
-                continue;
-            }
-            const std::string picture = v->GetString();
-            if (picture.empty()) continue;
-            std::optional<PictureSize> size = pictureSize(picture, asFile);
+        const std::pair<const char*, const std::string*> pictures[] = {{"image", &def.image},
+                                                                       {"normal", &def.normal},
+                                                                       {"pressed", &def.pressed},
+                                                                       {"disabled", &def.disabled}};
+        for (const auto& [key, picture] : pictures) {
+            if (picture->empty()) continue;
+            std::optional<PictureSize> size = pictureSize(*picture, asFile);
             if (!size) {
                 problems_.add(file_, w.path + "." + key,
-                              asFile ? "the picture file \"" + picture + "\" is missing"
-                                     : "no preloaded sprite sheet has the frame \"" + picture + "\"");
+                              asFile ? "the picture file \"" + *picture + "\" is missing"
+                                     : "no preloaded sprite sheet has the frame \"" + *picture + "\"");
                 continue;
             }
-            found[key] = {picture, *size};
+            found[key] = {*picture, *size};
         }
         // A button shows its pictures at their own size unless it has one:
         // a held or disabled picture of another size makes it change size.
-        if (w.type == "Button" && !member("size") && found.count("normal")) {
+        if (def.type == engine::ui::WidgetType::Button && !def.size && found.count("normal")) {
             const auto& [normal, normalSize] = found["normal"];
             for (const char* key : {"pressed", "disabled"}) {
                 auto it = found.find(key);
@@ -132,14 +104,8 @@ public:
         }
         const int self = static_cast<int>(widgets.size());
         widgets.push_back(w);
-        if (const Value* children = member("children")) {
-            if (!children->IsArray()) {
-                problems_.add(file_, w.path + ".children", "must be an array");
-                return;
-            }
-            for (rapidjson::SizeType i = 0; i < children->Size(); ++i)
-                walk((*children)[i], self, w.path + ".children[" + std::to_string(i) + "]");
-        }
+        for (size_t i = 0; i < def.children.size(); ++i)
+            walk(def.children[i], self, w.path + ".children[" + std::to_string(i) + "]");
     }
 
 private:
@@ -232,23 +198,15 @@ void LayoutCheck::run() {
             problems_.add(file, "", "the layout is missing");
             continue;
         }
-        rapidjson::Document doc;
-        engine::json::SyntaxError error;
-        if (!engine::json::parseText(doc, *text, error)) {
-            problems_.add(file, error.position, "not valid JSON (layout): " + error.reason);
-            continue;
+        engine::ui::LayoutDef def;
+        bool read = false;
+        {
+            EngineLog log(problems_, file);
+            read = engine::ui::LayoutDef::parse(*text, file, def);
         }
-        if (!doc.IsObject()) {
-            problems_.add(file, "", "must hold one JSON object with the widget tree in \"root\"");
-            continue;
-        }
-        auto root = doc.FindMember("root");
-        if (root == doc.MemberEnd()) {
-            problems_.add(file, "root", "is missing");
-            continue;
-        }
+        if (!read) continue;
         Walker walker(index_, problems_, file);
-        walker.walk(root->value, -1, "root");
+        walker.walk(def.root, -1, "root");
         for (const LayoutRule& rule : GameNames::layouts()) {
             if (rule.file != file) continue;
             for (const WidgetRule& w : rule.widgets) checkRule(file, walker.widgets, w, problems_);

@@ -113,7 +113,7 @@ TEST(ContentCheckTest, FilesOfTheWrongShapeAreReported) {
     const Case cases[] = {
         {"Config/gather.json", "[0]", "must be an object"},
         {"Config/gather.json", "[1].File", "must be a string"},
-        {"UI/UI_Game.json", "", "must hold one JSON object"},
+        {"UI/UI_Game.json", "", "the document must be an object"},
         {"Config/Item.json", "", "must hold a JSON array of records"},
         {"Config/Role.json", "[1]", "must be an object"},
         {"Config/Role.json", "[2].ID", "must be an integer"},

@@ -1,0 +1,66 @@
+// --validate against the game itself: a copied asset folder broken one way
+// at a time must be refused by both, in the same words.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "ProgramRun.h"
+
+namespace {
+
+struct BrokenContent {
+    const char* name;
+    const char* file;  // relative to the asset folder
+    const char* from;  // replaced once in the file
+    const char* to;
+    const char* says;  // a part of the message both give
+};
+
+// The line of `text` that contains `words`, from `words` on (without what
+// comes before it: the game names the file as it opened it, the check by
+// its place in the folder).
+std::string lineWith(const std::string& text, const std::string& words) {
+    std::istringstream lines(text);
+    for (std::string l; std::getline(lines, l);)
+        if (size_t at = l.find(words); at != std::string::npos) return l.substr(at);
+    return "";
+}
+
+TEST(ContentValidationTest, TheCheckRefusesWhatTheGameRefusesInTheSameWords) {
+    if (!std::filesystem::is_directory(MENDORA_BUILT_ASSETS "/UI"))
+        GTEST_SKIP() << "the content pack is not built at " << MENDORA_BUILT_ASSETS;
+    const BrokenContent cases[] = {
+        {"position as a string", "UI/UI_Home.json", "\"position\": [320, 500]", "\"position\": \"90,80\"",
+         "widget \"Button_start\" (root/children[0]) \"position\" must be [x, y] numbers"},
+        {"position of one number", "UI/UI_Home.json", "\"position\": [320, 500]", "\"position\": [90]",
+         "widget \"Button_start\" (root/children[0]) \"position\" must be [x, y] numbers"},
+        {"scale as a string", "UI/UI_Home.json", "\"position\": [320, 500]",
+         "\"position\": [320, 500], \"scale\": \"2\"",
+         "widget \"Button_start\" (root/children[0]) \"scale\""},
+        {"opacity above 255", "UI/UI_Home.json", "\"position\": [320, 500]",
+         "\"position\": [320, 500], \"opacity\": 300",
+         "widget \"Button_start\" (root/children[0]) \"opacity\""},
+        {"layout cut short", "UI/UI_Home.json", "\"position\": [320, 500] },", "\"position\": [320, 500] }",
+         "not valid JSON (layout): "},
+    };
+    for (const BrokenContent& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramRun p;
+        std::filesystem::copy(MENDORA_BUILT_ASSETS, p.path("assets"),
+                              std::filesystem::copy_options::recursive);
+        std::string text = ProgramRun::read(p.path("assets/") + c.file);
+        size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.file << " no longer has " << c.from;
+        p.write(std::string("assets/") + c.file, text.replace(at, std::string(c.from).size(), c.to));
+
+        ProgramResult game = p.run({"--headless", "--assets", "assets", "--data", "data", "--frames", "150"});
+        ProgramResult check = p.run({"--validate", "--assets", "assets"});
+        const std::string gameSays = lineWith(game.err, c.says);
+        ASSERT_FALSE(gameSays.empty()) << "the game took it:\n" << game.err;
+        EXPECT_EQ(check.exitCode, 1) << check.out << check.err;
+        EXPECT_EQ(lineWith(check.out, c.says), gameSays) << "check:\n" << check.out << "game:\n" << game.err;
+    }
+}
+
+}  // namespace
