@@ -1,6 +1,7 @@
 #include "engine/formats/EmitterDef.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/base/Log.h"
 #include "engine/formats/PlistValue.h"
@@ -27,7 +28,8 @@ struct Reader {
         const PlistValue* v = dict.find(key);
         if (!v) return fallback;
         double d = v->toNumber(NAN);
-        if (!std::isfinite(d)) {
+        // 1e39 is a finite double but no float.
+        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
             log("particles %s: \"%.*s\" is not a number; using %g", fileName.c_str(),
                 static_cast<int>(key.size()), key.data(), fallback);
             return fallback;

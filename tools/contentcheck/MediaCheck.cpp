@@ -3,8 +3,9 @@
 #include <cstdlib>
 #include <set>
 
+#include "engine/formats/EmitterDef.h"
+#include "tools/contentcheck/EngineLog.h"
 #include "tools/contentcheck/GameNames.h"
-#include "tools/contentcheck/PropertyList.h"
 
 namespace contentcheck {
 namespace {
@@ -64,35 +65,21 @@ void MediaCheck::checkParticle(const std::string& path) {
         problems_.add(path, "", "the particle system is missing");
         return;
     }
-    std::string error;
-    std::optional<PlistValue> top = PropertyList::parse(*text, error);
-    if (!top) {
-        problems_.add(path, "", error);
-        return;
+    engine::EmitterDef def;
+    bool read = false;
+    {
+        EngineLog log(problems_, path);
+        read = engine::EmitterDef::parse(*text, path, def);
     }
-    if (top->kind != PlistValue::Kind::Dict) {
-        problems_.add(path, "", "must hold one dict of emitter settings");
-        return;
-    }
-    for (const char* key : {"maxParticles", "duration", "particleLifespan", "emitterType"}) {
-        const PlistValue* v = top->find(key);
-        if (!v)
-            problems_.add(path, key, "is missing");
-        else if (!v->isNumber())
-            problems_.add(path, key, "must be a number");
-    }
-    if (const PlistValue* v = top->find("maxParticles");
-        v && v->isNumber() && std::strtod(v->text.c_str(), nullptr) < 1)
-        problems_.add(path, "maxParticles", "must be 1 or more");
-    const PlistValue* texture = top->find("textureFileName");
-    if (!texture || texture->kind != PlistValue::Kind::String || texture->text.empty()) {
+    if (!read) return;
+    if (def.textureFileName.empty()) {
         problems_.add(path, "textureFileName", "is missing");
         return;
     }
-    if (!index_.exists(directoryOf(path) + texture->text) && !index_.frame(texture->text))
-        problems_.add(
-            path, "textureFileName",
-            "\"" + texture->text + "\" is neither a file next to the particle system nor a preloaded frame");
+    if (!index_.exists(directoryOf(path) + def.textureFileName) && !index_.frame(def.textureFileName))
+        problems_.add(path, "textureFileName",
+                      "\"" + def.textureFileName +
+                          "\" is neither a file next to the particle system nor a preloaded frame");
 }
 
 }  // namespace contentcheck

@@ -4,7 +4,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
+#include "engine/formats/EmitterDef.h"
+#include "support/LogCapture.h"
 #include "tools/contentcheck/ContentCheck.h"
 
 namespace contentcheck {
@@ -118,8 +122,8 @@ TEST(ContentCheckTest, FilesOfTheWrongShapeAreReported) {
         {"Config/Role.json", "[1]", "must be an object"},
         {"Config/Role.json", "[2].ID", "must be an integer"},
         {"Config/messageBox.json", "Item1", "must be a string"},
-        {"Particles/penwu.plist", "duration", "must be a number"},
-        {"Particles/penwu.plist", "textureFileName", "is missing"},
+        // The game refuses the whole file, so nothing of it is read further.
+        {"Particles/penwu.plist", "", "not a property list (line 4: <integer> holds \"abc\", not a number)"},
         {"Picture/odd.plist", "frames", "has no \"frames\" dict"},
         {"Picture/Odd.ExportJson", "armatures[0].bones[0].displays", "must be an array"},
         {"Picture/Odd.ExportJson", "animations", "must be an array"},
@@ -162,6 +166,58 @@ TEST(ContentCheckTest, ShippedContentHasNoProblem) {
     std::string report;
     for (const ContentProblem& p : checkContent(dir)) report += formatProblem(p) + "\n";
     EXPECT_EQ(report, "");
+}
+
+// A particle file broken one way at a time, in a copy of the shipped content:
+// the check reports exactly what the game's reader logs when the game loads it.
+TEST(ContentCheckTest, ParticleFilesAreJudgedInTheGameReadersWords) {
+    const std::string shipped = MENDORA_ASSET_DIR;
+    if (!std::filesystem::exists(shipped + "/Particles/select.plist"))
+        GTEST_SKIP() << "no content built in " << shipped << " (build the `assets` target first)";
+    struct Case {
+        const char* name;
+        const char* from;
+        const char* to;
+    };
+    const Case cases[] = {
+        {"a trillion particles", "<integer>70</integer>", "<integer>1000000000000</integer>"},
+        {"two billion particles", "<integer>70</integer>", "<real>2e9</real>"},
+        {"duration not a number", "<real>0.35</real>", "<real>nan</real>"},
+        {"duration infinite", "<real>0.35</real>", "<real>inf</real>"},
+        {"lifespan beyond a float", "<real>0.8</real>", "<real>1e39</real>"},
+        {"cut short", "<key>maxRadius</key>", "<key>maxRad"},
+    };
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("contentcheck-particles-" + std::to_string(::getpid()));
+    const std::string file = "Particles/select.plist";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir);
+        std::filesystem::copy(shipped, dir, std::filesystem::copy_options::recursive);
+        std::string text;
+        {
+            std::ifstream in(dir / file, std::ios::binary);
+            text.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        const size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << file << " no longer has " << c.from;
+        text.replace(at, std::string(c.from).size(), c.to);
+        std::ofstream(dir / file, std::ios::binary) << text;
+
+        std::vector<std::string> gameSays;
+        {
+            engine::testing::LogCapture log;
+            engine::EmitterDef def;
+            engine::EmitterDef::parse(text, file, def);
+            gameSays = log.lines();
+        }
+        ASSERT_FALSE(gameSays.empty()) << "the game's reader took it";
+        std::vector<std::string> checkSays;
+        for (const ContentProblem& p : checkContent(dir.string()))
+            if (p.file == file) checkSays.push_back("particles " + file + ": " + p.message);
+        EXPECT_EQ(checkSays, gameSays);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
