@@ -1,6 +1,7 @@
 // Reads an armature file (*.ExportJson) into the names the game looks up:
 // armatures, bones with their display frames, movements and frame events.
-// Every fault the engine's loader would refuse or drop is kept as an issue.
+// The file is read by the engine's own reader; every fault it refuses or
+// drops is kept as an issue, in its words.
 #pragma once
 
 #include <string>
@@ -43,7 +44,8 @@ struct ArmatureFile {
 
 class ArmatureReader {
 public:
-    static ArmatureFile read(const std::string& text);
+    /// `fileName` is the file's place in the content folder.
+    static ArmatureFile read(const std::string& text, const std::string& fileName);
 };
 
 }  // namespace contentcheck

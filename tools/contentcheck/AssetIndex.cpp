@@ -6,7 +6,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "tools/contentcheck/PropertyList.h"
+#include "engine/base/Log.h"
+#include "engine/formats/SpriteSheetDef.h"
+#include "tools/contentcheck/EngineLog.h"
 
 namespace contentcheck {
 namespace {
@@ -21,18 +23,6 @@ bool safeName(const std::string& path) {
     return true;
 }
 
-// "{{x,y},{w,h}}"
-bool parseFrameRect(const std::string& text, double v[4]) {
-    char tail = 0;
-    return std::sscanf(text.c_str(), "{{%lf,%lf},{%lf,%lf}%c", &v[0], &v[1], &v[2], &v[3], &tail) == 5 &&
-           tail == '}' && text.back() == '}';
-}
-
-bool parseSize(const std::string& text, double v[2]) {
-    char tail = 0;
-    return std::sscanf(text.c_str(), "{%lf,%lf%c", &v[0], &v[1], &tail) == 3 && tail == '}';
-}
-
 std::string directoryOf(const std::string& path) {
     size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -45,51 +35,31 @@ Sheet readSheet(const AssetIndex& index, const std::string& plist) {
         sheet.issues.emplace_back("", "the sheet is missing");
         return sheet;
     }
-    std::string error;
-    std::optional<PlistValue> top = PropertyList::parse(*text, error);
-    if (!top) {
-        sheet.issues.emplace_back("", error);
-        return sheet;
+    engine::SpriteSheetDef def;
+    {
+        // The engine's reader logs every frame it leaves out and a file it refuses.
+        engine::LogSink previous = engine::setLogSink([&](const std::string& line) {
+            ContentProblem p = EngineLog::toProblem(plist, line);
+            sheet.issues.emplace_back(std::move(p.key), std::move(p.message));
+        });
+        sheet.readable = engine::SpriteSheetDef::parse(*text, plist, def);
+        engine::setLogSink(std::move(previous));
     }
-    const PlistValue* frames = top->find("frames");
-    if (!frames || frames->kind != PlistValue::Kind::Dict) {
-        sheet.issues.emplace_back("frames", "the sheet has no \"frames\" dict");
-        return sheet;
-    }
-    sheet.readable = true;
-    double texture[2] = {0, 0};
-    bool haveTexture = false;
-    const PlistValue* metadata = top->find("metadata");
-    const PlistValue* textureName = metadata ? metadata->find("textureFileName") : nullptr;
-    if (!textureName || textureName->kind != PlistValue::Kind::String)
+    if (!sheet.readable) return sheet;
+    if (def.textureFileName.empty())
         sheet.issues.emplace_back("metadata.textureFileName", "is missing");
-    else if (!index.exists(directoryOf(plist) + textureName->text))
+    else if (!index.exists(directoryOf(plist) + def.textureFileName))
         sheet.issues.emplace_back("metadata.textureFileName",
-                                  "the picture \"" + textureName->text + "\" is not next to the sheet");
-    if (const PlistValue* size = metadata ? metadata->find("size") : nullptr)
-        haveTexture = size->kind == PlistValue::Kind::String && parseSize(size->text, texture);
-    for (const auto& [name, frame] : frames->members) {
-        const std::string key = "frames." + name;
-        const PlistValue* rect = frame.find("frame");
-        double r[4];
-        if (!rect || rect->kind != PlistValue::Kind::String || !parseFrameRect(rect->text, r)) {
-            sheet.issues.emplace_back(key + ".frame", "must be \"{{x,y},{w,h}}\"");
-            continue;
-        }
-        const PlistValue* rotated = frame.find("rotated");
-        const bool turned = rotated && rotated->kind == PlistValue::Kind::Boolean && rotated->text == "true";
-        const double w = turned ? r[3] : r[2], h = turned ? r[2] : r[3];
-        if (haveTexture && (r[0] < 0 || r[1] < 0 || r[0] + w > texture[0] || r[1] + h > texture[1]))
-            sheet.issues.emplace_back(key + ".frame", "lies outside the sheet's picture");
-        SheetFrame out{name, r[2], r[3]};
-        if (const PlistValue* source = frame.find("sourceSize")) {
-            double s[2];
-            if (source->kind == PlistValue::Kind::String && parseSize(source->text, s))
-                out.width = s[0], out.height = s[1];
-            else
-                sheet.issues.emplace_back(key + ".sourceSize", "must be \"{w,h}\"");
-        }
-        sheet.frames.push_back(out);
+                                  "the picture \"" + def.textureFileName + "\" is not next to the sheet");
+    const bool haveTexture = def.textureSize.width > 0 && def.textureSize.height > 0;
+    for (const engine::SpriteFrameDef& frame : def.frames) {
+        const engine::Rect& r = frame.rect;
+        const double w = frame.rotated ? r.size.height : r.size.width;
+        const double h = frame.rotated ? r.size.width : r.size.height;
+        if (haveTexture && (r.origin.x < 0 || r.origin.y < 0 || r.origin.x + w > def.textureSize.width ||
+                            r.origin.y + h > def.textureSize.height))
+            sheet.issues.emplace_back("frames." + frame.name + ".frame", "lies outside the sheet's picture");
+        sheet.frames.push_back({frame.name, frame.originalSize.width, frame.originalSize.height});
     }
     return sheet;
 }
@@ -144,7 +114,7 @@ const ArmatureFile& AssetIndex::armatureFile(const std::string& path) {
         std::optional<std::string> text = read(path);
         ArmatureFile file;
         if (text)
-            file = ArmatureReader::read(*text);
+            file = ArmatureReader::read(*text, path);
         else
             file.issues.emplace_back("", "the armature file is missing");
         it = armatures_.emplace(path, std::move(file)).first;

@@ -22,9 +22,9 @@ ContentProblem EngineLog::toProblem(const std::string& file, const std::string& 
         if (std::regex_match(rest, m, position)) return {file, m[1], m[2]};
         if (rest.rfind(' ', 0) == 0) return {file, "", rest.substr(1)};
     }
-    // "KIND FILE: why", KIND one word ("layout", "armature", "sheet").
+    // "KIND FILE: why" ("layout", "particles", "sprite sheet").
     const std::string named = " " + file + ": ";
-    if (size_t at = line.find(named); at != std::string::npos && line.find(' ') == at)
+    if (size_t at = line.find(named); at != std::string::npos)
         return {file, "", line.substr(at + named.size())};
     return {file, "", line};
 }

@@ -20,7 +20,8 @@ public:
     EngineLog& operator=(const EngineLog&) = delete;
 
     /// One logged line as a problem of the file: "FILE:LINE:COLUMN: why"
-    /// keeps LINE:COLUMN as its key, "KIND FILE: why" and "FILE: why" keep
+    /// keeps LINE:COLUMN as its key, "KIND FILE: why" (KIND "layout",
+    /// "sprite sheet", ...) and "FILE: why" keep
     /// only why.
     static ContentProblem toProblem(const std::string& file, const std::string& line);
 

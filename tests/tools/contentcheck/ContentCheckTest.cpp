@@ -80,7 +80,8 @@ TEST_F(BrokenFixtureTest, EachFaultIsReportedWithItsFileAndKey) {
          "\"UI/button_down.png\" is 16 x 16 but the normal picture \"UI/button.png\" is 24 x 24: the "
          "button "
          "changes size while held"},
-        {"Picture/Broken.ExportJson", "armatures[0].bones[0].parent", "\"arm\" is not a bone listed before"},
+        {"Picture/Broken.ExportJson", "",
+         "\"hand\" has parent \"arm\", which is not a bone listed before it"},
         {"Picture/zz.plist", "frames.wart.png", "also in Picture/mini.plist"},
         // Names only the code knows.
         {"UI/UI_Game.json", "", "the layout is missing"},
@@ -124,9 +125,9 @@ TEST(ContentCheckTest, FilesOfTheWrongShapeAreReported) {
         {"Config/messageBox.json", "Item1", "must be a string"},
         // The game refuses the whole file, so nothing of it is read further.
         {"Particles/penwu.plist", "", "not a property list (line 4: <integer> holds \"abc\", not a number)"},
-        {"Picture/odd.plist", "frames", "has no \"frames\" dict"},
-        {"Picture/Odd.ExportJson", "armatures[0].bones[0].displays", "must be an array"},
-        {"Picture/Odd.ExportJson", "animations", "must be an array"},
+        {"Picture/odd.plist", "", "no \"frames\" dictionary"},
+        // The game refuses the file at its first fault, so nothing after it is read.
+        {"Picture/Odd.ExportJson", "", "armature \"A\" bones[0] \"b\" \"displays\" must be an array"},
     };
     for (const Case& c : cases) {
         bool found = false;
@@ -166,6 +167,30 @@ TEST(ContentCheckTest, ShippedContentHasNoProblem) {
     std::string report;
     for (const ContentProblem& p : checkContent(dir)) report += formatProblem(p) + "\n";
     EXPECT_EQ(report, "");
+}
+
+// Nesting far deeper than any stack holds as recursion is a problem of the
+// file, as in the game, not a crash of the check.
+TEST(ContentCheckTest, DeeplyNestedFilesAreReportedWithoutExhaustingTheStack) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("contentcheck-deep-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    const std::string arrays = std::string(1000000, '[') + std::string(1000000, ']');
+    std::string dicts = "<plist><dict><key>maxParticles</key>";
+    for (int i = 0; i < 200000; ++i) dicts += "<array>";
+    const std::pair<const char*, std::string> files[] = {
+        {"Config/Item.json", arrays},
+        {"UI/UI_Home.json", "{\"root\": " + arrays + "}"},
+        {"Picture/Deep.ExportJson", "{\"armatures\": " + arrays + "}"},
+        {"Particles/deep.plist", dicts},
+    };
+    for (const auto& [file, text] : files) {
+        std::filesystem::create_directories((dir / file).parent_path());
+        std::ofstream(dir / file, std::ios::binary) << text;
+    }
+    const std::vector<ContentProblem> problems = checkContent(dir.string());
+    std::filesystem::remove_all(dir);
+    for (const auto& [file, text] : files) EXPECT_NE(problemsOf(problems, file), "") << file;
 }
 
 // A particle file broken one way at a time, in a copy of the shipped content:
