@@ -6,6 +6,7 @@
 #include "engine/formats/EmitterDef.h"
 #include "tools/contentcheck/EngineLog.h"
 #include "tools/contentcheck/GameNames.h"
+#include "tools/contentcheck/SoundDecoder.h"
 
 namespace contentcheck {
 namespace {
@@ -36,13 +37,16 @@ void MediaCheck::run() {
             problems_.add(s, "", "the shader has no main function");
     }
 
+    SoundDecoder sounds;
     for (const SoundName& s : GameNames::sounds()) {
         std::optional<std::string> data = index_.read(s.path);
         const std::string what = s.music ? "the music track" : "the sound";
-        if (!data)
+        if (!data) {
             problems_.add(s.path, "", what + " " + std::to_string(s.id) + " is missing");
-        else if (!startsWith(*data, "OggS"))
-            problems_.add(s.path, "", what + " is not an OGG file");
+            continue;
+        }
+        if (std::string problem = sounds.problemOf(*data); !problem.empty())
+            problems_.add(s.path, "", what + " " + problem);
     }
 
     for (const std::string& f : GameNames::frames())

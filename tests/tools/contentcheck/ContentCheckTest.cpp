@@ -193,6 +193,43 @@ TEST(ContentCheckTest, DeeplyNestedFilesAreReportedWithoutExhaustingTheStack) {
     for (const auto& [file, text] : files) EXPECT_NE(problemsOf(problems, file), "") << file;
 }
 
+// Sounds are decoded with the game's mixer: magic bytes alone pass a file
+// that is garbage after them or cut short.
+TEST(ContentCheckTest, SoundsThatDoNotDecodeAreReported) {
+    const std::string shipped = MENDORA_ASSET_DIR;
+    if (!std::filesystem::exists(shipped + "/Sound/android/brush.ogg"))
+        GTEST_SKIP() << "no content built in " << shipped << " (build the `assets` target first)";
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("contentcheck-sounds-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::copy(shipped, dir, std::filesystem::copy_options::recursive);
+    auto rewrite = [&](const std::string& file, auto change) {
+        std::string data;
+        {
+            std::ifstream in(dir / file, std::ios::binary);
+            data.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        change(data);
+        std::ofstream(dir / file, std::ios::binary) << data;
+    };
+    rewrite("Sound/android/brush.ogg", [](std::string& d) { d.resize(d.size() / 2); });
+    rewrite("Sound/android/btn_start.ogg", [](std::string& d) {
+        for (size_t i = 4; i < d.size(); ++i) d[i] = static_cast<char>(i * 7);
+    });
+    const std::vector<ContentProblem> problems = checkContent(dir.string());
+    std::filesystem::remove_all(dir);
+    EXPECT_NE(problemsOf(problems, "Sound/android/brush.ogg").find("decodes to no sound"), std::string::npos)
+        << problemsOf(problems, "Sound/android/brush.ogg");
+    EXPECT_NE(problemsOf(problems, "Sound/android/btn_start.ogg").find("cannot be decoded"),
+              std::string::npos)
+        << problemsOf(problems, "Sound/android/btn_start.ogg");
+    for (const ContentProblem& p : problems) {
+        if (p.file.rfind("Sound/", 0) != 0) continue;
+        EXPECT_TRUE(p.file == "Sound/android/brush.ogg" || p.file == "Sound/android/btn_start.ogg")
+            << formatProblem(p);
+    }
+}
+
 // A particle file broken one way at a time, in a copy of the shipped content:
 // the check reports exactly what the game's reader logs when the game loads it.
 TEST(ContentCheckTest, ParticleFilesAreJudgedInTheGameReadersWords) {
