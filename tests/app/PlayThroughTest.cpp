@@ -178,7 +178,40 @@ TEST(PlayThroughTest, TheDemoPlaysPatientZeroThroughToTheNextPatientPicturingEve
     for (const char* screen :
          {"02-home.png", "03-select.png", "patient-0-01-loading.png", "patient-0-02-case.png",
           "patient-0-06b-band-aid-chooser.png", "patient-0-07-perfect.png",
-          "patient-0-22-picture-chooser.png", "patient-0-24-adorn-chooser.png", "patient-0-26-photo.png",
-          "patient-0-27-menu.png", "patient-0-28-welldone.png", "patient-0-29-selection.png"})
+          "patient-0-22-picture-chooser.png", "patient-0-24-adorn-chooser.png",
+          "patient-0-26-photo-saved.png", "patient-0-27-menu.png", "patient-0-28-welldone.png",
+          "patient-0-29-selection.png"})
         EXPECT_TRUE(shots.count(screen)) << screen;
+}
+
+TEST(PlayThroughTest, TheGalleryPicturesEveryFormAndTheDialogs) {
+    REQUIRE_PLAY_ALL();
+    ProgramRun p;
+    const std::string command = std::string("sh '") + MENDORA_GALLERY_TOOL + "' '" + MENDORA_PROGRAM + "' '" +
+                                p.path("gallery") + "' >" + p.path("out.txt") + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << ProgramRun::read(p.path("out.txt"));
+    for (const char* form : {"00-LogoForm",
+                             "01-HomeForm",
+                             "02-SelectForm",
+                             "03-GameForm",
+                             "04-DrawForm",
+                             "05-PhotoForm",
+                             "06-BandAidForm",
+                             "07-ZoomForm",
+                             "09-Dialog_YesNo-back-key",
+                             "09-Dialog_YesNo-menu-home",
+                             "09-Dialog_Yes-no-video",
+                             "11-CaseForm",
+                             "12-AdornForm",
+                             "13-BrushForm",
+                             "14-PictureForm",
+                             "15-PerfectForm",
+                             "16-ShaBuForm",
+                             "17-BacteriaForm",
+                             "18-VideoForm",
+                             "19-NativeAdForm",
+                             "20-WellDoneForm"}) {
+        const std::string file = p.path("gallery/" + std::string(form) + ".png");
+        EXPECT_GT(fs::exists(file) ? fs::file_size(file) : 0, 10000u) << file;
+    }
 }
