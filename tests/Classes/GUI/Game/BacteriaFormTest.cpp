@@ -38,7 +38,7 @@ protected:
     }
     // The current role's monsters replaced by those of a JSON text.
     static void useMonsters(const char* json) {
-        static rapidjson::Document document;
+        rapidjson::Document document;
         document.Parse(json);
         ASSERT_FALSE(document.HasParseError());
         player()->getMonsterList()->releaseMonsterList();
