@@ -2,9 +2,12 @@
 
 #include <GLES2/gl2.h>
 #include <SDL2/SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -30,13 +33,28 @@
 
 namespace app {
 
+namespace {
+
+// "" when `dir` is (or could be made) a folder the program can search, list
+// and write in; otherwise why not. Never throws: a path too long, a folder
+// that cannot be searched, a file in the way are all answers here.
+std::string usableFolder(const std::string& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) return ec.message();
+    if (!std::filesystem::is_directory(dir, ec)) return ec ? ec.message() : "not a folder";
+    if (::access(dir.c_str(), R_OK | W_OK | X_OK) != 0) return std::strerror(errno);
+    return "";
+}
+
+}  // namespace
+
 std::unique_ptr<GameSession> GameSession::start(const SessionConfig& config, std::string& error) {
     std::unique_ptr<GameSession> session(new GameSession(config));
 
-    std::error_code ec;
-    std::filesystem::create_directories(config.dataDir, ec);
-    if (!std::filesystem::is_directory(config.dataDir)) {
-        error = "cannot make the data folder " + config.dataDir + (ec ? ": " + ec.message() : "");
+    std::string why = usableFolder(config.dataDir);
+    if (!why.empty()) {
+        error = "cannot use the data folder " + config.dataDir + ": " + why;
         return nullptr;
     }
     auto* files = engine::FileUtils::getInstance();
@@ -133,7 +151,11 @@ GameSession::~GameSession() {
     engine::FileUtils::destroyInstance();
 }
 
-void GameSession::frame(float dt) { engine::Director::getInstance()->mainLoop(dt); }
+void GameSession::frame(float dt) {
+    engine::Director::getInstance()->mainLoop(dt);
+    // Settings another program kept locked are stored once it lets go.
+    engine::UserDefault::retryPending();
+}
 
 void GameSession::present() {
     if (!config_.headless) {

@@ -89,10 +89,26 @@ bool findAssets(const std::string& given, std::string& out, std::string& error) 
     return false;
 }
 
-std::string defaultDataDir() {
-    if (envSet("XDG_DATA_HOME")) return (fs::path(std::getenv("XDG_DATA_HOME")) / "mendora").string();
-    if (envSet("HOME")) return (fs::path(std::getenv("HOME")) / ".local/share/mendora").string();
-    return (fs::current_path() / "data").string();
+// The data folder when none is given; false (with `error`) when there is
+// none to have: no XDG_DATA_HOME, no HOME, and the current folder is gone.
+bool defaultDataDir(std::string& out, std::string& error) {
+    if (envSet("XDG_DATA_HOME")) {
+        out = (fs::path(std::getenv("XDG_DATA_HOME")) / "mendora").string();
+        return true;
+    }
+    if (envSet("HOME")) {
+        out = (fs::path(std::getenv("HOME")) / ".local/share/mendora").string();
+        return true;
+    }
+    std::error_code ec;
+    fs::path here = fs::current_path(ec);
+    if (ec) {
+        error = "cannot use the data folder ./data: the current folder cannot be found (" + ec.message() +
+                "); give one with --data DIR";
+        return false;
+    }
+    out = (here / "data").string();
+    return true;
 }
 
 // The shipped demo script: next to the program, in the build's app folder
@@ -243,7 +259,8 @@ int Program::run(const std::vector<std::string>& args) {
     config.height = options.windowHeight;
     config.headless = headless;
     config.assetDir = assetDir;
-    config.dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
+    config.dataDir = options.dataDir;
+    if (config.dataDir.empty() && !defaultDataDir(config.dataDir, error)) return failed(error);
     config.javaHost = options.javaHost;
     config.rememberWindow = !headless && !options.windowGiven;
     // The demo plays a whole patient; only its screenshots need drawing.

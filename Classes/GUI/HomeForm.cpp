@@ -44,7 +44,9 @@ bool HomeForm::init() {
     if (!Form::init()) return false;
 
     UserDefault* settings = UserDefault::getInstance();
-    if (!settings->getBoolForKey(kFirstGameKey, false)) {
+    // A store that cannot be read says nothing about the launch: only a
+    // readable one without the key is a first launch.
+    if (settings->isReadable() && !settings->getBoolForKey(kFirstGameKey, false)) {
         SoundManage::getInstance()->setSoundOn(true);
         settings->setBoolForKey(kFirstGameKey, true);
         settings->flush();

@@ -37,6 +37,34 @@ inline std::string textPosition(std::string_view text, size_t offset) {
     return std::to_string(line) + ":" + std::to_string(column);
 }
 
+/// Deepest nesting of arrays and objects a document may have. The shipped
+/// files stay far below it; the cap keeps any later walk over a document
+/// (recursive or not) bounded, whatever the file holds.
+constexpr int kMaxNesting = 512;
+
+/// The offset of the first bracket that opens level kMaxNesting + 1, or -1.
+/// Brackets inside strings do not count; a syntax error is left to the parser.
+inline long nestingTooDeepAt(std::string_view text) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxNesting) return static_cast<long>(i);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return -1;
+}
+
 /// A text that is not valid JSON: where ("LINE:COLUMN") and why.
 struct SyntaxError {
     std::string position;
@@ -44,8 +72,15 @@ struct SyntaxError {
 };
 
 /// Parses a whole text; the parse is iterative, so a deeply nested document
-/// cannot exhaust the stack. On failure `error` says where and why.
+/// cannot exhaust the stack, and nesting deeper than kMaxNesting is refused.
+/// On failure `error` says where and why.
 inline bool parseText(rapidjson::Document& doc, std::string_view text, SyntaxError& error) {
+    if (long deep = nestingTooDeepAt(text); deep >= 0) {
+        doc.SetNull();
+        error = {textPosition(text, static_cast<size_t>(deep)),
+                 "arrays and objects nest deeper than " + std::to_string(kMaxNesting) + " levels"};
+        return false;
+    }
     doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
     if (!doc.HasParseError()) return true;
     error = {textPosition(text, doc.GetErrorOffset()), rapidjson::GetParseError_En(doc.GetParseError())};

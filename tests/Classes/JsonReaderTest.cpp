@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Classes/Entity/RoleList.h"
 #include "Classes/GameTestEnv.h"
 #include "support/LogCapture.h"
 
@@ -76,4 +77,27 @@ TEST_F(JsonReaderTest, TextIsFoundThroughTheConfigSearchPath) {
     std::filesystem::path text = std::filesystem::path(MENDORA_TEST_FIXTURES) / "Config" / "text.json";
     ASSERT_TRUE(std::filesystem::exists(text));
     EXPECT_NE(ConfigDataCenter::getInstance()->text(), nullptr);
+}
+
+// Hostile configuration: a 300 KB file of nested arrays must not overflow the
+// stack while parsing; it is refused with a line naming it and the list built
+// from it is empty. A deep but reasonable file still reads.
+TEST_F(JsonReaderTest, DeeplyNestedFilesAreRefusedWithALogLineAndGiveEmptyLists) {
+    engine::testing::LogCapture log;
+    auto* reader = JsonReader::getInstance();
+    auto write = [this](const char* name, size_t depth) {
+        std::filesystem::path file = dataDir_ / name;
+        std::ofstream(file) << std::string(depth, '[') << std::string(depth, ']');
+        return file.string();
+    };
+    std::string deep = write("Role.json", 150000);
+    EXPECT_EQ(reader->open(deep), nullptr);
+    EXPECT_TRUE(log.has({deep, "deeper than"})) << log.all();
+    RoleList roles(reader->open(deep));
+    EXPECT_EQ(roles.records().size(), 0u);
+
+    std::string deepInString = (dataDir_ / "Item.json").string();
+    std::ofstream(deepInString) << "[\"" << std::string(150000, '[') << "\"]";
+    EXPECT_NE(reader->open(deepInString), nullptr);
+    EXPECT_NE(reader->open(write("Ani.json", 300)), nullptr);
 }

@@ -218,11 +218,6 @@ TEST(ProgramTest, BadInputIsReportedWithWhereAndExitsNonZero) {
          nullptr,
          2,
          "cannot write the trace file /proc/no/trace.txt"},
-        {"data folder that cannot be made",
-         {"--headless", "--assets", assets, "--data", "/proc/no/data", "--frames", "1"},
-         nullptr,
-         1,
-         "cannot make the data folder /proc/no/data"},
         {"missing script",
          {"--headless", "--assets", assets, "--script", "nope.mendora"},
          nullptr,
@@ -253,6 +248,47 @@ TEST(ProgramTest, BadInputIsReportedWithWhereAndExitsNonZero) {
         ProgramResult r = p.run(c.args);
         EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
+
+// Whatever is wrong with the data folder, the program says which folder and
+// why, and exits 1: it never aborts on an uncaught error.
+TEST(ProgramTest, ADataFolderThatCannotBeUsedIsNamedWithTheReason) {
+    struct Case {
+        const char* name;
+        std::string data;    // --data, "" for none
+        std::string prefix;  // before the program on the shell line
+        const char* message;
+    };
+    const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY";
+    std::string tooLong = "deep";
+    while (tooLong.size() < 5000) tooLong += "/" + std::string(200, 'a');
+    const Case cases[] = {
+        {"cannot be made", "/proc/no/data", noDisplay, "cannot use the data folder /proc/no/data: "},
+        {"a file in the way", "file/data", noDisplay, "cannot use the data folder file/data: "},
+        {"longer than a path may be", tooLong, noDisplay, "File name too long"},
+        // Root reads any folder; without its override a folder of mode 000 cannot be searched.
+        {"cannot be searched", "locked/data",
+         noDisplay + " setpriv --bounding-set -dac_override,-dac_read_search",
+         "cannot use the data folder locked/data: Permission denied"},
+        {"no home and the current folder deleted", "",
+         "env -u DISPLAY -u WAYLAND_DISPLAY -u HOME -u XDG_DATA_HOME sh gone.sh",
+         "cannot use the data folder ./data: the current folder cannot be found"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramRun p;
+        p.write("file", "x");
+        std::filesystem::create_directories(p.path("locked"));
+        std::filesystem::permissions(p.path("locked"), std::filesystem::perms::none);
+        p.write("gone.sh", "mkdir gone && cd gone && rmdir ../gone && exec \"$@\"\n");
+        std::vector<std::string> args = {"--headless", "--assets", MENDORA_BUILT_ASSETS, "--frames", "1"};
+        if (!c.data.empty()) args.insert(args.end(), {"--data", c.data});
+        ProgramResult r = p.run(args, c.prefix);
+        std::filesystem::permissions(p.path("locked"), std::filesystem::perms::owner_all);
+        EXPECT_EQ(r.exitCode, 1) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_LT(r.err.size(), 8000u) << "the reason, not a dump";
     }
 }
 

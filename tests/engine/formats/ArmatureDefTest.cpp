@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                        R"({"animations": [{"name": "A", "movements": [{"name": "m"}, {"name": "m"}]}]})",
                        "repeats the movement \"m\""},
         BrokenArmature{"nested past any stack", R"({"sheets": )" + deepArrays() + "}",
-                       "\"sheets\" must be an array of file names"}),
+                       "deeper than 512 levels at offset 522"}),
     [](const auto& info) {
         std::string n = info.param.what;
         for (char& ch : n)

@@ -161,8 +161,9 @@ INSTANTIATE_TEST_SUITE_P(
                      R"({"root": {"type": "Layout", "children": [{"type": "Layout", "name": "Panel_a",
                          "children": [{"type": "Text", "name": "Label_b", "fontSize": "big"}]}]}})",
                      {"Label_b", "root/children[0]/children[0]", "fontSize"}},
-        BrokenLayout{
-            "nested past any stack", R"({"root": )" + deepArrays() + "}", {"\"root\" must be a widget"}},
+        BrokenLayout{"nested past any stack",
+                     R"({"root": )" + deepArrays() + "}",
+                     {"deeper than 512 levels at offset 520"}},
         BrokenLayout{"widgets nested too deep", deepPanels(100), {"deeper than 64 levels"}}),
     [](const auto& info) {
         std::string n = info.param.what;

@@ -15,6 +15,8 @@
 #include "engine/base/Trace.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
+#include "support/LogCapture.h"
+#include "support/NoRootOverride.h"
 #include "support/TempDir.h"
 
 using engine::testing::TempDir;
@@ -57,6 +59,88 @@ std::string integrityOf(const std::string& path) {
     sqlite3_close(db);
     return verdict;
 }
+
+// Runs `sql` on a connection of its own; "" or the error.
+std::string execOn(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    std::string error;
+    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) error = "cannot open";
+    char* message = nullptr;
+    if (error.empty() && sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK)
+        error = message ? message : "error";
+    sqlite3_free(message);
+    sqlite3_close(db);
+    return error;
+}
+
+// The first column of the first row `sql` answers, "" when none.
+std::string queryOn(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    std::string out;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
+            out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+// Another process that opens the store, runs `sql` (which leaves a lock
+// held) and keeps the lock until release(), or for `holdMs` on its own.
+class LockHolder {
+public:
+    LockHolder(const std::string& path, const std::string& sql, int holdMs = -1) {
+        int ready[2], go[2];
+        if (::pipe(ready) != 0 || ::pipe(go) != 0) return;
+        child_ = ::fork();
+        if (child_ == 0) {
+            ::close(ready[0]);
+            ::close(go[1]);
+            sqlite3* db = nullptr;
+            if (sqlite3_open(path.c_str(), &db) != SQLITE_OK ||
+                sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+                ::_exit(3);
+            char c = 1;
+            if (::write(ready[1], &c, 1) != 1) ::_exit(4);
+            if (holdMs >= 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+            else if (::read(go[0], &c, 1) != 1)
+                ::_exit(5);
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(go[0]);
+        release_ = go[1];
+        waitsForRelease_ = holdMs < 0;
+        char c = 0;
+        held_ = ::read(ready[0], &c, 1) == 1;
+        ::close(ready[0]);
+    }
+    ~LockHolder() { release(); }
+    bool held() const { return held_; }
+    /// Lets the lock go and waits for the process to end; true when it ended well.
+    bool release() {
+        if (child_ <= 0) return false;
+        char c = 1;
+        if (waitsForRelease_ && ::write(release_, &c, 1) != 1) return false;
+        ::close(release_);
+        int status = 0;
+        ::waitpid(child_, &status, 0);
+        child_ = -1;
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+private:
+    pid_t child_ = -1;
+    int release_ = -1;
+    bool held_ = false;
+    bool waitsForRelease_ = true;
+};
 
 }  // namespace
 
@@ -224,4 +308,209 @@ TEST_F(UserDefaultTest, AKillDuringWritesLeavesALastWrittenValueAndAnIntactFile)
     }
     EXPECT_GT(lastReported, 4);
     EXPECT_FALSE(std::filesystem::exists(dbPath() + ".corrupt"));
+}
+
+// A store that can be read but not written is read: the stored "sound off"
+// holds and the store is not mistaken for an empty one; what the run changes
+// lasts for the run only, is logged, and is not traced as stored.
+TEST_F(UserDefaultTest, AReadOnlyFileOrFolderIsReadAndChangesLastForTheRun) {
+    const struct {
+        const char* name;
+        bool folder;  // read-only folder (else a read-only file)
+    } cases[] = {{"read-only file", false}, {"read-only folder", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir here;
+        UserDefault::resetForPath(here.path());
+        store()->setBoolForKey("IS_SOUND_ON", false);
+        store()->setBoolForKey("FirstGame", true);
+        UserDefault::destroyInstance();
+        std::string file = here / UserDefault::kFileName;
+        ASSERT_FALSE(std::filesystem::exists(file + "-wal"));
+        namespace fs = std::filesystem;
+        fs::permissions(c.folder ? here.path() : file,
+                        fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read);
+        std::vector<std::string> traced;
+        engine::Trace::setSink([&](const std::string& l) {
+            if (l.find(" setting ") != std::string::npos) traced.push_back(l);
+        });
+        {
+            engine::testing::NoRootOverride asAnyone;
+            engine::testing::LogCapture log;
+            UserDefault::resetForPath(here.path());
+            EXPECT_TRUE(store()->isReadable());
+            EXPECT_FALSE(store()->getBoolForKey("IS_SOUND_ON", true));
+            EXPECT_TRUE(store()->getBoolForKey("FirstGame", false));
+            store()->setBoolForKey("IS_SOUND_ON", true);
+            EXPECT_TRUE(store()->getBoolForKey("IS_SOUND_ON", false)) << "the run keeps what it set";
+            EXPECT_TRUE(log.has({"cannot store 'IS_SOUND_ON'", file})) << log.all();
+            UserDefault::resetForPath(here.path());
+            EXPECT_FALSE(store()->getBoolForKey("IS_SOUND_ON", true)) << "nothing was written";
+            UserDefault::destroyInstance();
+        }
+        EXPECT_TRUE(traced.empty()) << traced.front();
+        engine::Trace::setSink(nullptr);
+        fs::permissions(c.folder ? here.path() : file, fs::perms::owner_all);
+    }
+}
+
+// Another program holding the write lock never makes a setter wait: the
+// write is kept, in order, and stored (and only then traced) on a later
+// frame once the lock is gone, or when the store closes.
+TEST_F(UserDefaultTest, WritesKeptBackByAnotherProgramsLockAreStoredInOrderLater) {
+    store()->setBoolForKey("IS_SOUND_ON", false);
+    UserDefault::destroyInstance();
+    std::vector<std::string> traced;
+    engine::Trace::setSink([&](const std::string& l) {
+        if (l.find(" setting ") != std::string::npos) traced.push_back(l.substr(l.find("setting")));
+    });
+    {
+        LockHolder other(dbPath(), "BEGIN IMMEDIATE; INSERT OR REPLACE INTO data VALUES('other', 'x')");
+        ASSERT_TRUE(other.held());
+        reopen();
+        EXPECT_TRUE(store()->isReadable());
+        EXPECT_FALSE(store()->getBoolForKey("IS_SOUND_ON", true)) << "a writer's lock does not stop reading";
+        store()->setBoolForKey("IS_SOUND_ON", true);
+        store()->setBoolForKey("manIsOpen", true);
+        store()->setBoolForKey("IS_SOUND_ON", false);
+        store()->flush();
+        UserDefault::retryPending();
+        EXPECT_EQ(store()->pendingCount(), 3u);
+        EXPECT_FALSE(store()->getBoolForKey("IS_SOUND_ON", true)) << "the run sees its own last value";
+        EXPECT_TRUE(traced.empty());
+        ASSERT_TRUE(other.release());
+    }
+    UserDefault::retryPending();
+    EXPECT_EQ(store()->pendingCount(), 0u);
+    EXPECT_EQ(traced, (std::vector<std::string>{"setting IS_SOUND_ON true", "setting manIsOpen true",
+                                                "setting IS_SOUND_ON false"}));
+    EXPECT_EQ(queryOn(dbPath(), "SELECT value FROM data WHERE key = 'IS_SOUND_ON'"), "false");
+    EXPECT_EQ(queryOn(dbPath(), "SELECT value FROM data WHERE key = 'other'"), "x");
+
+    // Still locked when the program ends: closing waits a bounded time for it.
+    {
+        LockHolder other(dbPath(), "BEGIN IMMEDIATE; INSERT OR REPLACE INTO data VALUES('other', 'y')", 300);
+        ASSERT_TRUE(other.held());
+        store()->setBoolForKey("boyIsOpen", true);
+        EXPECT_EQ(store()->pendingCount(), 1u);
+        UserDefault::destroyInstance();
+    }
+    EXPECT_EQ(queryOn(dbPath(), "SELECT value FROM data WHERE key = 'boyIsOpen'"), "true");
+    engine::Trace::setSink(nullptr);
+}
+
+// A lock that stops even readers: the store says it cannot be read (so the
+// game does not take the defaults for a first launch) and reads the stored
+// values once the lock goes.
+TEST_F(UserDefaultTest, AStoreLockedAgainstReadersIsUnreadableUntilTheLockGoes) {
+    store()->setBoolForKey("IS_SOUND_ON", false);
+    UserDefault::destroyInstance();
+    {
+        LockHolder other(dbPath(),
+                         "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
+                         "INSERT OR REPLACE INTO data VALUES('other', 'x')");
+        ASSERT_TRUE(other.held());
+        reopen();
+        EXPECT_FALSE(store()->isReadable());
+        EXPECT_TRUE(store()->getBoolForKey("IS_SOUND_ON", true));
+        store()->setBoolForKey("girlIsOpen", true);
+        UserDefault::retryPending();
+        EXPECT_FALSE(store()->isReadable());
+        ASSERT_TRUE(other.release());
+    }
+    UserDefault::retryPending();
+    EXPECT_TRUE(store()->isReadable());
+    EXPECT_FALSE(store()->getBoolForKey("IS_SOUND_ON", true));
+    EXPECT_TRUE(store()->getBoolForKey("girlIsOpen", false));
+    reopen();
+    EXPECT_TRUE(store()->getBoolForKey("girlIsOpen", false));
+}
+
+// Only a store carrying the program's mark (or an unmarked one of exactly
+// the program's shape, from before the mark) is used; anything else is moved
+// aside untouched and an empty store takes its place, so toggles survive.
+TEST_F(UserDefaultTest, AStoreThatIsNotOursIsMovedAsideUntouched) {
+    const struct {
+        const char* name;
+        const char* sql;
+    } cases[] = {
+        {"our table without the key constraint",
+         "CREATE TABLE data(key TEXT, value TEXT); INSERT INTO data VALUES('IS_SOUND_ON', 'true')"},
+        {"another program's database",
+         "PRAGMA application_id=7; CREATE TABLE photos(id INTEGER PRIMARY KEY)"},
+        {"our table and another",
+         "CREATE TABLE data(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL); CREATE TABLE t(x)"},
+        {"a newer schema of ours under another mark",
+         "PRAGMA user_version=9; CREATE TABLE data(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir here;
+        std::string file = here / UserDefault::kFileName;
+        ASSERT_EQ(execOn(file, c.sql), "");
+        std::string schemaBefore = queryOn(file, "SELECT group_concat(sql, ';') FROM sqlite_master");
+        engine::testing::LogCapture log;
+        UserDefault::resetForPath(here.path());
+        store()->setBoolForKey("IS_SOUND_ON", false);
+        UserDefault::resetForPath(here.path());
+        EXPECT_FALSE(store()->getBoolForKey("IS_SOUND_ON", true));
+        store()->setBoolForKey("IS_SOUND_ON", true);
+        UserDefault::resetForPath(here.path());
+        EXPECT_TRUE(store()->getBoolForKey("IS_SOUND_ON", false));
+        UserDefault::destroyInstance();
+
+        EXPECT_TRUE(log.has({file, "not a settings store of this program", ".corrupt"})) << log.all();
+        EXPECT_EQ(queryOn(file + ".corrupt", "SELECT group_concat(sql, ';') FROM sqlite_master"),
+                  schemaBefore);
+        EXPECT_EQ(queryOn(file + ".corrupt", "PRAGMA journal_mode"), "delete");
+        EXPECT_EQ(queryOn(file, "PRAGMA application_id"), std::to_string(UserDefault::kApplicationId));
+    }
+}
+
+TEST_F(UserDefaultTest, AnUnmarkedStoreOfOursKeepsItsValuesAndGetsTheMark) {
+    ASSERT_EQ(execOn(dbPath(),
+                     "PRAGMA journal_mode=WAL; CREATE TABLE data(key TEXT PRIMARY KEY NOT NULL, value "
+                     "TEXT NOT NULL); INSERT INTO data VALUES('IS_SOUND_ON', 'false')"),
+              "");
+    EXPECT_FALSE(store()->getBoolForKey("IS_SOUND_ON", true));
+    UserDefault::destroyInstance();
+    EXPECT_EQ(queryOn(dbPath(), "PRAGMA application_id"), std::to_string(UserDefault::kApplicationId));
+    EXPECT_EQ(queryOn(dbPath(), "PRAGMA user_version"), std::to_string(UserDefault::kSchemaVersion));
+    EXPECT_FALSE(std::filesystem::exists(dbPath() + ".corrupt"));
+    EXPECT_TRUE(logged.empty());
+}
+
+TEST_F(UserDefaultTest, ASecondCorruptStoreDoesNotOverwriteTheFirstCopy) {
+    const std::string first(4096, '\x5a'), second(4096, '\x33');
+    for (const std::string& junk : {first, second}) {
+        UserDefault::destroyInstance();
+        std::filesystem::remove(dbPath() + "-wal");
+        std::filesystem::remove(dbPath() + "-shm");
+        dir.write(UserDefault::kFileName, junk);
+        reopen();
+        store()->setStringForKey("fresh", "new");
+    }
+    EXPECT_EQ(dir.read(std::string(UserDefault::kFileName) + ".corrupt"), first);
+    EXPECT_EQ(dir.read(std::string(UserDefault::kFileName) + ".corrupt-2"), second);
+    reopen();
+    EXPECT_EQ(store()->getStringForKey("fresh", ""), "new");
+}
+
+// The settings file is never opened through a link: whatever it points at
+// stays as it was, and the settings live in memory for the run.
+TEST_F(UserDefaultTest, ALinkInPlaceOfTheSettingsFileIsNotFollowed) {
+    TempDir outside;
+    std::string target = outside / "victim.sqlite";
+    ASSERT_EQ(execOn(target, "CREATE TABLE data(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)"), "");
+    std::string before = outside.read("victim.sqlite");
+    std::filesystem::create_symlink(target, dbPath());
+    reopen();
+    EXPECT_FALSE(store()->isReadable());
+    store()->setBoolForKey("IS_SOUND_ON", false);
+    EXPECT_FALSE(store()->getBoolForKey("IS_SOUND_ON", true));
+    UserDefault::destroyInstance();
+    EXPECT_EQ(outside.read("victim.sqlite"), before);
+    EXPECT_TRUE(std::filesystem::is_symlink(dbPath()));
+    ASSERT_FALSE(logged.empty());
+    EXPECT_NE(logged.front().find("link"), std::string::npos) << logged.front();
 }
