@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include "engine/base/Log.h"
 
@@ -132,7 +133,93 @@ bool writeAtomically(const char* data, size_t size, const std::string& fullPath)
     return true;
 }
 
+// A file descriptor closed when it goes.
+class Fd {
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    Fd& operator=(Fd&& other) noexcept {
+        std::swap(fd_, other.fd_);
+        return *this;
+    }
+    int get() const { return fd_; }
+    /// Gives the descriptor up; close() is the caller's now.
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+// Opens the folder `name` inside `parent`, making it when missing; never
+// through a link. -1 with errno on failure.
+int openFolderAt(int parent, const std::string& name) {
+    int fd = ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0 || errno != ENOENT) return fd;
+    if (::mkdirat(parent, name.c_str(), 0755) != 0 && errno != EEXIST) return -1;
+    return ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
 }  // namespace
+
+bool FileUtils::writeDataInWritableFolder(const std::vector<uint8_t>& data, const std::string& relativeName) {
+    std::string root = getWritablePath();
+    auto refuse = [&](const char* why) {
+        log("FileUtils: cannot write '%s' in '%s': %s", relativeName.c_str(), root.c_str(), why);
+        return false;
+    };
+    if (!isSafeRelativeName(relativeName)) return refuse("not a plain name inside the folder");
+    // The writable folder itself is the program's to choose and may be a
+    // link; what lies inside it is not followed.
+    Fd folder(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() < 0) return refuse(std::strerror(errno));
+    size_t start = 0;
+    for (size_t slash = relativeName.find('/'); slash != std::string::npos;
+         start = slash + 1, slash = relativeName.find('/', start)) {
+        std::string part = relativeName.substr(start, slash - start);
+        if (part.empty() || part == ".") continue;
+        Fd next(openFolderAt(folder.get(), part));
+        if (next.get() < 0)
+            return refuse(errno == ENOTDIR || errno == ELOOP ? "a folder on the way is a link or a file"
+                                                             : std::strerror(errno));
+        folder = std::move(next);
+    }
+    std::string leaf = relativeName.substr(start);
+    struct stat st {};
+    if (::fstatat(folder.get(), leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode))
+        return refuse(S_ISLNK(st.st_mode) ? "the name is a link" : "the name is not a file");
+
+    // As writeAtomically: a temporary file beside it, synced, renamed over.
+    std::string temp;
+    Fd out;
+    for (int attempt = 0; attempt < 100 && out.get() < 0; ++attempt) {
+        temp = leaf + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        out = Fd(
+            ::openat(folder.get(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+        if (out.get() < 0 && errno != EEXIST) return refuse(std::strerror(errno));
+    }
+    if (out.get() < 0) return refuse("no free temporary name");
+    bool ok = writeAll(out.get(), reinterpret_cast<const char*>(data.data()), data.size()) &&
+              ::fsync(out.get()) == 0;
+    int saved = errno;
+    if (::close(out.release()) != 0 && ok) {
+        saved = errno;
+        ok = false;
+    }
+    if (ok && ::renameat(folder.get(), temp.c_str(), folder.get(), leaf.c_str()) != 0) {
+        saved = errno;
+        ok = false;
+    }
+    if (!ok) {
+        ::unlinkat(folder.get(), temp.c_str(), 0);
+        return refuse(std::strerror(saved));
+    }
+    ::fsync(folder.get());
+    return true;
+}
 
 FileUtils* FileUtils::getInstance() {
     if (!gInstance) gInstance = new FileUtils();

@@ -53,6 +53,14 @@ public:
     bool writeStringToFile(std::string_view content, const std::string& fullPath);
     bool writeDataToFile(const std::vector<uint8_t>& data, const std::string& fullPath);
 
+    /// Writes `relativeName` inside the writable folder as writeDataToFile
+    /// does, resolving every component inside it: folders on the way are
+    /// opened (or made) one by one relative to the one before, and a link
+    /// anywhere in the name is refused (logged), so nothing is ever written
+    /// outside the folder, whatever links it holds. The name must pass
+    /// isSafeRelativeName.
+    bool writeDataInWritableFolder(const std::vector<uint8_t>& data, const std::string& relativeName);
+
     /// True for a plain relative file name safe to join under a root: not
     /// empty, not absolute, no ".." component, no backslash, no NUL, not
     /// naming a folder ("." or a trailing slash). Use it on every name that

@@ -184,8 +184,13 @@ bool RenderTexture::saveToFile(const std::string& name, bool withAlpha) {
         log("RenderTexture: nothing to save to \"%s\"", name.c_str());
         return false;
     }
-    std::string full = FileUtils::getInstance()->getWritablePath() + name;
-    return image.saveToPNG(full, withAlpha);
+    std::vector<uint8_t> bytes = image.encodePNG(withAlpha);
+    if (bytes.empty()) {
+        log("RenderTexture: could not encode the picture for \"%s\"", name.c_str());
+        return false;
+    }
+    // Resolved inside the writable folder: a link there never leads a photo out.
+    return FileUtils::getInstance()->writeDataInWritableFolder(bytes, name);
 }
 
 RenderTexture* RenderTexture::captureScreen(Node* scene) {

@@ -219,6 +219,55 @@ TEST(DesktopHost, CopiesThePhotoIntoThePicturesFolder) {
     });
 }
 
+// A link named like the photo in the pictures folder (pointing nowhere, or
+// at a file) is a name taken: the photo gets the next free one and the link's
+// target is not touched. A relative XDG_PICTURES_DIR counts as unset.
+TEST(DesktopHost, PicksAFreeNameThroughLinksAndIgnoresARelativePicturesFolder) {
+    ScratchDir scratch;
+    inChildProcess([&] {
+        prepareDesktop(scratch);
+        ASSERT_TRUE(startDesktopHost(scratch));
+        std::string name = bridge()->getCaptureImgPath();
+        std::string base = name.substr(0, name.size() - 4);
+        scratch.write("data/" + name, "the photo");
+        std::filesystem::create_directories(scratch / "home/Pictures");
+        std::filesystem::create_symlink(scratch / "nowhere.png", scratch / ("home/Pictures/" + name));
+        scratch.write("elsewhere.png", "someone's file");
+        std::filesystem::create_symlink(scratch / "elsewhere.png",
+                                        scratch / ("home/Pictures/" + base + "-2.png"));
+
+        bridge()->FlushCapturePicture(name.c_str());
+        EXPECT_EQ(scratch.read("home/Pictures/" + base + "-3.png"), "the photo");
+        EXPECT_FALSE(std::filesystem::exists(scratch / "nowhere.png"));
+        EXPECT_EQ(scratch.read("elsewhere.png"), "someone's file");
+
+        std::fflush(stderr);
+        EXPECT_EQ(scratch.read("stderr.txt").find("FileAlreadyExistsException"), std::string::npos);
+    });
+
+    // The host reads its environment once, as it starts: a fresh one. The
+    // account's home is pointed into the scratch folder, and so is the
+    // current folder, where a relative pictures folder must not be made.
+    ScratchDir again;
+    inChildProcess([&] {
+        prepareDesktop(again);
+        ::setenv("XDG_PICTURES_DIR", "Relative/Pictures", 1);
+        ::setenv("JAVA_TOOL_OPTIONS", ("-Duser.home=" + (again / "home")).c_str(), 1);
+        ASSERT_EQ(::chdir(again.path().c_str()), 0);
+        ASSERT_TRUE(startDesktopHost(again));
+        std::string name = bridge()->getCaptureImgPath();
+        again.write("data/" + name, "the photo");
+        bridge()->FlushCapturePicture(name.c_str());
+        std::fflush(stderr);
+        std::string err = again.read("stderr.txt");
+        EXPECT_FALSE(std::filesystem::exists(again / "Relative"));
+        EXPECT_EQ(again.read("home/Pictures/" + name), "the photo");
+        EXPECT_NE(err.find("ignoring XDG_PICTURES_DIR \"Relative/Pictures\": not an absolute path"),
+                  std::string::npos)
+            << err;
+    });
+}
+
 TEST(DesktopHost, MailsThePhotoThroughTheDesktopsComposer) {
     ScratchDir scratch;
     inChildProcess([&] {

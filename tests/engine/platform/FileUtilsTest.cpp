@@ -157,6 +157,43 @@ TEST_F(FileUtilsTest, WritesReplaceWholeFilesAndLeaveNoTemporaryBehind) {
     EXPECT_EQ(names, (std::vector<std::string>{"photos", "shot.png", "taken"}));
 }
 
+// Inside the writable folder every component is resolved there: a folder or
+// file link planted in it never lets a write land outside, while plain
+// folders on the way are made.
+TEST_F(FileUtilsTest, WritesInTheWritableFolderNeverFollowALinkOut) {
+    TempDir outside;
+    std::string victim = outside.write("victim.png", "keep");
+    std::string data = dir / "data";
+    fu->setWritablePath(data);
+    std::filesystem::create_symlink(outside.path(), data + "/sub");
+    std::filesystem::create_symlink(victim, data + "/photo.png");
+    std::filesystem::create_symlink(outside / "nowhere", data + "/dangling.png");
+    std::filesystem::create_directories(data + "/real");
+    std::filesystem::create_symlink(outside.path(), data + "/real/deeper");
+    const std::vector<uint8_t> bytes = {1, 2, 3};
+    for (const char* name :
+         {"sub/photo.png", "photo.png", "dangling.png", "real/deeper/photo.png", "sub/new/photo.png"}) {
+        SCOPED_TRACE(name);
+        logged.clear();
+        EXPECT_FALSE(fu->writeDataInWritableFolder(bytes, name));
+        ASSERT_EQ(logged.size(), 1u);
+        EXPECT_NE(logged[0].find(name), std::string::npos) << logged[0];
+    }
+    EXPECT_EQ(readBack(victim), "keep");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(outside.path()),
+                            std::filesystem::directory_iterator()),
+              1);
+
+    EXPECT_TRUE(fu->writeDataInWritableFolder(bytes, "real/made/here.png"));
+    EXPECT_EQ(readBack(data + "/real/made/here.png"), std::string("\x01\x02\x03"));
+    EXPECT_TRUE(fu->writeDataInWritableFolder({9}, "real/made/here.png"));
+    EXPECT_EQ(readBack(data + "/real/made/here.png"), std::string("\x09"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(data + "/real/made"),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "no temporary file is left behind";
+}
+
 TEST(FileUtilsSafeName, OnlyPlainRelativeNamesPass) {
     struct Case {
         std::string name;

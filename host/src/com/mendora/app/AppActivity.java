@@ -12,6 +12,7 @@ import java.nio.charset.StandardCharsets;
 import java.nio.file.FileAlreadyExistsException;
 import java.nio.file.Files;
 import java.nio.file.InvalidPathException;
+import java.nio.file.LinkOption;
 import java.nio.file.Path;
 import java.nio.file.Paths;
 import java.time.LocalDateTime;
@@ -36,7 +37,7 @@ public final class AppActivity {
         String stamp = "photo-" + LocalDateTime.now().format(PHOTO_STAMP);
         Path folder = writableFolder();
         String name = stamp + ".png";
-        for (int n = 2; folder != null && Files.exists(folder.resolve(name)); ++n) {
+        for (int n = 2; folder != null && taken(folder.resolve(name)); ++n) {
             name = stamp + "-" + n + ".png";
         }
         return name;
@@ -52,6 +53,9 @@ public final class AppActivity {
             Path target = freeName(pictures, photo.getFileName().toString());
             Files.copy(photo, target);
             log("photo copied to " + target);
+        } catch (FileAlreadyExistsException e) {
+            // Taken between the choice of the name and the copy: the next run picks another.
+            log("cannot copy the photo " + photo + ": " + e.getFile() + " appeared meanwhile");
         } catch (IOException | SecurityException e) {
             log("cannot copy the photo " + photo + " into " + pictures + ": " + e);
         }
@@ -317,18 +321,28 @@ public final class AppActivity {
         return photo;
     }
 
-    /** $XDG_PICTURES_DIR when it is an absolute path, else ~/Pictures. */
+    /**
+     * $XDG_PICTURES_DIR when it is an absolute path, else ~/Pictures. A
+     * relative one would land wherever the program happened to start, so it
+     * counts as unset, with one line saying so.
+     */
     private static Path picturesFolder() {
         String xdg = System.getenv("XDG_PICTURES_DIR");
         if (xdg != null && !xdg.isEmpty()) {
             try {
                 Path path = Paths.get(xdg);
                 if (path.isAbsolute()) return path;
+                log("ignoring XDG_PICTURES_DIR \"" + xdg + "\": not an absolute path");
             } catch (InvalidPathException e) {
                 log("ignoring XDG_PICTURES_DIR \"" + xdg + "\": " + e.getMessage());
             }
         }
         return Paths.get(System.getProperty("user.home"), "Pictures");
+    }
+
+    /** Whether anything has the name, a link pointing nowhere included. */
+    private static boolean taken(Path path) {
+        return Files.exists(path, LinkOption.NOFOLLOW_LINKS);
     }
 
     /** `name` in `folder`, or "base-2.ext", "base-3.ext"... when taken. */
@@ -337,7 +351,7 @@ public final class AppActivity {
         String base = dot > 0 ? name.substring(0, dot) : name;
         String ext = dot > 0 ? name.substring(dot) : "";
         Path target = folder.resolve(name);
-        for (int n = 2; Files.exists(target); ++n) {
+        for (int n = 2; taken(target); ++n) {
             if (n > 10000) throw new FileAlreadyExistsException(target.toString());
             target = folder.resolve(base + "-" + n + ext);
         }
