@@ -52,6 +52,8 @@ const char* Options::usage() {
            "  --frames N          quit after N frames\n"
            "  --skip-draws        headless: draw only the screenshots a script takes, not\n"
            "                      every frame; the game and its trace are the same, faster\n"
+           "  --monkey SEED       play random taps, drags, back keys and shakes from SEED\n"
+           "                      (the same seed replays the same run; with --frames N)\n"
            "  --validate          check the content of the asset folder and exit\n"
            "  --version           the program's name and version\n"
            "  -h, --help          this text\n"
@@ -123,6 +125,14 @@ bool Options::parse(const std::vector<std::string>& args, Options& out, std::str
                 return false;
             }
             out.seed = static_cast<unsigned>(seed);
+        } else if (arg == "--monkey") {
+            long long seed = 0;
+            if (!value(text)) return false;
+            if (!parseInteger(text, 0, 4294967295LL, seed)) {
+                error = "--monkey " + text + ": expected a seed, a whole number from 0 to 4294967295";
+                return false;
+            }
+            out.monkey = static_cast<unsigned>(seed);
         } else if (arg == "--frames") {
             long long frames = 0;
             if (!value(text)) return false;
@@ -139,6 +149,10 @@ bool Options::parse(const std::vector<std::string>& args, Options& out, std::str
             error = "option " + arg + " takes no value";
             return false;
         }
+    }
+    if (out.monkey && !out.scriptFile.empty()) {
+        error = "--monkey and --script cannot be used together";
+        return false;
     }
     return true;
 }

@@ -19,6 +19,7 @@ struct Options {
     std::string javaHost;
     std::optional<unsigned> seed;
     std::optional<long long> frames;  ///< quit after this many frames
+    std::optional<unsigned> monkey;   ///< play random input with this seed
     bool validate = false;
     bool help = false;
     bool version = false;

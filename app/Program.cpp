@@ -16,10 +16,12 @@
 #include "Classes/LumJni.h"
 #include "app/ContentValidation.h"
 #include "app/GameSession.h"
+#include "app/Monkey.h"
 #include "app/Options.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "app/WindowInput.h"
+#include "engine/base/Assert.h"
 #include "engine/base/Trace.h"
 #include "engine/core/Director.h"
 
@@ -205,6 +207,19 @@ private:
     sigset_t set_;
 };
 
+// The monkey's memory is read once the game has warmed up and at the end.
+constexpr int kMonkeyWarmUpFrames = 1000;
+
+// Resident memory of this process in KiB (0 when it cannot be read).
+long residentKiB() {
+    FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (!statm) return 0;
+    long pages = 0, resident = 0;
+    int read = std::fscanf(statm, "%ld %ld", &pages, &resident);
+    std::fclose(statm);
+    return read == 2 ? resident * (::sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
+
 int badInput(const std::string& message) {
     std::fprintf(stderr, "mendora: %s\n", message.c_str());
     return Program::kBadInput;
@@ -236,7 +251,7 @@ int Program::run(const std::vector<std::string>& args) {
     if (options.validate) return ContentValidation::run(assetDir, stdout) ? kOk : kFailed;
 
     bool headless = options.headless || !haveDisplay();
-    bool demo = options.scriptFile.empty() && headless && !options.frames;
+    bool demo = options.scriptFile.empty() && headless && !options.frames && !options.monkey;
     std::string scriptFile = options.scriptFile;
     if (demo) {
         scriptFile = findDemoScript(assetDir);
@@ -252,7 +267,9 @@ int Program::run(const std::vector<std::string>& args) {
 
     TraceOutput trace;
     if (!trace.open(options.traceFile, error)) return badInput(error);
-    std::srand(options.seed ? *options.seed : static_cast<unsigned>(std::time(nullptr)));
+    std::srand(options.seed     ? *options.seed
+               : options.monkey ? *options.monkey
+                                : static_cast<unsigned>(std::time(nullptr)));
 
     SessionConfig config;
     config.width = options.windowWidth;
@@ -279,6 +296,12 @@ int Program::run(const std::vector<std::string>& args) {
     // Declared after the runner, so the trace stops reaching it before it goes.
     std::optional<TraceTap> traceTap;
     if (runner && runner->readsTrace()) traceTap.emplace(trace.file(), *runner);
+    std::optional<Monkey> monkey;
+    if (options.monkey) {
+        monkey.emplace(*options.monkey);
+        std::fprintf(stderr, "mendora: monkey seed %u (the same options replay this run)\n", monkey->seed());
+    }
+    long rssEarly = 0;
     std::optional<WindowInput> window;
     if (!headless) window.emplace(&session->context(), session->application(), session->openedWindow());
 
@@ -302,6 +325,10 @@ int Program::run(const std::vector<std::string>& args) {
             continue;
         }
         ScriptRunner::State state = runner ? runner->beforeFrame(now) : ScriptRunner::State::Running;
+        if (monkey) {
+            monkey->beforeFrame(now);
+            if (frames == kMonkeyWarmUpFrames) rssEarly = residentKiB();
+        }
         if (state == ScriptRunner::State::Failed) return failed(runner->error());
 
         // A person playing in a window gets the real time; a script always
@@ -329,7 +356,22 @@ int Program::run(const std::vector<std::string>& args) {
         }
     }
     if (window && config.rememberWindow) window->state().save(config.dataDir);
+    long rssEnd = residentKiB();
     session.reset();
+    if (monkey) {
+        std::string seen;
+        for (const auto& [scene, count] : monkey->scenes()) seen += " " + scene + "=" + std::to_string(count);
+        std::fprintf(stderr,
+                     "mendora: monkey seed %u: %lld events over %lld frames; frames per scene:%s; resident "
+                     "memory %.1f MiB after %d frames, %.1f MiB at the end\n",
+                     monkey->seed(), monkey->events(), frames, seen.c_str(),
+                     static_cast<double>(rssEarly) / 1024, kMonkeyWarmUpFrames,
+                     static_cast<double>(rssEnd) / 1024);
+        if (engine::assertCount() > 0)
+            return failed(std::to_string(engine::assertCount()) +
+                          " assertion(s) during the monkey run (seed " + std::to_string(monkey->seed()) +
+                          ")");
+    }
     if (quitAsked && runner && runner->state() == ScriptRunner::State::Running)
         return failed("stopped before the script ended (at " + runner->position() + ")");
     if (demo) {

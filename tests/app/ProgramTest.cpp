@@ -218,6 +218,12 @@ TEST(ProgramTest, BadInputIsReportedWithWhereAndExitsNonZero) {
          nullptr,
          2,
          "cannot write the trace file /proc/no/trace.txt"},
+        {"monkey with a script",
+         {"--headless", "--assets", assets, "--monkey", "1", "--script", "test.mendora"},
+         nullptr,
+         2,
+         "--monkey and --script cannot be used together"},
+        {"monkey without a seed", {"--monkey", "many"}, nullptr, 2, "--monkey many: expected a seed"},
         {"missing script",
          {"--headless", "--assets", assets, "--script", "nope.mendora"},
          nullptr,
@@ -290,6 +296,25 @@ TEST(ProgramTest, ADataFolderThatCannotBeUsedIsNamedWithTheReason) {
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_LT(r.err.size(), 8000u) << "the reason, not a dump";
     }
+}
+
+// The monkey says its seed, and the seed replays the run: the same trace,
+// line for line, while another seed plays another game.
+TEST(ProgramTest, AMonkeySeedReplaysTheSameRun) {
+    REQUIRE_CONTENT();
+    auto play = [](const char* seed) {
+        ProgramRun p;
+        ProgramResult r = p.run({"--headless", "--assets", MENDORA_BUILT_ASSETS, "--data", p.path("data"),
+                                 "--trace", "trace.txt", "--monkey", seed, "--frames", "1500"});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_NE(r.err.find(std::string("monkey seed ") + seed), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("events over 1500 frames"), std::string::npos) << r.err;
+        return r.timedTrace;
+    };
+    std::vector<std::string> first = play("5");
+    EXPECT_EQ(play("5"), first);
+    EXPECT_NE(play("6"), first);
+    EXPECT_GT(first.size(), 20u) << "the monkey reached the game";
 }
 
 TEST(ProgramTest, ValidateReportsEachContentProblemAsFileKeyMessage) {
