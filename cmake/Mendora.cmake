@@ -13,6 +13,20 @@ endif()
 # stop-the-world pass at exit has once crashed while those workers wound down.
 set(MENDORA_TEST_ENV "SDL_VIDEODRIVER=offscreen" "SDL_AUDIODRIVER=dummy" "LP_NUM_THREADS=0")
 
+if(MENDORA_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "MENDORA_FUZZ needs clang (libFuzzer): scripts/build.sh fuzz")
+  endif()
+  # Everything is instrumented for coverage; only the fuzz targets link the
+  # fuzzer's main.
+  # RapidJSON's parse stack adds to a null pointer before its first
+  # allocation (harmless, and not ours); that one check only reports, so
+  # fuzz/ubsan.supp can leave it out while every other report stops the run.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined -fsanitize-recover=pointer-overflow)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 if(MENDORA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)

@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
 # Configures and builds into build/<name> (default build/release).
-# Usage: scripts/build.sh [release|debug|sanitize]
+# Usage: scripts/build.sh [release|debug|sanitize|fuzz]
+# fuzz: clang with libFuzzer, AddressSanitizer and UBSan; builds the fuzz
+# targets in fuzz/ (scripts/fuzz.sh runs them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 kind=${1:-release}
+targets=()
 case "$kind" in
   release) flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
   debug) flags=(-DCMAKE_BUILD_TYPE=Debug -DMENDORA_WERROR=ON) ;;
   sanitize) flags=(-DCMAKE_BUILD_TYPE=Debug -DMENDORA_WERROR=ON -DMENDORA_SANITIZE=ON -DMENDORA_BENCH=OFF) ;;
-  *) echo "unknown build kind: $kind (release, debug or sanitize)" >&2; exit 2 ;;
+  fuzz) flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+              -DMENDORA_FUZZ=ON -DMENDORA_TESTS=OFF -DMENDORA_BENCH=OFF)
+        targets=(--target fuzz_all) ;;
+  *) echo "unknown build kind: $kind (release, debug, sanitize or fuzz)" >&2; exit 2 ;;
 esac
 cmake -S . -B "build/$kind" -G Ninja "${flags[@]}" >/dev/null
-cmake --build "build/$kind" -j "$(nproc)"
+cmake --build "build/$kind" -j "$(nproc)" "${targets[@]}"

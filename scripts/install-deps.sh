@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config ninja-build clang-format clang-tidy
+  clang libclang-rt-14-dev
   libsdl2-dev libsdl2-mixer-dev
   libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
   rapidjson-dev libpugixml-dev libpng-dev libfreetype-dev fonts-dejavu-core

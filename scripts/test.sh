@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets everything up, builds and runs every test: a debug build with warnings
 # as errors (and clang-tidy over its sources), then the same tests under
-# AddressSanitizer and UBSan.
-# Usage: scripts/test.sh [debug|sanitize|all]   (default all)
+# AddressSanitizer and UBSan, then every fuzz target for a few seconds.
+# Usage: scripts/test.sh [debug|sanitize|fuzz|all]   (default all)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -22,8 +22,13 @@ run() {
     ./scripts/check-package.sh build/debug
   fi
 }
+fuzz() {
+  ./scripts/build.sh fuzz
+  ./scripts/fuzz.sh 5
+}
 case "$which" in
   debug | sanitize) run "$which" ;;
-  all) run debug; run sanitize ;;
-  *) echo "unknown test kind: $which (debug, sanitize or all)" >&2; exit 2 ;;
+  fuzz) fuzz ;;
+  all) run debug; fuzz; run sanitize ;;
+  *) echo "unknown test kind: $which (debug, sanitize, fuzz or all)" >&2; exit 2 ;;
 esac
