@@ -177,7 +177,8 @@ private:
     FILE* file_;  // not owned: TraceOutput's
 };
 
-// SIGINT and SIGTERM end a run in order, between two frames. They are
+// SIGINT and SIGTERM end a run in order, between two frames (or two script
+// commands run within one frame: the runner asks before each). They are
 // blocked before any thread starts, so every thread inherits the block and
 // the signal waits, pending, for the main loop to take it (SDL is told to
 // keep its own handlers out). After the first, the default action is back,
@@ -190,6 +191,11 @@ public:
         sigaddset(&set_, SIGINT);
         sigaddset(&set_, SIGTERM);
         pthread_sigmask(SIG_BLOCK, &set_, nullptr);
+    }
+    /// Whether a signal waits, leaving it for taken().
+    bool pending() const {
+        sigset_t pending;
+        return sigpending(&pending) == 0 && (sigismember(&pending, SIGINT) || sigismember(&pending, SIGTERM));
     }
     bool taken() {
         sigset_t pending;
@@ -291,6 +297,7 @@ int Program::run(const std::vector<std::string>& args) {
         services.screenshot = [&session](const std::string& file) { return session->screenshot(file); };
         services.dump = [&session] { session->dumpScene(); };
         services.videoFinished = [] { LumJni::onFinishWatchView(); };
+        services.stopRequested = [&quitSignals] { return quitSignals.pending(); };
         runner = std::make_unique<ScriptRunner>(std::move(*script), std::move(services));
     }
     // Declared after the runner, so the trace stops reaching it before it goes.

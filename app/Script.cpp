@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string_view>
 
+#include "engine/base/Printable.h"
+
 namespace app {
 
 namespace {
@@ -29,6 +31,11 @@ bool parseInt(const std::string& text, long long& out) {
     return ec == std::errc() && ptr == text.data() + text.size();
 }
 
+// A token as an error message shows it: at most kShownToken bytes, control
+// bytes escaped, so a hostile script cannot flood or drive the terminal.
+constexpr size_t kShownToken = 80;
+std::string shown(const std::string& token) { return engine::printable(token, kShownToken); }
+
 bool parsePair(const std::string& text, engine::Vec2& out) {
     size_t comma = text.find(',');
     if (comma == std::string::npos) return false;
@@ -45,7 +52,7 @@ bool parsePoint(const std::string& text, ScriptPoint& out, std::string& error) {
     if (body[0] == '?') {
         // Only a selector can miss: a fixed point always exists.
         if (body.size() < 2 || (body[1] != '@' && body[1] != '#')) {
-            error = "point " + text + ": '?' goes only before @NAME or #TAG";
+            error = "point " + shown(text) + ": '?' goes only before @NAME or #TAG";
             return false;
         }
         out.optional = true;
@@ -64,7 +71,7 @@ bool parsePoint(const std::string& text, ScriptPoint& out, std::string& error) {
         out.kind = ScriptPoint::Kind::Name;
         out.name = body.substr(1);
         if (out.name.empty()) {
-            error = "point " + text + ": '@' needs a node name";
+            error = "point " + shown(text) + ": '@' needs a node name";
             return false;
         }
         return true;
@@ -72,7 +79,7 @@ bool parsePoint(const std::string& text, ScriptPoint& out, std::string& error) {
     if (body[0] == '#') {
         long long tag = 0;
         if (!parseInt(body.substr(1), tag) || tag < INT32_MIN || tag > INT32_MAX) {
-            error = "point " + text + ": '#' needs a whole-number tag";
+            error = "point " + shown(text) + ": '#' needs a whole-number tag";
             return false;
         }
         out.kind = ScriptPoint::Kind::Tag;
@@ -80,7 +87,7 @@ bool parsePoint(const std::string& text, ScriptPoint& out, std::string& error) {
         return true;
     }
     if (!parsePair(body, out.point)) {
-        error = "point " + text + ": expected X,Y, @NAME or #TAG, optionally followed by +DX,DY";
+        error = "point " + shown(text) + ": expected X,Y, @NAME or #TAG, optionally followed by +DX,DY";
         return false;
     }
     return true;
@@ -88,7 +95,7 @@ bool parsePoint(const std::string& text, ScriptPoint& out, std::string& error) {
 
 bool parseSeconds(const std::string& text, double& out, std::string& error) {
     if (!parseDouble(text, out) || out < 0) {
-        error = "\"" + text + "\" is not a time in seconds (a number, 0 or more)";
+        error = "\"" + shown(text) + "\" is not a time in seconds (a number, 0 or more)";
         return false;
     }
     return true;
@@ -152,7 +159,7 @@ bool parseLine(const std::vector<std::string>& words, ScriptCommand& cmd, std::s
     for (const Syntax& s : kSyntax)
         if (words[0] == s.name) syntax = &s;
     if (!syntax) {
-        error = "unknown command \"" + words[0] + "\"";
+        error = "unknown command \"" + shown(words[0]) + "\"";
         return false;
     }
     cmd.op = syntax->op;
@@ -167,7 +174,7 @@ bool parseLine(const std::vector<std::string>& words, ScriptCommand& cmd, std::s
             break;
         }
     if (open ? given < want : given != want) {
-        error = "\"" + words[0] + "\" takes " + (open ? "at least " : "") + std::to_string(want) +
+        error = "\"" + shown(words[0]) + "\" takes " + (open ? "at least " : "") + std::to_string(want) +
                 " argument" + (want == 1 ? "" : "s") + " (" + usageOf(*syntax) + "), got " +
                 std::to_string(given);
         return false;
@@ -184,20 +191,20 @@ bool parseLine(const std::vector<std::string>& words, ScriptCommand& cmd, std::s
                 break;
             case 'N':
                 if (!parseInt(w, cmd.frames) || cmd.frames < 0) {
-                    error = "\"" + w + "\" is not a frame count (a whole number, 0 or more)";
+                    error = "\"" + shown(w) + "\" is not a frame count (a whole number, 0 or more)";
                     return false;
                 }
                 break;
             case 'K':
                 cmd.key = engine::EventKeyboard::fromName(w);
                 if (cmd.key == engine::EventKeyboard::KeyCode::KEY_NONE) {
-                    error = "unknown key \"" + w + "\" (such as back, enter, space, a, f1)";
+                    error = "unknown key \"" + shown(w) + "\" (such as back, enter, space, a, f1)";
                     return false;
                 }
                 break;
             case 'F':
                 if (w.size() < 5 || w.compare(w.size() - 4, 4, ".png") != 0) {
-                    error = "screenshot \"" + w + "\": the file name must end in .png";
+                    error = "screenshot \"" + shown(w) + "\": the file name must end in .png";
                     return false;
                 }
                 cmd.file = w;

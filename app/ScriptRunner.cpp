@@ -6,6 +6,7 @@
 
 #include "app/SceneQuery.h"
 #include "app/ShakeBurst.h"
+#include "engine/base/Printable.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/events/EventDispatcher.h"
@@ -20,6 +21,9 @@ constexpr int kTouchId = 0;
 // Clock sums of 1/60 drift below the exact value; a wait ends within this.
 constexpr double kTimeSlack = 1e-6;
 engine::EventDispatcher& input() { return *engine::EventDispatcher::getInstance(); }
+
+// A script's token as a message shows it: cut and with control bytes escaped.
+std::string shown(const std::string& token) { return engine::printable(token, 80); }
 
 }  // namespace
 
@@ -60,6 +64,9 @@ bool ScriptRunner::takeTraceMatch(const ScriptCommand& cmd) {
 bool ScriptRunner::runCommands(double now) {
     const auto& commands = script_.commands();
     while (next_ < commands.size()) {
+        // Many commands can run in one frame (a row of screenshots); a stop
+        // asked for meanwhile is honoured before the next one, not after all.
+        if (services_.stopRequested && services_.stopRequested()) return true;
         const ScriptCommand& cmd = commands[next_++];
         if (start(cmd, now)) return true;
         if (state_ != State::Running) return false;
@@ -131,7 +138,7 @@ bool ScriptRunner::start(const ScriptCommand& cmd, double now) {
         case Op::Screenshot:
             if (services_.screenshot) {
                 std::string why = services_.screenshot(cmd.file);
-                if (!why.empty()) fail(cmd.line, "screenshot " + cmd.file + ": " + why);
+                if (!why.empty()) fail(cmd.line, "screenshot " + shown(cmd.file) + ": " + why);
             }
             return false;
         case Op::Dump:
@@ -187,7 +194,7 @@ bool ScriptRunner::continuePending(double now) {
             char seconds[32];
             std::snprintf(seconds, sizeof seconds, "%g", cmd.seconds);
             fail(cmd.line,
-                 std::string("wait-for: no trace line \"") + pattern + "\" within " + seconds + " s");
+                 std::string("wait-for: no trace line \"") + shown(pattern) + "\" within " + seconds + " s");
             return false;
         }
     }
@@ -206,9 +213,9 @@ bool ScriptRunner::resolve(const ScriptPoint& point, int line, engine::Vec2& out
                                                      : SceneQuery::findByTag(scene, point.tag);
     if (!node) {
         if (point.optional) return false;
-        std::string what = point.kind == ScriptPoint::Kind::Name ? "named \"" + point.name + "\""
+        std::string what = point.kind == ScriptPoint::Kind::Name ? "named \"" + shown(point.name) + "\""
                                                                  : "tagged " + std::to_string(point.tag);
-        fail(line, point.text + ": no visible node " + what + " in the running scene (" +
+        fail(line, shown(point.text) + ": no visible node " + what + " in the running scene (" +
                        (scene ? scene->className() : "none") + ")");
         return false;
     }

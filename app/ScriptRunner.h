@@ -35,6 +35,9 @@ public:
         std::function<void()> dump;
         /// The host reported a watched reward video.
         std::function<void()> videoFinished;
+        /// True when the run is asked to stop (a signal): no further
+        /// command starts, even within a frame, and the runner stays Running.
+        std::function<bool()> stopRequested;
     };
 
     ScriptRunner(Script script, Services services);

@@ -2,6 +2,8 @@
 
 #include <cstdarg>
 
+#include "engine/base/Printable.h"
+
 namespace engine {
 
 namespace {
@@ -50,6 +52,9 @@ void Trace::event(const char* kind, const char* format, ...) {
         line.resize(at + static_cast<size_t>(n));
     }
     va_end(copy);
+    // One event a line: a newline or an escape sequence inside a field (a
+    // name from a file, a log line) is written escaped.
+    if (!isPrintable(line)) line = printable(line);
     sink()(line);
 }
 

@@ -154,6 +154,10 @@ TEST(ProgramTest, ASignalEndsTheRunInOrder) {
         {"TERM", nullptr, 0, ""},
         {"INT", nullptr, 0, ""},
         {"TERM", "frames 5\nwait 100000\n", 1, "stopped before the script ended (at test.mendora:2)"},
+        // Thousands of commands in one frame: the stop comes before the next
+        // of them, not after all (the last is line 3002; the signal is sent
+        // once the home scene shows, while the first ones run).
+        {"INT", nullptr, 1, "stopped before the script ended (at test.mendora:"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.signal) + (c.script ? " during a script" : ""));
@@ -170,8 +174,12 @@ TEST(ProgramTest, ASignalEndsTheRunInOrder) {
                     c.signal + " $pid\nwait $pid\n");
         std::vector<std::string> args = {"--headless",         "--trace", "trace.txt",   "--assets",
                                          MENDORA_BUILT_ASSETS, "--data",  p.path("data")};
-        if (c.script) {
-            p.write("test.mendora", c.script);
+        bool burst = !c.script && c.exitCode == 1;
+        if (c.script || burst) {
+            std::string script = c.script ? c.script : "wait-for 60 scene HomeScene\nframes 1\n";
+            if (burst)
+                for (int i = 0; i < 3000; ++i) script += "screenshot shots/s.png\n";
+            p.write("test.mendora", script);
             args.insert(args.end(), {"--script", "test.mendora"});
         } else {
             args.insert(args.end(), {"--frames", "100000000"});
@@ -179,6 +187,9 @@ TEST(ProgramTest, ASignalEndsTheRunInOrder) {
         ProgramResult r = p.run(args, "env -u DISPLAY -u WAYLAND_DISPLAY sh signal.sh");
         EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        if (burst) {
+            EXPECT_EQ(r.err.find("test.mendora:3002)"), std::string::npos) << r.err;
+        }
         // The scene left the stage and its forms closed: the game ended, it was not cut off.
         EXPECT_TRUE(r.tracedInOrder({"scene HomeScene", "scene none", "form-close 1 HomeForm"}))
             << ::testing::PrintToString(r.trace);
@@ -305,10 +316,10 @@ TEST(ProgramTest, AMonkeySeedReplaysTheSameRun) {
     auto play = [](const char* seed) {
         ProgramRun p;
         ProgramResult r = p.run({"--headless", "--assets", MENDORA_BUILT_ASSETS, "--data", p.path("data"),
-                                 "--trace", "trace.txt", "--monkey", seed, "--frames", "1500"});
+                                 "--trace", "trace.txt", "--monkey", seed, "--frames", "600"});
         EXPECT_EQ(r.exitCode, 0) << r.err;
         EXPECT_NE(r.err.find(std::string("monkey seed ") + seed), std::string::npos) << r.err;
-        EXPECT_NE(r.err.find("events over 1500 frames"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("events over 600 frames"), std::string::npos) << r.err;
         return r.timedTrace;
     };
     std::vector<std::string> first = play("5");

@@ -185,14 +185,19 @@ TEST_F(ScriptRunnerTest, SelectorsAimAtTheNodeCentrePlusTheOffset) {
 
 TEST_F(ScriptRunnerTest, AMissingNodeStopsTheScriptNamingTheLine) {
     struct Case {
-        const char* script;
-        const char* error;
+        std::string script;
+        std::string error;
     };
     const Case cases[] = {
         {"frames 1\ntap @Button_nope\ndump\n",
          "t.mendora:2: @Button_nope: no visible node named \"Button_nope\" in the running scene (Scene)"},
         {"# tag\n\ndrag 0,0 #77+1,1 1\ndump\n",
          "t.mendora:3: #77+1,1: no visible node tagged 77 in the running scene (Scene)"},
+        // A name from a hostile script: shown cut, its escape sequence escaped.
+        {"tap @\x1b[2J" + std::string(4000, 'x') + "\n",
+         "t.mendora:1: @\\x1b[2J" + std::string(75, 'x') +
+             "... (4005 bytes): no visible node named \"\\x1b[2J" + std::string(76, 'x') +
+             "... (4004 bytes)\" in the running scene (Scene)"},
     };
     for (const Case& c : cases) {
         int dumps = 0;

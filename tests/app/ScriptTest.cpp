@@ -165,6 +165,32 @@ TEST(ScriptTest, ABadLineStopsTheParseNamingFileAndLine) {
     }
 }
 
+// A hostile token is shown cut to 80 bytes with its length, and control
+// bytes reach the message escaped, never raw.
+TEST(ScriptTest, ErrorsShowABadTokenCutAndEscaped) {
+    const std::string huge(5 << 20, 'n');
+    const struct {
+        std::string line;
+        std::string shown;
+    } cases[] = {
+        {huge, "unknown command \"" + std::string(80, 'n') + "... (5242880 bytes)\""},
+        {"tap #" + huge, "point #" + std::string(79, 'n') + "... (5242881 bytes): '#' needs"},
+        {"key \x1b[2J\x07", "unknown key \"\\x1b[2J\\x07\""},
+        {"wait \x1b]0;owned\x07", "\"\\x1b]0;owned\\x07\" is not a time"},
+        // A multi-byte character is never cut in two.
+        {"jump" + std::string(76, 'j') + "\xC3\xA9\xC3\xA9",
+         "unknown command \"jump" + std::string(76, 'j') + "..."},
+    };
+    for (const auto& c : cases) {
+        app::Script script;
+        std::string error;
+        EXPECT_FALSE(app::Script::parse(c.line + "\n", "t.mendora", script, error));
+        EXPECT_NE(error.find(c.shown), std::string::npos) << error.substr(0, 300);
+        EXPECT_LT(error.size(), 300u);
+        for (char ch : error) EXPECT_GE(static_cast<unsigned char>(ch), 0x20) << error;
+    }
+}
+
 TEST(ScriptTest, LoadReportsAFileThatCannotBeRead) {
     app::Script script;
     std::string error;

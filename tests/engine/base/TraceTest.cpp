@@ -26,6 +26,18 @@ TEST(Trace, LinesCarryTimeKindAndFieldsAndLogsAreMirrored) {
     EXPECT_EQ(lines[2].size(), std::string("1.235 log ").size() + 3000);
 }
 
+// One event a line: a field holding a line break or an escape sequence is
+// written with those bytes escaped.
+TEST(Trace, ControlBytesInAFieldAreEscaped) {
+    std::vector<std::string> lines;
+    Trace::setSink([&](const std::string& l) { lines.push_back(l); });
+    Trace::setTime(0);
+    Trace::event("log", "%s", "two\nlines \x1b[31mred\x7f and Zo\xC3\xAB");
+    Trace::setSink(nullptr);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "0.000 log two\\x0alines \\x1b[31mred\\x7f and Zo\xC3\xAB");
+}
+
 TEST(Assert, NonFatalAssertLogsSourceAndFunctionAndReturnsFalse) {
     std::vector<std::string> logged;
     auto oldLog = setLogSink([&](const std::string& l) { logged.push_back(l); });
