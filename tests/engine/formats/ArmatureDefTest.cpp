@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                        R"({"animations": [{"name": "A", "movements": [{"name": "m"}, {"name": "m"}]}]})",
                        "repeats the movement \"m\""},
         BrokenArmature{"nested past any stack", R"({"sheets": )" + deepArrays() + "}",
-                       "deeper than 512 levels at offset 522"}),
+                       "1:523: not valid JSON (armature): arrays and objects nest deeper than 512 levels"}),
     [](const auto& info) {
         std::string n = info.param.what;
         for (char& ch : n)

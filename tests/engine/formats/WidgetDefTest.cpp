@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {"Label_b", "root/children[0]/children[0]", "fontSize"}},
         BrokenLayout{"nested past any stack",
                      R"({"root": )" + deepArrays() + "}",
-                     {"deeper than 512 levels at offset 520"}},
+                     {"1:521: not valid JSON (layout): arrays and objects nest deeper than 512 levels"}},
         BrokenLayout{"widgets nested too deep", deepPanels(100), {"deeper than 64 levels"}}),
     [](const auto& info) {
         std::string n = info.param.what;
