@@ -19,13 +19,20 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "Classes/Entity/EntityMgr.h"
+#include "Classes/Entity/Player.h"
 #include "Classes/Mendora.h"
 #include "app/GameSession.h"
+#include "app/Script.h"
+#include "app/ScriptRunner.h"
 #include "engine/base/Log.h"
+#include "engine/base/Trace.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Renderer.h"
@@ -148,6 +155,142 @@ void measureScene(app::GameSession& session, const std::string& label, Switches 
     apply(session, Switches{});
 }
 
+// ---- The game scene's screens, reached by the shipped play scripts.
+
+std::string shippedScript(const std::string& name) {
+    std::ifstream in(std::string(MENDORA_SCRIPTS_DIR) + "/" + name);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs script text on the session until it ends; false (said why) when it
+// fails or does not parse. Its `wait-for` lines hear the trace meanwhile.
+bool runScript(app::GameSession& session, const std::string& text, const std::string& name) {
+    app::Script script;
+    std::string error;
+    if (!app::Script::parse(text, name, script, error)) {
+        std::printf("%-16s %s\n", name.c_str(), error.c_str());
+        return false;
+    }
+    app::ScriptRunner runner(std::move(script),
+                             {[](const std::string&) { return std::string(); }, [] {}, [] {}});
+    engine::Trace::setSink([&runner](const std::string& line) { runner.onTrace(line); });
+    double now = 0;
+    app::ScriptRunner::State state = app::ScriptRunner::State::Running;
+    while ((state = runner.beforeFrame(now)) == app::ScriptRunner::State::Running) {
+        session.frame(kFrame);
+        now += kFrame;
+    }
+    engine::Trace::setSink({});
+    if (state == app::ScriptRunner::State::Failed)
+        std::printf("%-16s %s\n", name.c_str(), runner.error().c_str());
+    return state == app::ScriptRunner::State::Finished;
+}
+
+// Like measure(), with `input` (script text) played along the frames.
+void measureWithInput(app::GameSession& session, const char* label, const std::string& input) {
+    app::Script script;
+    std::string error;
+    if (!app::Script::parse(input, label, script, error)) {
+        std::printf("%-16s %s\n", label, error.c_str());
+        return;
+    }
+    app::ScriptRunner runner(std::move(script),
+                             {[](const std::string&) { return std::string(); }, [] {}, [] {}});
+    std::vector<double> cpu, main, wall;
+    long residentBefore = 0;
+    double now = 0;
+    for (int i = 0; i < kWarmUp + kMeasured; ++i) {
+        if (i == kWarmUp) residentBefore = residentKB();
+        double c0 = clockSeconds(CLOCK_PROCESS_CPUTIME_ID), m0 = clockSeconds(CLOCK_THREAD_CPUTIME_ID);
+        double w0 = wallSeconds();
+        if (runner.beforeFrame(now) == app::ScriptRunner::State::Failed) {
+            std::printf("%-16s %s\n", label, runner.error().c_str());
+            return;
+        }
+        session.frame(kFrame);
+        session.present();
+        now += kFrame;
+        double c1 = clockSeconds(CLOCK_PROCESS_CPUTIME_ID), m1 = clockSeconds(CLOCK_THREAD_CPUTIME_ID);
+        double w1 = wallSeconds();
+        if (i < kWarmUp) continue;
+        cpu.push_back((c1 - c0) * 1e3);
+        main.push_back((m1 - m0) * 1e3);
+        wall.push_back((w1 - w0) * 1e3);
+    }
+    std::printf("%-16s %6d %9.3f %9.3f %9.3f %9.3f %9.3f %9.3f %9ld\n", label, kMeasured,
+                percentile(cpu, 0.5), percentile(cpu, 0.99), percentile(main, 0.5), percentile(main, 0.99),
+                percentile(wall, 0.5), percentile(wall, 0.99), residentKB() - residentBefore);
+    describeFrame(session, label);
+}
+
+// A screen of the game scene: where a patient's play script takes a
+// screenshot of it, and what the child does while it is measured (script
+// text; empty: nothing, the screen's own animation runs).
+struct GameScreen {
+    const char* label;
+    const char* shot;
+    std::string input;
+};
+
+// Moves the held finger to and fro across the hand, a move a frame, for
+// the measured frames and the warm-up.
+std::string rubAcrossTheHand() {
+    std::string input;
+    for (int i = 0; i < kWarmUp + kMeasured + 10; ++i) {
+        const int x = 200 + (i % 60 < 30 ? i % 30 : 30 - i % 30) * 8;
+        input += "move " + std::to_string(x) + "," + std::to_string(420 + (i % 7) * 10) + "\nframes 1\n";
+    }
+    return input;
+}
+
+// Brush strokes across the hand, one a second.
+std::string paintAcrossTheHand() {
+    std::string input;
+    for (int i = 0; i * 60 < kWarmUp + kMeasured + 60; ++i)
+        input += "drag 120," + std::to_string(300 + (i % 8) * 60) + " 520," +
+                 std::to_string(340 + (i % 8) * 60) + " 0.9\nframes 3\n";
+    return input;
+}
+
+// Plays patient `role`'s script from its tap on the middle card, measuring
+// each screen as the script reaches its screenshot; the rest of the script
+// after the last screen is not played.
+void measurePatientScreens(app::GameSession& session, int role, const std::vector<GameScreen>& screens) {
+    const std::string name = "play-" + std::to_string(role) + ".mendora";
+    std::string script = shippedScript(name);
+    size_t at = script.find("\ntap @Image_current");
+    if (at == std::string::npos) {
+        std::printf("%-16s %s has no tap on the middle card\n", screens.front().label, name.c_str());
+        return;
+    }
+    script.erase(0, at + 1);
+    // The patient open (as the one before it would have left it) and in the
+    // middle of a fresh selection.
+    if (Player* player = EntityMgr::getInstance()->getPlayer()) {
+        player->currentRole = role - 1;
+        player->openLockNextRole();
+        player->currentRole = role;
+    }
+    Mendora::getInstance()->onStatusChanged(SCENE_SELECT);
+    if (!runUntil(session, "SelectScene") || !runScript(session, "wait 1.5\n", name)) return;
+    for (const GameScreen& screen : screens) {
+        const std::string line = std::string("screenshot ") + screen.shot;
+        size_t shot = script.find(line);
+        if (shot == std::string::npos) {
+            std::printf("%-16s %s no longer pictures %s\n", screen.label, name.c_str(), screen.shot);
+            return;
+        }
+        if (!runScript(session, script.substr(0, shot), name)) return;
+        script.erase(0, script.find('\n', shot) + 1);
+        if (screen.input.empty())
+            measureScene(session, screen.label, Switches{}, false);
+        else
+            measureWithInput(session, screen.label, screen.input);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -222,6 +365,14 @@ int main(int argc, char** argv) {
         }
         measureScene(*session, step.label, switches, compare);
     }
+    measurePatientScreens(*session, 0,
+                          {{"treat: chooser", "play-0/06b-band-aid-chooser.png", ""},
+                           {"draw: painting", "play-0/21-tool-panel.png", paintAcrossTheHand()},
+                           {"photo", "play-0/23b-photo.png", ""}});
+    measurePatientScreens(*session, 0, {{"treat: shower", "play-0/04-rub.png", rubAcrossTheHand()}});
+    runScript(*session, "up 300,600\nframes 2\n", "the shower's release");
+    measurePatientScreens(*session, 2, {{"zoom view", "play-2/03-zoom.png", ""}});
+    measurePatientScreens(*session, 3, {{"germ view", "play-3/02-germs-a.png", ""}});
     session.reset();
     std::error_code ec;
     fs::remove_all(config.dataDir, ec);
