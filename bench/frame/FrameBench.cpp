@@ -7,11 +7,13 @@
 // draws: draw calls, quads, and the pixels its quads cover in screens,
 // blended and with blending off.
 //
-//   frame_bench [ASSET_DIR] [--no-opaque] [--no-clear-skip] [--compare]
+//   frame_bench [ASSET_DIR] [--no-opaque] [--no-clear-skip] [--no-exact-texels] [--compare]
 //
-// --no-opaque draws opaque pictures with blending on like the rest,
-// --no-clear-skip clears every frame; --compare measures each scene both
-// with the two on and with both off, and gives the ratio of CPU time.
+// --no-opaque draws opaque pictures with blending on and untinted ones
+// through the tinting program like the rest, --no-clear-skip clears every
+// frame, --no-exact-texels samples smoothly where texels fall on pixels;
+// --compare measures each scene with all of them on and with all off
+// ("plain"), and gives the ratio of CPU time.
 #include <unistd.h>
 
 #include <algorithm>
@@ -87,11 +89,13 @@ bool runUntil(app::GameSession& session, const std::string& className) {
 struct Switches {
     bool opaque = true;
     bool clearSkip = true;
+    bool exactTexels = true;
 };
 
 void apply(app::GameSession& session, Switches switches) {
     session.renderer().setOpaqueDrawing(switches.opaque);
     session.renderer().setClearSkipping(switches.clearSkip);
+    session.renderer().setExactTexelSampling(switches.exactTexels);
 }
 
 // Median CPU time of all threads, ms.
@@ -146,11 +150,11 @@ void measureScene(app::GameSession& session, const std::string& label, Switches 
     apply(session, Switches{});
     double on = measure(session, label.c_str());
     describeFrame(session, label.c_str());
-    apply(session, Switches{false, false});
+    apply(session, Switches{false, false, false});
     std::string plain = label + " (plain)";
     double off = measure(session, plain.c_str());
     describeFrame(session, plain.c_str());
-    std::printf("%-16s cpu p50 %.3f ms against %.3f ms with both off: ratio %.2f\n", label.c_str(), on, off,
+    std::printf("%-16s cpu p50 %.3f ms against %.3f ms plain: ratio %.2f\n", label.c_str(), on, off,
                 off > 0 ? on / off : 0.0);
     apply(session, Switches{});
 }
@@ -305,11 +309,14 @@ int main(int argc, char** argv) {
             switches.opaque = false;
         else if (a == "--no-clear-skip")
             switches.clearSkip = false;
+        else if (a == "--no-exact-texels")
+            switches.exactTexels = false;
         else if (a == "--compare")
             compare = true;
         else if (a.rfind("--", 0) == 0) {
             std::fprintf(stderr,
-                         "usage: frame_bench [ASSET_DIR] [--no-opaque] [--no-clear-skip] [--compare]\n");
+                         "usage: frame_bench [ASSET_DIR] [--no-opaque] [--no-clear-skip] [--no-exact-texels] "
+                         "[--compare]\n");
             return 2;
         } else
             config.assetDir = a;

@@ -40,6 +40,9 @@ struct DrawState {
     /// Every vertex colour is opaque white: the default textured program
     /// may then leave out the multiplication.
     bool untinted = false;
+    /// Set by the renderer, not by callers: the quads put texel centres on
+    /// pixel centres, so the texture is sampled blocky (same colours, cheaper).
+    bool exactTexels = false;
 
     bool operator==(const DrawState&) const = default;
 };

@@ -176,6 +176,31 @@ void Renderer::setOpaqueDrawing(bool enabled) {
     opaqueDrawing_ = enabled;
 }
 
+void Renderer::setExactTexelSampling(bool enabled) {
+    flush();
+    exactTexelSampling_ = enabled;
+}
+
+bool Renderer::mapsTexelsExactly(const Vertex* q, const Texture2D& texture) const {
+    // bl, br, tl, tr in world space; u along x and v along y only.
+    constexpr float kEps = 1e-3f;
+    auto same = [](float a, float b) { return std::fabs(a - b) <= kEps; };
+    if (!same(q[0].x, q[2].x) || !same(q[1].x, q[3].x) || !same(q[0].y, q[1].y) || !same(q[2].y, q[3].y))
+        return false;
+    if (!same(q[0].u, q[2].u) || !same(q[1].u, q[3].u) || !same(q[0].v, q[1].v) || !same(q[2].v, q[3].v))
+        return false;
+    const Target& t = target();
+    const float sx = t.viewport.size.width / t.extent.width, sy = t.viewport.size.height / t.extent.height;
+    const float pixelsW = (q[1].x - q[0].x) * sx, pixelsH = (q[2].y - q[0].y) * sy;
+    const float texelsW = (q[1].u - q[0].u) * static_cast<float>(texture.getPixelsWide());
+    const float texelsH = (q[2].v - q[0].v) * static_cast<float>(texture.getPixelsHigh());
+    if (!same(std::fabs(pixelsW), std::fabs(texelsW)) || !same(std::fabs(pixelsH), std::fabs(texelsH)))
+        return false;
+    // Corners on whole pixels (the viewport's origin snaps to whole pixels).
+    auto whole = [&](float v) { return std::fabs(v - std::round(v)) <= kEps; };
+    return whole(q[0].x * sx) && whole(q[0].y * sy) && whole(q[3].x * sx) && whole(q[3].y * sy);
+}
+
 DrawState Renderer::effectiveState(const DrawState& state) const {
     DrawState out = state;
     // While a stencil shape is being marked the alpha-test program stands in.
@@ -185,6 +210,7 @@ DrawState Renderer::effectiveState(const DrawState& state) const {
         out.blend = BlendFunc::kDisable;
     // Batches go by what is sent, not by why.
     out.opaque = false;
+    out.exactTexels = false;
     out.untinted = opaqueDrawing_ && state.untinted && state.texture && !state.programState && !marking;
     return out;
 }
@@ -255,8 +281,21 @@ void Renderer::appendVertices(size_t vertexCount, const DrawState& state) {
 
 void Renderer::drawQuads(const Quad* quads, size_t count, const Mat4& transform, const DrawState& drawState) {
     if (count == 0 || suppressDraws()) return;
-    const DrawState state = effectiveState(drawState);
+    DrawState state = effectiveState(drawState);
     const bool opaque = state.blend.isDisabled();
+    if (exactTexelSampling_ && state.texture && !state.programState) {
+        // One call samples one way: every quad must qualify.
+        bool exact = true;
+        Vertex corners[4];
+        for (size_t i = 0; i < count && exact; ++i) {
+            transformInto(corners[0], quads[i].bl, transform);
+            transformInto(corners[1], quads[i].br, transform);
+            transformInto(corners[2], quads[i].tl, transform);
+            transformInto(corners[3], quads[i].tr, transform);
+            exact = mapsTexelsExactly(corners, *state.texture);
+        }
+        state.exactTexels = exact;
+    }
     size_t done = 0;
     while (done < count) {
         size_t room = batchLimit_ / 4;
@@ -358,6 +397,7 @@ void Renderer::flush() {
             batchState_.programState->apply();
         }
         GLState::bindTexture(0, batchState_.texture ? batchState_.texture->getName() : 0);
+        if (batchState_.texture) batchState_.texture->applySampling(batchState_.exactTexels);
         applyBlend(batchState_.blend);
 
         glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);

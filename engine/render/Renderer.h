@@ -87,6 +87,11 @@ public:
     /// by default; off for comparisons.
     void setOpaqueDrawing(bool enabled);
     bool isOpaqueDrawing() const { return opaqueDrawing_; }
+    /// Quads that map texels one to one onto whole pixels (upright, unscaled,
+    /// at whole-pixel corners) are sampled blocky, which gives the colours
+    /// smooth sampling gives there for less work. On by default.
+    void setExactTexelSampling(bool enabled);
+    bool isExactTexelSampling() const { return exactTexelSampling_; }
     /// Leaving out the frame clear when the first draw covers the frame
     /// opaquely. On by default; off for comparisons.
     void setClearSkipping(bool enabled) { clearSkipping_ = enabled; }
@@ -179,6 +184,7 @@ private:
 
     void appendVertices(size_t vertexCount, const DrawState& state);
     DrawState effectiveState(const DrawState& state) const;
+    bool mapsTexelsExactly(const Vertex* corners, const Texture2D& texture) const;
     void countPixels(const Vertex* quadCorners, bool opaque);
     // Issues the frame clear that beginFrame() put off, unless the open
     // batch starts with an opaque quad covering the whole frame.
@@ -214,6 +220,7 @@ private:
     bool batchStartsWithQuad_ = false;
     bool opaqueDrawing_ = true;
     bool clearSkipping_ = true;
+    bool exactTexelSampling_ = true;
     bool clearPending_ = false;
 
     // The buffers belong to the context current when the renderer was made.

@@ -154,10 +154,18 @@ bool Texture2D::isValid() const { return name_ != 0 && contextGeneration_ == GLC
 void Texture2D::setFilter(TextureFilter filter) {
     filter_ = filter;
     if (!isValid()) return;
-    GLint mode = filter == TextureFilter::Linear ? GL_LINEAR : GL_NEAREST;
     GLState::bindTexture(0, name_);
+    glNearest_ = !glNearest_;  // forces the call
+    applySampling(false);
+}
+
+void Texture2D::applySampling(bool nearest) {
+    const bool wanted = nearest || filter_ == TextureFilter::Nearest;
+    if (wanted == glNearest_ || !isValid()) return;
+    GLint mode = wanted ? GL_NEAREST : GL_LINEAR;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mode);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mode);
+    glNearest_ = wanted;
 }
 
 Texture2D::~Texture2D() {

@@ -63,6 +63,11 @@ public:
 
     void setFilter(TextureFilter filter);
     TextureFilter getFilter() const { return filter_; }
+    /// Sets GL's sampling for the next draws from this texture: blocky when
+    /// `nearest` (a draw whose pixels fall on texel centres, where smooth
+    /// sampling gives the same colours at a higher cost), else the filter
+    /// set. Only calls GL on a change. For the renderer; texture bound.
+    void applySampling(bool nearest);
 
     /// The file it was loaded from, for logs; "" for made-up textures.
     const std::string& getPath() const { return path_; }
@@ -82,6 +87,8 @@ private:
     int height_ = 0;
     PixelFormat format_ = PixelFormat::RGBA8888;
     TextureFilter filter_ = TextureFilter::Linear;
+    // What GL samples with now.
+    bool glNearest_ = false;
     bool opaque_ = false;
     size_t countedBytes_ = 0;
     std::string path_;
