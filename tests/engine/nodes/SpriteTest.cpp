@@ -249,6 +249,42 @@ TEST_F(SpriteTest, ColourAndOpacityCascadeFromParentsThatAskForIt) {
     EXPECT_TRUE(testing::colorNear(pixel(36, 36), {64, 64, 64, 255}, 3));
 }
 
+TEST_F(SpriteTest, OnlyAnOpaquePictureAtFullOpacityWithTheNormalBlendDrawsWithoutBlending) {
+    Texture2D* opaque = TextureCache::getInstance()->addImage(testing::solidImage(8, 8, kRed), "opaque");
+    Texture2D* clear =
+        TextureCache::getInstance()->addImage(testing::solidImage(8, 8, Color4B(255, 0, 0, 200)), "clear");
+    struct Case {
+        const char* name;
+        Texture2D* texture;
+        uint8_t opacity;
+        bool additive;
+        bool unblended;
+    };
+    const Case cases[] = {
+        {"opaque picture", opaque, 255, false, true},
+        {"faded", opaque, 254, false, false},
+        {"another blend", opaque, 255, true, false},
+        {"picture with alpha", clear, 255, false, false},
+    };
+    for (const Case& c : cases) {
+        Node* parent = Node::create();
+        parent->setCascadeOpacityEnabled(true);
+        Sprite* sprite = Sprite::createWithTexture(c.texture);
+        sprite->setPosition(20, 20);
+        if (c.additive) sprite->setBlendFunc(BlendFunc::kAdditive);
+        parent->addChild(sprite);
+        parent->setOpacity(c.opacity);  // reaches the sprite through the cascade
+        drawFrame(parent);
+        EXPECT_EQ(gl_.renderer().getStats().opaquePixels > 0, c.unblended) << c.name;
+    }
+    // A frame of a sheet knows from its texels.
+    for (const char* name : {"trimmed.png", "rotated.png"}) {
+        SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_TRUE(frame->isOpaque()) << name;
+    }
+}
+
 TEST_F(SpriteTest, SpritesSharingTextureAndBlendGoOutInOneDrawCall) {
     struct Case {
         const char* name;
