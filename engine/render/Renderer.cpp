@@ -182,19 +182,30 @@ void Renderer::setExactTexelSampling(bool enabled) {
 }
 
 bool Renderer::mapsTexelsExactly(const Vertex* q, const Texture2D& texture) const {
-    // bl, br, tl, tr in world space; u along x and v along y only.
+    // bl, br, tl, tr in world space: an upright rectangle whose texture
+    // coordinates run along its sides, u across and v up, or (a frame
+    // stored turned) the other way round.
     constexpr float kEps = 1e-3f;
     auto same = [](float a, float b) { return std::fabs(a - b) <= kEps; };
     if (!same(q[0].x, q[2].x) || !same(q[1].x, q[3].x) || !same(q[0].y, q[1].y) || !same(q[2].y, q[3].y))
         return false;
-    if (!same(q[0].u, q[2].u) || !same(q[1].u, q[3].u) || !same(q[0].v, q[1].v) || !same(q[2].v, q[3].v))
+    const float tw = static_cast<float>(texture.getPixelsWide()),
+                th = static_cast<float>(texture.getPixelsHigh());
+    float texelsAcross = 0, texelsUp = 0;
+    if (same(q[0].u, q[2].u) && same(q[1].u, q[3].u) && same(q[0].v, q[1].v) && same(q[2].v, q[3].v)) {
+        texelsAcross = (q[1].u - q[0].u) * tw;
+        texelsUp = (q[2].v - q[0].v) * th;
+    } else if (same(q[0].u, q[1].u) && same(q[2].u, q[3].u) && same(q[0].v, q[2].v) && same(q[1].v, q[3].v)) {
+        texelsAcross = (q[1].v - q[0].v) * th;
+        texelsUp = (q[2].u - q[0].u) * tw;
+    } else {
         return false;
+    }
     const Target& t = target();
     const float sx = t.viewport.size.width / t.extent.width, sy = t.viewport.size.height / t.extent.height;
-    const float pixelsW = (q[1].x - q[0].x) * sx, pixelsH = (q[2].y - q[0].y) * sy;
-    const float texelsW = (q[1].u - q[0].u) * static_cast<float>(texture.getPixelsWide());
-    const float texelsH = (q[2].v - q[0].v) * static_cast<float>(texture.getPixelsHigh());
-    if (!same(std::fabs(pixelsW), std::fabs(texelsW)) || !same(std::fabs(pixelsH), std::fabs(texelsH)))
+    const float pixelsAcross = (q[1].x - q[0].x) * sx, pixelsUp = (q[2].y - q[0].y) * sy;
+    if (!same(std::fabs(pixelsAcross), std::fabs(texelsAcross)) ||
+        !same(std::fabs(pixelsUp), std::fabs(texelsUp)))
         return false;
     // Corners on whole pixels (the viewport's origin snaps to whole pixels).
     auto whole = [&](float v) { return std::fabs(v - std::round(v)) <= kEps; };
