@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
 #include "RenderTestSupport.h"
 #include "engine/base/AutoreleasePool.h"
@@ -148,6 +149,13 @@ TEST_F(OpaqueDrawingTest, EveryCheaperPathDrawsThePixelsTheFullOneDraws) {
             state.untinted = d.tint == white;
             gl_.renderer().drawQuad(rectQuad(d.x, d.y, d.size, d.size, d.tint), d.transform, state);
         }
+        // A picture stored turned (u up its side, v across), on whole pixels.
+        Quad turned = rectQuad(22, 22, 8, 8);
+        std::swap(turned.br.u, turned.tl.u);
+        std::swap(turned.br.v, turned.tl.v);
+        DrawState state{solid};
+        state.opaque = state.untinted = true;
+        gl_.renderer().drawQuad(turned, Mat4::identity(), state);
         gl_.renderer().flush();
         Image frame = gl_.frame();
         RenderStats stats = gl_.renderer().getStats();
