@@ -100,7 +100,8 @@ int main(int argc, char** argv) {
         size_t peak = 0;
         int code = -1;
         const size_t at = reply.rfind("peak ");
-        if (at == std::string::npos || std::sscanf(reply.c_str() + at, "peak %zu exit %d", &peak, &code) != 2) {
+        if (at == std::string::npos ||
+            std::sscanf(reply.c_str() + at, "peak %zu exit %d", &peak, &code) != 2) {
             std::printf("%s: no figure (the run stopped)\n", play.c_str());
             continue;
         }
