@@ -11,7 +11,6 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/nodes/SheetPreloader.h"
 #include "engine/nodes/SpriteFrameCache.h"
-#include "engine/nodes/SpriteSheetDef.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
 #include "support/LogCapture.h"
