@@ -7,6 +7,10 @@
 #   tools/play-all/gallery.sh MENDORA OUTPUT_DIR [HOST_JAR]
 # MENDORA is the built program; its build folder holds play-all.mendora.
 set -eu
+# A preload meant for the program (the sanitizer build's tests set one) is
+# kept for it alone: the helpers below are not built for it.
+preload=${LD_PRELOAD:-}
+unset LD_PRELOAD
 if [ $# -lt 2 ]; then
     echo "usage: $0 MENDORA OUTPUT_DIR [HOST_JAR]" >&2
     exit 2
@@ -26,7 +30,7 @@ run() {  # SCRIPT [ARGS...]: headless from a fresh data folder in $work
     script=$1
     shift
     data=$(mktemp -d "$work/data-XXXXXX")
-    (cd "$work" && XDG_PICTURES_DIR="$work/pictures" "$mendora" --headless --skip-draws --seed 1 \
+    (cd "$work" && env ${preload:+LD_PRELOAD="$preload"} XDG_PICTURES_DIR="$work/pictures" "$mendora" --headless --skip-draws --seed 1 \
         --data "$data" --script "$script" "$@" >/dev/null)
 }
 
