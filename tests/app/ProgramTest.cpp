@@ -401,7 +401,11 @@ TEST(ProgramTest, WithoutDisplayOrScriptTheDemoWritesItsScreenshots) {
     for (std::string line; std::getline(lines, line);) {
         if (line.rfind("screenshot ", 0) != 0) continue;
         ++shots;
-        std::string file = p.path(line.substr(11));
+        // The file is the command's one word; a "# comment" may follow it.
+        std::istringstream words(line.substr(11));
+        std::string name;
+        words >> name;
+        std::string file = p.path(name);
         engine::Image image = loadPng(file);
         EXPECT_FALSE(image.isEmpty()) << file;
         EXPECT_GT(colours(image), 8u) << file;
