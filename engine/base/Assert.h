@@ -3,6 +3,8 @@
 // carry on so the caller can return a safe value.
 #pragma once
 
+#include <cmath>
+
 namespace engine {
 
 /// Logs "assert SOURCE FUNCTION: MESSAGE" (and traces `assert SOURCE FUNCTION`).
@@ -22,3 +24,11 @@ int assertCount();
 /// Checks `cond`; on failure reports it and evaluates to false.
 #define ENGINE_CHECK(cond, msg) ((cond) ? true : ::engine::assertFailed(__FILE__, __func__, (msg)))
 #define ENGINE_ASSERT(cond, msg) ((void)ENGINE_CHECK(cond, msg))
+
+/// `value` when it is a finite number; otherwise reports it and evaluates to
+/// `safe`. For floats callers and content hand in (sizes, radii, durations,
+/// scales): an infinity or NaN would spread through every later sum.
+#define ENGINE_FINITE_OR(value, safe) \
+    (std::isfinite(value)             \
+         ? (value)                    \
+         : (::engine::assertFailed(__FILE__, __func__, #value " must be a finite number"), (safe)))

@@ -19,8 +19,11 @@ constexpr size_t kMaxVertices = 65535;
 // less than a quarter of a unit, so the covered pixels are the disc's.
 int circleSegments(float radius) {
     if (radius <= 1) return 8;
-    float step = std::acos(1 - 0.25f / radius);
-    return std::clamp(static_cast<int>(std::ceil(kPi / step)), 8, 360);
+    // Clamped while still a float: past about 1e7 the step rounds to 0 and
+    // the count to infinity, which no int holds.
+    const float step = std::acos(1 - 0.25f / radius);
+    const float count = step > 0 ? std::ceil(kPi / step) : 360.f;
+    return count >= 360 ? 360 : std::max(8, static_cast<int>(count));
 }
 
 // Twice the signed area: positive for counter-clockwise corners.
@@ -142,6 +145,7 @@ void DrawNode::addQuad(Vec2 a, Vec2 b, Vec2 c, Vec2 d, const Color4F& color) {
 }
 
 void DrawNode::drawDot(const Vec2& centre, float radius, const Color4F& color) {
+    radius = ENGINE_FINITE_OR(radius, 0.f);
     if (radius <= 0) return;
     int n = circleSegments(radius);
     scratch_.clear();
@@ -153,6 +157,7 @@ void DrawNode::drawDot(const Vec2& centre, float radius, const Color4F& color) {
 }
 
 void DrawNode::drawSegment(const Vec2& from, const Vec2& to, float radius, const Color4F& color) {
+    radius = ENGINE_FINITE_OR(radius, 0.f);
     if (radius <= 0) return;
     Vec2 along = to - from;
     if (along.lengthSquared() < 1e-8f) {
@@ -249,6 +254,7 @@ void DrawNode::drawSolidRect(const Vec2& origin, const Vec2& destination, const 
 }
 
 void DrawNode::drawCircle(const Vec2& centre, float radius, const Color4F& color) {
+    radius = ENGINE_FINITE_OR(radius, 0.f);
     if (radius <= 0 || lineWidth_ <= 0) return;
     const float inner = std::max(0.f, radius - lineWidth_ / 2), outer = radius + lineWidth_ / 2;
     const int n = circleSegments(outer);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/base/Assert.h"
 #include "engine/core/Node.h"
 #include "engine/render/BlendFunc.h"
 #include "engine/render/RenderTypes.h"
@@ -57,7 +58,7 @@ public:
     void clear();
 
     /// Width of drawLine/drawRect/drawCircle lines, in design units.
-    void setLineWidth(float width) { lineWidth_ = width; }
+    void setLineWidth(float width) { lineWidth_ = ENGINE_FINITE_OR(width, 1.f); }
     float getLineWidth() const { return lineWidth_; }
 
     void setBlendFunc(const BlendFunc& blend) { blend_ = blend; }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "NodesGLTest.h"
+#include "engine/base/Assert.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/nodes/DrawNode.h"
 #include "engine/render/RenderTexture.h"
@@ -167,6 +169,45 @@ TEST_F(DrawNodeTest, LinesRectanglesAndCirclesHaveTheLineWidth) {
     EXPECT_TRUE(testing::colorNear(pixel(56, 40), {0, 0, 255, 255}));
     EXPECT_TRUE(testing::colorNear(pixel(51, 40), {0, 0, 0, 255}));
     EXPECT_TRUE(testing::colorNear(pixel(46, 40), {255, 255, 255, 255}));
+}
+
+// Radii from a caller's arithmetic: a huge one is a disc over everything
+// (in at most 360 corners), a non-finite one is misuse that draws nothing.
+TEST_F(DrawNodeTest, HugeRadiiCoverEverythingAndNonFiniteOnesAreRefused) {
+    struct Case {
+        const char* name;
+        float radius;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"1e8", 1e8f, false},
+        {"1e30", 1e30f, false},
+        {"largest float", std::numeric_limits<float>::max(), false},
+        {"infinite", std::numeric_limits<float>::infinity(), true},
+        {"not a number", std::numeric_limits<float>::quiet_NaN(), true},
+    };
+    setAssertFatal(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int shape = 0; shape < 3; ++shape) {
+            DrawNode* node = DrawNode::create();
+            const int before = assertCount();
+            if (shape == 0) node->drawDot({32, 32}, c.radius, kRed);
+            if (shape == 1) node->drawSegment({20, 32}, {40, 32}, c.radius, kRed);
+            if (shape == 2) node->drawCircle({32, 32}, c.radius, kRed);
+            EXPECT_EQ(assertCount() - before, c.refused ? 1 : 0) << "shape " << shape;
+            if (c.refused)
+                EXPECT_EQ(node->getTriangleCount(), 0u) << "shape " << shape;
+            else
+                EXPECT_LE(node->getTriangleCount(), 4u * 362) << "shape " << shape;
+        }
+    }
+    DrawNode* node = DrawNode::create();
+    const int before = assertCount();
+    node->setLineWidth(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(assertCount() - before, 1);
+    EXPECT_EQ(node->getLineWidth(), 1.f);
+    setAssertFatal(true);
 }
 
 }  // namespace
