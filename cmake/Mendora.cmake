@@ -28,20 +28,29 @@ if(MENDORA_FUZZ)
 endif()
 
 if(MENDORA_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  # float-cast-overflow is not part of "undefined": a float too large for the
+  # int it is turned into (a radius of 1e8 in pixels, say) must stop the run too.
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined,float-cast-overflow)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
   # Mesa's software GL driver is loaded and unloaded by the GL ES context; the
   # leak checker then reports its few start-up allocations from an unmapped
   # library, and its LLVM pairs new with free. Keeping the driver loaded for
   # the whole process (it must come after the sanitizer runtime) lets our own
   # leaks show and the driver's stay out of the report.
-  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libasan.so
-                  OUTPUT_VARIABLE mendora_asan_runtime OUTPUT_STRIP_TRAILING_WHITESPACE)
+  # clang links its sanitizer runtime into each program, so only gcc's
+  # shared one has to be preloaded ahead of the driver.
+  set(mendora_preload "")
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libasan.so
+                    OUTPUT_VARIABLE mendora_asan_runtime OUTPUT_STRIP_TRAILING_WHITESPACE)
+    set(mendora_preload "${mendora_asan_runtime}:")
+  endif()
   find_file(MENDORA_GL_DRIVER swrast_dri.so
             PATHS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/dri /usr/lib/x86_64-linux-gnu/dri /usr/lib/dri
             NO_DEFAULT_PATH)
   if(MENDORA_GL_DRIVER)
-    list(APPEND MENDORA_TEST_ENV "LD_PRELOAD=${mendora_asan_runtime}:${MENDORA_GL_DRIVER}")
+    list(APPEND MENDORA_TEST_ENV "LD_PRELOAD=${mendora_preload}${MENDORA_GL_DRIVER}")
   endif()
   list(APPEND MENDORA_TEST_ENV "ASAN_OPTIONS=alloc_dealloc_mismatch=0")
 endif()

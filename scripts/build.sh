@@ -10,7 +10,9 @@ targets=()
 case "$kind" in
   release) flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
   debug) flags=(-DCMAKE_BUILD_TYPE=Debug -DMENDORA_WERROR=ON) ;;
-  sanitize) flags=(-DCMAKE_BUILD_TYPE=Debug -DMENDORA_WERROR=ON -DMENDORA_SANITIZE=ON -DMENDORA_BENCH=OFF) ;;
+  # The second compiler: clang, with AddressSanitizer and UBSan (float casts included).
+  sanitize) flags=(-DCMAKE_BUILD_TYPE=Debug -DMENDORA_WERROR=ON -DMENDORA_SANITIZE=ON -DMENDORA_BENCH=OFF
+                   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++) ;;
   fuzz) flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
               -DMENDORA_FUZZ=ON -DMENDORA_TESTS=OFF -DMENDORA_BENCH=OFF)
         targets=(--target fuzz_all) ;;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs clang-tidy (.clang-tidy at the root) over the sources of engine/,
-# Classes/ and app/, using the compile commands of a configured build.
+# Classes/, app/ and tools/, using the compile commands of a configured build.
 # Usage: scripts/check-tidy.sh [build-folder]   (default build/debug)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,7 +9,7 @@ if [ ! -f "$build/compile_commands.json" ]; then
   echo "no $build/compile_commands.json: configure that build first (scripts/build.sh debug)" >&2
   exit 2
 fi
-mapfile -t files < <(git ls-files 'engine/*.cpp' 'Classes/*.cpp' 'app/*.cpp')
+mapfile -t files < <(git ls-files 'engine/*.cpp' 'Classes/*.cpp' 'app/*.cpp' 'tools/*.cpp')
 [ ${#files[@]} -eq 0 ] && exit 0
 # clang-tidy counts the warnings it filtered out on stderr; only findings matter.
 printf '%s\n' "${files[@]}" | xargs -P "$(nproc)" -n 8 clang-tidy -p "$build" --quiet 2>&1 |

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets everything up, builds and runs every test: a debug build with warnings
 # as errors (and clang-tidy over its sources), then the same tests under
-# AddressSanitizer and UBSan, then every fuzz target for a few seconds.
+# AddressSanitizer and UBSan built with clang, then every fuzz target for a
+# few seconds.
 # Usage: scripts/test.sh [debug|sanitize|fuzz|all]   (default all)
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -42,7 +42,7 @@ std::string pressedName(const std::string& normal);
 /// size. `draw` gets `pressed`: then it draws the face kPressedSink lower on
 /// a shadow that shrinks by as much; the twin is also a shade darker.
 void buttonPictures(Catalog& cat, const std::string& sheet, const std::string& name, int width, int height,
-                    std::function<void(Canvas&, bool pressed)> draw);
+                    const std::function<void(Canvas&, bool pressed)>& draw);
 
 /// A glossy round button filling the canvas (a darker lip under it); held,
 /// the face sits kPressedSink lower on the lip.

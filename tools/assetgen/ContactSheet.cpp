@@ -93,7 +93,8 @@ bool ContactSheet::write(const std::vector<BuiltPicture>& built, const std::stri
         y += kTitle;
         for (size_t i = 0; i < g.entries.size(); ++i) {
             const SheetFrame& f = g.entries[i].frame;
-            double cx = 10 + (i % kColumns) * kCell, cy = y + (i / kColumns) * (kCell + kLabel);
+            const size_t row = i / kColumns;
+            double cx = 10 + (i % kColumns) * kCell, cy = y + row * (kCell + kLabel);
             checker(cr, cx, cy, kThumb, kThumb);
             // The untrimmed picture, with its stored part where it was cut from.
             double s = std::min(1.0, double(kThumb) / std::max(f.sourceWidth, f.sourceHeight));

@@ -102,7 +102,8 @@ void bandAid(Canvas& c, int i) {
     c.roundRect(w * 0.32, 10, w * 0.36, h - 22, 10);
     c.fill(hex(0xfff3f3));
     for (int k = 0; k < 8; ++k) {
-        c.circle(w * 0.36 + (k % 4) * w * 0.09, 22 + (k / 4) * 30.0, 2.5);
+        const int row = k / 4;
+        c.circle(w * 0.36 + (k % 4) * w * 0.09, 22 + row * 30.0, 2.5);
         c.fill(hex(0xf0c8c8));
     }
     c.shine(w * 0.25, h * 0.3, w * 0.12, h * 0.1, 0.5);

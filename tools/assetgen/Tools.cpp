@@ -77,7 +77,8 @@ void bandAid(Canvas& c, Rgb colour) {
     c.roundRect(-24, -20, 48, 40, 8);
     c.fill(lighter(colour, 0.55));
     for (int i = 0; i < 6; ++i) {
-        c.circle(-50 + (i % 3) * 8.0 + (i / 3) * 88.0, (i % 2 ? 6 : -6), 2.5);
+        const int side = i / 3;  // left three, then right three
+        c.circle(-50 + (i % 3) * 8.0 + side * 88.0, (i % 2 ? 6 : -6), 2.5);
         c.fill(withAlpha(edge(colour), 0.5));
     }
     c.restore();

@@ -40,7 +40,7 @@ void glyphOn(Canvas& c, double cx, double cy, double size, Rgb shade, const Glyp
     glyphPass(c, cx, cy, s, kWhite, g);
 }
 
-void roundButton(Catalog& cat, const std::string& name, int w, int h, Rgb colour, Glyph g,
+void roundButton(Catalog& cat, const std::string& name, int w, int h, Rgb colour, const Glyph& g,
                  double glyphScale = 0.55) {
     buttonPictures(cat, kSheet, name, w, h, [=](Canvas& c, bool pressed) {
         buttonBase(c, colour, pressed);
@@ -52,7 +52,8 @@ void roundButton(Catalog& cat, const std::string& name, int w, int h, Rgb colour
 
 // A button that cannot be pressed now (nothing to take back): the same
 // button in grey with a faint glyph, the face up as at rest.
-void dimmedButton(Catalog& cat, const std::string& name, int w, int h, Glyph g, double glyphScale = 0.55) {
+void dimmedButton(Catalog& cat, const std::string& name, int w, int h, const Glyph& g,
+                  double glyphScale = 0.55) {
     size_t dot = name.rfind('.');
     std::string dimmed = name.substr(0, dot) + "_disabled" + name.substr(dot);
     cat.picture(kSheet, dimmed, w, h, [=](Canvas& c) {
@@ -167,7 +168,8 @@ void gStar(Canvas& c, Rgb k) {
 
 void gMore(Canvas& c, Rgb k) {
     for (int i = 0; i < 4; ++i) {
-        c.roundRect(-38 + (i % 2) * 42, -38 + (i / 2) * 42, 34, 34, 8);
+        const int row = i / 2;
+        c.roundRect(-38 + (i % 2) * 42, -38 + row * 42, 34, 34, 8);
         c.fill(k);
     }
 }
@@ -502,7 +504,7 @@ std::string pressedName(const std::string& normal) {
 }
 
 void buttonPictures(Catalog& cat, const std::string& sheet, const std::string& name, int width, int height,
-                    std::function<void(Canvas&, bool pressed)> draw) {
+                    const std::function<void(Canvas&, bool pressed)>& draw) {
     auto normal = [draw](Canvas& c) { draw(c, false); };
     auto pressed = [draw](Canvas& c) {
         draw(c, true);

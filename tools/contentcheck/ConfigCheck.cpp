@@ -283,11 +283,13 @@ private:
             problems_.add(file, "", "must hold one JSON object of message texts");
             return;
         }
-        for (auto it = doc->MemberBegin(); it != doc->MemberEnd(); ++it)
+        // Read through a const view: its iterators compare without ambiguity in C++20.
+        const rapidjson::Value& texts = *doc;
+        for (auto it = texts.MemberBegin(); it != texts.MemberEnd(); ++it)
             if (!it->value.IsString()) problems_.add(file, it->name.GetString(), "must be a string");
         for (const char* id : {"Item1", "Item2", "Item3", "Item4"}) {
-            auto it = doc->FindMember(id);
-            if (it == doc->MemberEnd())
+            auto it = texts.FindMember(id);
+            if (it == texts.MemberEnd())
                 problems_.add(file, id, "is missing; the game shows this message");
             else if (it->value.IsString() && it->value.GetStringLength() == 0)
                 problems_.add(file, id, "is empty");
@@ -920,8 +922,9 @@ void ConfigCheck::loadPreloadList() {
             problems_.add(file, "[" + std::to_string(i) + "]", "must be an object");
             continue;
         }
-        auto it = doc[i].FindMember("File");
-        if (it == doc[i].MemberEnd()) {
+        const rapidjson::Value& record = doc[i];
+        auto it = record.FindMember("File");
+        if (it == record.MemberEnd()) {
             problems_.add(file, key, "is missing");
             continue;
         }

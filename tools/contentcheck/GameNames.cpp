@@ -242,6 +242,7 @@ const std::vector<SoundName>& GameNames::sounds() {
                                "yaogao",
                                "guangzhao"};
         std::vector<SoundName> s;
+        s.reserve(30);
         for (int i = 0; i < 30; ++i)
             s.push_back({i, std::string("Sound/android/") + names[i] + ".ogg", i < 2});
         return s;

@@ -96,10 +96,13 @@ public:
                 if (it == found.end()) continue;
                 const auto& [picture, size] = it->second;
                 if (!size.known() || !normalSize.known() || size == normalSize) continue;
-                problems_.add(file_, w.path + "." + key,
-                              "\"" + picture + "\" is " + size.text() + " but the normal picture \"" +
-                                  normal + "\" is " + normalSize.text() + ": the button changes size while " +
-                                  (std::string(key) == "pressed" ? "held" : "disabled"));
+                std::string message = "\"" + picture + "\" is ";
+                message += size.text();
+                message += " but the normal picture \"" + normal + "\" is ";
+                message += normalSize.text();
+                message += ": the button changes size while ";
+                message += std::string(key) == "pressed" ? "held" : "disabled";
+                problems_.add(file_, w.path + "." + key, std::move(message));
             }
         }
         const int self = static_cast<int>(widgets.size());

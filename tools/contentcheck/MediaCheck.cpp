@@ -46,7 +46,7 @@ void MediaCheck::run() {
             continue;
         }
         if (std::string problem = sounds.problemOf(*data); !problem.empty())
-            problems_.add(s.path, "", what + " " + problem);
+            problems_.add(s.path, "", what + " " + std::move(problem));
     }
 
     for (const std::string& f : GameNames::frames())

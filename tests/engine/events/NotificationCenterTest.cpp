@@ -31,6 +31,9 @@ std::vector<std::string> Watcher::calls_;
 
 // Removes every observer of `target` when the last handler holding it goes.
 struct UnsubscribeOnDestruction {
+    explicit UnsubscribeOnDestruction(Ref* observer) : target(observer) {}
+    UnsubscribeOnDestruction(const UnsubscribeOnDestruction&) = delete;
+    UnsubscribeOnDestruction& operator=(const UnsubscribeOnDestruction&) = delete;
     Ref* target;
     ~UnsubscribeOnDestruction() { NotificationCenter::getInstance()->removeAllObservers(target); }
 };
