@@ -33,6 +33,14 @@ if(MENDORA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
                       -fno-sanitize-recover=undefined,float-cast-overflow)
   add_link_options(-fsanitize=address,undefined,float-cast-overflow)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    # clang also reports an offset added to a null pointer, which RapidJSON
+    # does; that one check only reports, so cmake/ubsan.supp can leave the
+    # library out while halt_on_error stops the run at anything else.
+    add_compile_options(-fsanitize-recover=pointer-overflow)
+    list(APPEND MENDORA_TEST_ENV
+         "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=${PROJECT_SOURCE_DIR}/cmake/ubsan.supp")
+  endif()
   # Mesa's software GL driver is loaded and unloaded by the GL ES context; the
   # leak checker then reports its few start-up allocations from an unmapped
   # library, and its LLVM pairs new with free. Keeping the driver loaded for

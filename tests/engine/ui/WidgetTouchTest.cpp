@@ -210,7 +210,7 @@ TEST_F(WidgetTouchTest, TheFrontMostOfTwoOverlappingWidgetsTakesTheTouch) {
 }
 
 TEST_F(WidgetTouchTest, AHandlerMayRemoveItsWidget) {
-    button->addTouchEventListener([this](Ref* sender, Widget::TouchEventType type) {
+    button->addTouchEventListener([](Ref* sender, Widget::TouchEventType type) {
         if (type == Widget::TouchEventType::ENDED) static_cast<Widget*>(sender)->removeFromParent(true);
     });
     int clicks = 0;
