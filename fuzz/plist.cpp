@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/nodes/PlistValue.h"
+#include "engine/formats/PlistValue.h"
 #include "fuzz/FuzzQuiet.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
