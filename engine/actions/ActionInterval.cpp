@@ -2,11 +2,16 @@
 
 #include <algorithm>
 
+#include "engine/base/Assert.h"
+
 namespace engine {
 
 ActionInterval::~ActionInterval() = default;
 
-void ActionInterval::initWithDuration(float seconds) { duration_ = std::max(0.0f, seconds); }
+void ActionInterval::initWithDuration(float seconds) {
+    // An infinite or NaN duration would never end, or end at once by accident.
+    duration_ = std::max(0.0f, ENGINE_FINITE_OR(seconds, 0.0f));
+}
 
 bool ActionInterval::isDone() const { return !firstStep_ && elapsed_ + kTimeEpsilon >= duration_; }
 

@@ -68,7 +68,8 @@ void Node::setIgnoreAnchorPointForPosition(bool ignore) {
     markTransformDirty();
 }
 
-void Node::setContentSize(const Size& size) {
+void Node::setContentSize(const Size& requested) {
+    const Size size(ENGINE_FINITE_OR(requested.width, 0.f), ENGINE_FINITE_OR(requested.height, 0.f));
     if (size == contentSize_) return;
     contentSize_ = size;
     anchorPointInPoints_ = {size.width * anchorPoint_.x, size.height * anchorPoint_.y};
@@ -76,7 +77,8 @@ void Node::setContentSize(const Size& size) {
     markTransformDirty();
 }
 
-void Node::setScale(float scaleX, float scaleY) {
+void Node::setScale(float requestedX, float requestedY) {
+    const float scaleX = ENGINE_FINITE_OR(requestedX, 1.f), scaleY = ENGINE_FINITE_OR(requestedY, 1.f);
     if (scaleX == scaleX_ && scaleY == scaleY_) return;
     scaleX_ = scaleX;
     scaleY_ = scaleY;

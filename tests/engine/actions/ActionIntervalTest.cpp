@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/Actions.h"
@@ -145,6 +146,17 @@ TEST(ActionIntervalTest, CloneIsIndependentAndAbsoluteReversesAreRefused) {
     auto* reversed = MoveTo::create(1, {5, 5})->reverse();
     EXPECT_EQ(assertCount() - before, 1);
     EXPECT_STREQ(reversed->className(), "MoveTo");
+    setAssertFatal(true);
+}
+
+TEST(ActionIntervalDuration, ANonFiniteDurationIsRefusedAndTheActionTakesNoTime) {
+    setAssertFatal(false);
+    for (float seconds : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+        const int before = assertCount();
+        auto* move = MoveBy::create(seconds, {10, 0});
+        EXPECT_EQ(assertCount() - before, 1) << seconds;
+        EXPECT_EQ(move->getDuration(), 0.f) << seconds;
+    }
     setAssertFatal(true);
 }
 

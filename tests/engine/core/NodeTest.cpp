@@ -1,6 +1,7 @@
 // Scene-graph behaviour: transforms, ownership, z-order, colour and lifecycle.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,24 @@ protected:
     test::HeadlessDirector headless;
     Scene* scene = headless.scene();
 };
+
+// Sizes and scales from callers' arithmetic: an infinity or NaN is misuse,
+// reported, and replaced by a value that keeps the tree drawable.
+TEST_F(NodeTest, NonFiniteScalesAndSizesAreRefusedWithASafeValue) {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    setAssertFatal(false);
+    Node* node = Node::create();
+    int before = assertCount();
+    node->setScale(nan, 2);
+    EXPECT_EQ(assertCount() - before, 1);
+    EXPECT_EQ(node->getScaleX(), 1.f);
+    EXPECT_EQ(node->getScaleY(), 2.f);
+    before = assertCount();
+    node->setContentSize(Size(inf, 30));
+    EXPECT_EQ(assertCount() - before, 1);
+    EXPECT_EQ(node->getContentSize(), Size(0, 30));
+    setAssertFatal(true);
+}
 
 TEST_F(NodeTest, NestedWorldTransformsFollowPositionScaleRotationAndAnchor) {
     Node* parent = Node::create();
