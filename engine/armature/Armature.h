@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "engine/armature/ArmatureAnimation.h"
-#include "engine/formats/ArmatureDef.h"
 #include "engine/armature/Bone.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Node.h"
+#include "engine/formats/ArmatureDef.h"
 
 namespace engine::armature {
 

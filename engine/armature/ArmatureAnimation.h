@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/formats/ArmatureDef.h"
 #include "engine/armature/BonePose.h"
 #include "engine/armature/Playhead.h"
 #include "engine/base/Ref.h"
+#include "engine/formats/ArmatureDef.h"
 
 namespace engine::armature {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/formats/ArmatureDef.h"
 #include "engine/armature/BonePose.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Node.h"
+#include "engine/formats/ArmatureDef.h"
 
 namespace engine {
 class Sprite;
