@@ -1,15 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "Classes/ContentTestEnv.h"
 #include "Classes/GUI/HomeForm.h"
-#include "Classes/GUI/LogoForm.h"
+#include "Classes/GUI/ScreenTestEnv.h"
 #include "engine/armature/Armature.h"
-#include "engine/armature/ArmatureDataManager.h"
 #include "engine/core/Scene.h"
 #include "engine/nodes/SpriteFrameCache.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/Layout.h"
-#include "support/GLTestContext.h"
 
 using engine::EventDispatcher;
 using engine::Vec2;
@@ -17,29 +14,12 @@ using engine::armature::Armature;
 using engine::armature::MovementEventType;
 using engine::ui::Widget;
 
-class HomeFormTest : public ContentTest {
+class HomeFormTest : public ScreenTest {
 protected:
-    void SetUp() override {
-        ContentTest::SetUp();
-        if (IsSkipped()) return;
-        ASSERT_TRUE(gl_.ok()) << "no headless GL context";
-        computeDesignSize(640, 960);
-    }
-    void TearDown() override {
-        ContentTest::TearDown();
-        engine::armature::ArmatureDataManager::destroyInstance();
-        engine::SpriteFrameCache::destroyInstance();
-    }
-
     // The real start: the loading screen on the shipped content until the
     // home scene is on stage.
     HomeForm* launch() {
-        auto* logo = UIFactory::getInstance()->showLogoForm();
-        EXPECT_NE(logo, nullptr);
-        if (!logo) return nullptr;
-        clock_.scene()->addChild(logo);
-        for (int frame = 0; frame < 100 && Mendora::getInstance()->currentSceneId != SCENE_HOME; ++frame)
-            clock_.step();
+        launchToHome();
         auto* home = dynamic_cast<HomeForm*>(UIManager::getInstance()->findForm(WND_HOME));
         EXPECT_NE(home, nullptr);
         return home;
@@ -51,15 +31,6 @@ protected:
         return widget;
     }
     static Vec2 centre(Widget* widget) { return widget->convertToWorldSpaceAR(Vec2(0, 0)); }
-    void tap(Widget* widget) {
-        EventDispatcher::getInstance()->dispatchTouchBegan(1, centre(widget));
-        EventDispatcher::getInstance()->dispatchTouchEnded(1, centre(widget));
-    }
-    int effects(const char* sound) const {
-        return tracedWithPrefix(std::string("effect-play Sound/android/") + sound);
-    }
-
-    engine::testing::GLTestContext gl_{640, 960};
 };
 
 TEST_F(HomeFormTest, FirstLaunchSwitchesSoundOnAndALaterLaunchKeepsTheSwitchOff) {

@@ -3,47 +3,31 @@
 #include <algorithm>
 #include <set>
 
-#include "Classes/ContentTestEnv.h"
 #include "Classes/Entity/Role.h"
-#include "Classes/GUI/LogoForm.h"
+#include "Classes/GUI/ScreenTestEnv.h"
 #include "Classes/GUI/SelectForm.h"
-#include "engine/armature/ArmatureDataManager.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/SpriteFrameCache.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/ImageView.h"
-#include "support/GLTestContext.h"
 
 using engine::EventDispatcher;
 using engine::Vec2;
 using engine::ui::Widget;
 
-class SelectFormTest : public ContentTest {
+class SelectFormTest : public ScreenTest {
 protected:
     using Index = SelectForm::EUIRoleIndexType;
 
     void SetUp() override {
-        ContentTest::SetUp();
-        if (IsSkipped()) return;
-        ASSERT_TRUE(gl_.ok()) << "no headless GL context";
-        computeDesignSize(640, 960);
-        // The real start: the loading screen loads the sheets and makes the player.
-        auto* logo = UIFactory::getInstance()->showLogoForm();
-        ASSERT_NE(logo, nullptr);
-        clock_.scene()->addChild(logo);
-        for (int frame = 0; frame < 100 && Mendora::getInstance()->currentSceneId != SCENE_HOME; ++frame)
-            clock_.step();
+        ScreenTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        launchToHome();
         ASSERT_NE(player(), nullptr);
         for (int id = 0; id < ROLE_COUNT; ++id)
             ASSERT_NE(role(id), nullptr) << "Config/Role.json lacks role " << id;
     }
-    void TearDown() override {
-        ContentTest::TearDown();
-        engine::armature::ArmatureDataManager::destroyInstance();
-        engine::SpriteFrameCache::destroyInstance();
-    }
 
-    static Player* player() { return EntityMgr::getInstance()->getPlayer(); }
     static Role* role(int id) { return player()->getRoleList()->getRoleByID(id); }
     static void unlockOnly(const std::set<int>& unlocked) {
         for (int id = 0; id < ROLE_COUNT; ++id) role(id)->Lock = !unlocked.count(id);
@@ -61,10 +45,6 @@ protected:
     }
     Widget* card(SelectForm* form, Index index) const { return form->getCard(index).widget(); }
     static Vec2 centre(Widget* widget) { return widget->convertToWorldSpaceAR(Vec2(0, 0)); }
-    static void tap(Vec2 at) {
-        EventDispatcher::getInstance()->dispatchTouchBegan(1, at);
-        EventDispatcher::getInstance()->dispatchTouchEnded(1, at);
-    }
     // One finger moving by `step` per event, `events` times, then lifted.
     static void drag(Vec2 from, Vec2 step, int events) {
         auto* input = EventDispatcher::getInstance();
@@ -76,9 +56,6 @@ protected:
         auto* image = dynamic_cast<engine::ui::ImageView*>(card);
         return image && image->getRenderer()->isFrameDisplayed(
                             engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame));
-    }
-    int effects(const char* sound) const {
-        return tracedWithPrefix(std::string("effect-play Sound/android/") + sound);
     }
     // The carousel at rest with `current` in the middle.
     void expectAtRest(SelectForm* form, int current) {
@@ -104,8 +81,6 @@ protected:
             EXPECT_EQ(form->getLock(index)->isVisible(), r->Lock);
         }
     }
-
-    engine::testing::GLTestContext gl_{640, 960};
 };
 
 TEST_F(SelectFormTest, TheArrowsTurnTheCarouselWithWrapAroundBothWays) {

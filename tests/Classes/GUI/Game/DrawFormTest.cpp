@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "Classes/ContentTestEnv.h"
 #include "Classes/Entity/Role.h"
 #include "Classes/GUI/Game/DrawForm.h"
 #include "Classes/GUI/Game/GraphicsBoard.h"
@@ -11,9 +10,8 @@
 #include "Classes/GUI/Game/MonsterWidget.h"
 #include "Classes/GUI/Game/PerfectForm.h"
 #include "Classes/GUI/Game/PlayerControl.h"
-#include "Classes/GUI/LogoForm.h"
+#include "Classes/GUI/ScreenTestEnv.h"
 #include "Classes/Notifications.h"
-#include "engine/armature/ArmatureDataManager.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/SpriteFrameCache.h"
@@ -23,7 +21,6 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
 #include "support/Fixtures.h"
-#include "support/GLTestContext.h"
 #include "support/LogCapture.h"
 
 using engine::Color4B;
@@ -37,29 +34,15 @@ const Color4B kClear(0, 0, 0, 0);
 
 }  // namespace
 
-class DrawFormTest : public ContentTest {
+class DrawFormTest : public ScreenTest {
 protected:
     void SetUp() override {
-        ContentTest::SetUp();
-        if (IsSkipped()) return;
-        ASSERT_TRUE(gl_.ok()) << "no headless GL context";
-        computeDesignSize(640, 960);
-        // The real start: the loading screen loads the sheets and makes the player.
-        auto* logo = UIFactory::getInstance()->showLogoForm();
-        ASSERT_NE(logo, nullptr);
-        clock_.scene()->addChild(logo);
-        for (int frame = 0; frame < 100 && Mendora::getInstance()->currentSceneId != SCENE_HOME; ++frame)
-            clock_.step();
+        ScreenTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        launchToHome();
         ASSERT_NE(player(), nullptr);
     }
-    void TearDown() override {
-        PlayerControl::destroyInstance();
-        ContentTest::TearDown();
-        engine::armature::ArmatureDataManager::destroyInstance();
-        engine::SpriteFrameCache::destroyInstance();
-    }
 
-    static Player* player() { return EntityMgr::getInstance()->getPlayer(); }
     static MonsterList* monsters() { return player()->getMonsterList(); }
 
     // A fresh treatment of `role`, as the game scene starts it.
@@ -141,8 +124,6 @@ protected:
         engine::NotificationCenter::getInstance()->postNotification(name, object);
         clock_.step();
     }
-
-    engine::testing::GLTestContext gl_{640, 960};
 };
 
 TEST_F(DrawFormTest, OpeningAfterACompleteTreatmentCheersThePatientAndUnlocksTheNextOne) {

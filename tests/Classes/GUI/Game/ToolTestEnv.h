@@ -1,6 +1,6 @@
-// A fixture for tools and monsters on the built content pack: the sheets,
-// a player for role 0, a bare layer standing in for a form's layout, and a
-// touch router that does what the treatment form does with a tray picture.
+// A fixture for tools and monsters: the game scene's fixture with a player
+// for role 0, a bare layer standing in for a form's layout, and a touch
+// router that does what the treatment form does with a tray picture.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,36 +10,23 @@
 #include <string>
 #include <vector>
 
-#include "Classes/ConfigDataCenter.h"
-#include "Classes/ContentTestEnv.h"
 #include "Classes/Entity/Monster.h"
 #include "Classes/GUI/Form.h"
+#include "Classes/GUI/Game/GameScreenTestEnv.h"
 #include "Classes/GUI/Game/ItemWidget.h"
 #include "Classes/GUI/Game/MonsterWidget.h"
 #include "Classes/Notifications.h"
-#include "engine/armature/ArmatureDataManager.h"
 #include "engine/events/NotificationCenter.h"
-#include "engine/nodes/SpriteFrameCache.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
-#include "support/GLTestContext.h"
 
-class ToolTest : public ContentTest {
+class ToolTest : public GameScreenTest {
 protected:
     void SetUp() override {
-        ContentTest::SetUp();
-        if (IsSkipped()) return;
-        ASSERT_TRUE(gl_.ok()) << "no headless GL context";
-        computeDesignSize(640, 960);
-        const rapidjson::Document* sheets = ConfigDataCenter::getInstance()->gather();
-        ASSERT_TRUE(sheets && sheets->IsArray());
-        for (const auto& entry : sheets->GetArray())
-            engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(entry["File"].GetString());
-        ASSERT_NE(EntityMgr::getInstance()->createPlayer(), nullptr);
+        GameScreenTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         player()->currentRole = ROLE_BOY;
         player()->initUseArr(ITEM_USE_NONE);
-        Mendora::getInstance()->currentSceneId = SCENE_GAME;
-        Mendora::getInstance()->currentScene = clock_.scene();
         // A bare form around the layer, so finished monsters find one for their sparkle.
         form_ = engine::RefPtr<Form>::adopt(new Form(WND_CASE));
         ASSERT_TRUE(form_->init());
@@ -59,12 +46,8 @@ protected:
         if (form_) form_->removeFromParent(true);
         layer_ = nullptr;
         form_ = nullptr;
-        ContentTest::TearDown();
-        engine::armature::ArmatureDataManager::destroyInstance();
-        engine::SpriteFrameCache::destroyInstance();
+        GameScreenTest::TearDown();
     }
-
-    static Player* player() { return EntityMgr::getInstance()->getPlayer(); }
 
     /// A tool slot of `type` whose tray picture sits at `at` on the layer;
     /// touches on the picture are routed like the treatment form does.
@@ -130,19 +113,7 @@ protected:
     static engine::Vec2 centreOf(const ItemWidget* tool) {
         return tool->getItemImg()->convertToWorldSpaceAR(engine::Vec2(0, 0));
     }
-    static void down(engine::Vec2 at) { engine::EventDispatcher::getInstance()->dispatchTouchBegan(1, at); }
-    static void move(engine::Vec2 at) { engine::EventDispatcher::getInstance()->dispatchTouchMoved(1, at); }
-    static void up(engine::Vec2 at) { engine::EventDispatcher::getInstance()->dispatchTouchEnded(1, at); }
-    void tap(engine::Vec2 at) {
-        down(at);
-        up(at);
-    }
-    int notices(const std::string& name) const { return tracedWithPrefix("notify " + name + " "); }
-    int effects(const char* sound) const {
-        return tracedWithPrefix(std::string("effect-play Sound/android/") + sound);
-    }
 
-    engine::testing::GLTestContext gl_{640, 960};
     engine::RefPtr<Form> form_;
     engine::RefPtr<engine::ui::Layout> layer_;
     std::vector<engine::RefPtr<ItemWidget>> tools_;
