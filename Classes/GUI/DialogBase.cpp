@@ -3,6 +3,7 @@
 #include "Classes/LumJni.h"
 #include "Classes/Mendora.h"
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/Layout.h"
@@ -17,13 +18,16 @@ bool DialogBase::init() {
     if (!Form::init()) return false;
     if (!loadRootLayout("UI_MessageBox.json")) return false;
     layout = rootLayout;
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    // The dim and the touch guard of the layout cover a screen of any height.
+    layout->setContentSize(win);
     auto* label = dynamic_cast<engine::ui::Text*>(widget("Label_text"));
     panel = widget("Image_1");
     if (!label || !panel) return false;
     label->setString(text);
     panel->setPositionX(panel->getPositionX() * SCALE_W);
     float bannerHeight = static_cast<float>(LumJni::getInstance()->GetBannerHeight());
-    auto* strip = engine::LayerColor::create(engine::Color4B::WHITE, DEFAULT_W, bannerHeight);
+    auto* strip = engine::LayerColor::create(engine::Color4B::WHITE, win.width, bannerHeight);
     strip->setPosition(0, 0);
     addChild(strip, 10);
     return true;

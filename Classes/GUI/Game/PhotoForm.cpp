@@ -50,6 +50,8 @@ bool PhotoForm::init() {
     if (!loadRootLayout(kLayoutFile)) return false;
     reorderChild(rootLayout, 1);
     const Size win = windowSize();
+    // The dim and the touch guard of the layout cover a screen of any height.
+    rootLayout->setContentSize(win);
     auto bannerHeight = static_cast<float>(LumJni::getInstance()->GetBannerHeight());
     addChild(LayerColor::create(Color4B(255, 255, 255, 255), win.width, bannerHeight), 10);
 

@@ -302,3 +302,31 @@ TEST_F(DialogTest, ALayoutWithoutItsTextPanelOrButtonsShowsNoDialog) {
     engine::setLogSink(oldSink);
     fs::remove_all(root);
 }
+
+TEST_F(DialogTest, OnATallScreenTheDialogStillTakesEveryTouchAboveIt) {
+    clock_.director()->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::SHOW_ALL);
+    computeDesignSize(640, 1136);
+    // What lies under the dialog: here a widget as big as the screen.
+    auto* below = engine::ui::Widget::create();
+    below->ignoreContentAdaptWithSize(false);
+    below->setContentSize(engine::Size(640, 1136));
+    below->setAnchorPoint(Vec2(0, 0));
+    below->setTouchEnabled(true);
+    int reached = 0;
+    below->addTouchEventListener([&reached](engine::Ref*, engine::ui::Widget::TouchEventType) { ++reached; });
+    clock_.scene()->addChild(below, -1);
+    for (MT_TYPE type : {MT_YES, MT_YESNO}) {
+        SCOPED_TRACE(type);
+        showMessageBoxID("Item2", AlertHandler{}, type);
+        Form* dialog = openDialog();
+        ASSERT_NE(dialog, nullptr);
+        for (float y : {1000.0f, 1120.0f}) {
+            EventDispatcher::getInstance()->dispatchTouchBegan(1, Vec2(320, y));
+            EventDispatcher::getInstance()->dispatchTouchEnded(1, Vec2(320, y));
+        }
+        EXPECT_EQ(reached, 0);
+        dialog->removeFromParent(true);
+        clock_.step();
+    }
+    computeDesignSize(640, 960);
+}

@@ -191,3 +191,21 @@ TEST_F(PhotoFormTest, WithoutItsLayoutNoScreenOpensAndTheSlotStaysFree) {
     EXPECT_TRUE(
         traced("log UI_Camera.json: layout missing or its root is not a panel; PhotoForm shows nothing"));
 }
+
+TEST_F(PhotoFormTest, OnATallScreenThePhotoScreenStillTakesEveryTouchAboveIt) {
+    clock_.director()->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::SHOW_ALL);
+    computeDesignSize(640, 1136);
+    // What lies under the photo screen: here a widget as big as the screen.
+    auto* below = Widget::create();
+    below->ignoreContentAdaptWithSize(false);
+    below->setContentSize(engine::Size(640, 1136));
+    below->setAnchorPoint(Vec2(0, 0));
+    below->setTouchEnabled(true);
+    int reached = 0;
+    below->addTouchEventListener([&reached](engine::Ref*, Widget::TouchEventType) { ++reached; });
+    clock_.scene()->addChild(below, -1);
+    ASSERT_NE(openPhoto(addSource()), nullptr);
+    clock_.stepSeconds(0.5);
+    for (float y : {1000.0f, 1120.0f}) tap(Vec2(320, y));
+    EXPECT_EQ(reached, 0);
+}
