@@ -1,6 +1,6 @@
 #include "Classes/GUI/Game/AdornForm.h"
 
-#include "Classes/Entity/EntityMgr.h"
+#include "Classes/Entity/Player.h"
 #include "Classes/Notifications.h"
 
 namespace {
@@ -16,6 +16,10 @@ const ChooserForm::Style kStyle{
     .pickNotice = notify::kSetAdornImg,
     .afterPickNotice = notify::kSetDrawFormBtnVisible,
     .closeNotice = notify::kSetDrawFormBtnVisible,
+    .isLocked = &Player::getIsVideoAdorn,
+    .setLocked = &Player::setIsVideoAdorn,
+    .choice = &Player::adornIndex,
+    .chooseOnUnlock = false,
 };
 
 }  // namespace
@@ -26,19 +30,4 @@ void AdornForm::onAdornsClicked(engine::Ref* sender, TouchType type) { onChoiceC
 
 engine::ui::Widget::TouchCallback AdornForm::choiceHandler() {
     return touchHandler(&AdornForm::onAdornsClicked);
-}
-
-bool AdornForm::isTileLocked(int k) const {
-    Player* player = EntityMgr::getInstance()->getPlayer();
-    return player && player->getIsVideoAdorn(k);
-}
-
-void AdornForm::unlockTile(int k) {
-    Player* player = EntityMgr::getInstance()->getPlayer();
-    if (!player) return;
-    player->setIsVideoAdorn(k, false);
-}
-
-void AdornForm::choose(int k) {
-    if (Player* player = EntityMgr::getInstance()->getPlayer()) player->adornIndex = k;
 }

@@ -1,6 +1,6 @@
 #include "Classes/GUI/Game/BandAidForm.h"
 
-#include "Classes/Entity/EntityMgr.h"
+#include "Classes/Entity/Player.h"
 #include "Classes/Notifications.h"
 
 namespace {
@@ -16,6 +16,10 @@ const ChooserForm::Style kStyle{
     .pickNotice = notify::kSetBandAidImg,
     .afterPickNotice = nullptr,
     .closeNotice = notify::kItemMoveUP,
+    .isLocked = &Player::getIsVideoBand,
+    .setLocked = &Player::setIsVideoBand,
+    .choice = &Player::bandAidIndex,
+    .chooseOnUnlock = false,
 };
 
 }  // namespace
@@ -26,19 +30,4 @@ void BandAidForm::onBandAidsClicked(engine::Ref* sender, TouchType type) { onCho
 
 engine::ui::Widget::TouchCallback BandAidForm::choiceHandler() {
     return touchHandler(&BandAidForm::onBandAidsClicked);
-}
-
-bool BandAidForm::isTileLocked(int k) const {
-    Player* player = EntityMgr::getInstance()->getPlayer();
-    return player && player->getIsVideoBand(k);
-}
-
-void BandAidForm::unlockTile(int k) {
-    Player* player = EntityMgr::getInstance()->getPlayer();
-    if (!player) return;
-    player->setIsVideoBand(k, false);
-}
-
-void BandAidForm::choose(int k) {
-    if (Player* player = EntityMgr::getInstance()->getPlayer()) player->bandAidIndex = k;
 }

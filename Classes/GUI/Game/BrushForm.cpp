@@ -1,6 +1,6 @@
 #include "Classes/GUI/Game/BrushForm.h"
 
-#include "Classes/Entity/EntityMgr.h"
+#include "Classes/Entity/Player.h"
 #include "Classes/Notifications.h"
 
 namespace {
@@ -16,6 +16,10 @@ const ChooserForm::Style kStyle{
     .pickNotice = notify::kSetBrushColor,
     .afterPickNotice = nullptr,
     .closeNotice = nullptr,
+    .isLocked = &Player::getIsVideoBrush,
+    .setLocked = &Player::setIsVideoBrush,
+    .choice = &Player::brushIndex,
+    .chooseOnUnlock = true,
 };
 
 }  // namespace
@@ -26,20 +30,4 @@ void BrushForm::onBrushsClicked(engine::Ref* sender, TouchType type) { onChoiceC
 
 engine::ui::Widget::TouchCallback BrushForm::choiceHandler() {
     return touchHandler(&BrushForm::onBrushsClicked);
-}
-
-bool BrushForm::isTileLocked(int k) const {
-    Player* player = EntityMgr::getInstance()->getPlayer();
-    return player && player->getIsVideoBrush(k);
-}
-
-void BrushForm::unlockTile(int k) {
-    Player* player = EntityMgr::getInstance()->getPlayer();
-    if (!player) return;
-    player->brushIndex = k;
-    player->setIsVideoBrush(k, false);
-}
-
-void BrushForm::choose(int k) {
-    if (Player* player = EntityMgr::getInstance()->getPlayer()) player->brushIndex = k;
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Classes/Entity/EntityMgr.h"
 #include "Classes/GUI/Game/VideoForm.h"
 #include "Classes/LumJni.h"
 #include "Classes/Mendora.h"
@@ -105,6 +106,22 @@ ui::Button* ChooserForm::getChoiceButton(int i) const {
 ui::Widget* ChooserForm::getVideoIcon(int i) const {
     ui::Button* tile = getChoiceButton(i);
     return tile ? dynamic_cast<ui::Widget*>(tile->getChildByTag(kVideoIconTag)) : nullptr;
+}
+
+bool ChooserForm::isTileLocked(int k) const {
+    Player* player = EntityMgr::getInstance()->getPlayer();
+    return player && (player->*style_.isLocked)(k);
+}
+
+void ChooserForm::unlockTile(int k) {
+    Player* player = EntityMgr::getInstance()->getPlayer();
+    if (!player) return;
+    if (style_.chooseOnUnlock) player->*style_.choice = k;
+    (player->*style_.setLocked)(k, false);
+}
+
+void ChooserForm::choose(int k) {
+    if (Player* player = EntityMgr::getInstance()->getPlayer()) player->*style_.choice = k;
 }
 
 void ChooserForm::post(const char* name) {

@@ -7,6 +7,8 @@
 
 #include "Classes/GUI/Form.h"
 
+class Player;
+
 namespace engine::ui {
 class Button;
 class Widget;
@@ -45,6 +47,13 @@ public:
         const char* afterPickNotice;
         /// Posted by the close button; may be null.
         const char* closeNotice;
+        /// The player's lock flags of this chooser's tiles.
+        bool (Player::*isLocked)(int) const;
+        void (Player::*setLocked)(int, bool);
+        /// The player's choice of this chooser.
+        int Player::*choice;
+        /// An unlock also makes the unlocked tile the choice.
+        bool chooseOnUnlock;
     };
 
     ~ChooserForm() override;
@@ -76,11 +85,11 @@ protected:
     /// Each class wires its tiles to its own handler name.
     virtual engine::ui::Widget::TouchCallback choiceHandler() = 0;
 
-    virtual bool isTileLocked(int k) const = 0;
-    /// Clears the player's lock flag of tile k (and whatever else an unlock does).
-    virtual void unlockTile(int k) = 0;
+    bool isTileLocked(int k) const;
+    /// Clears the player's lock flag of tile k (and makes it the choice where the style says so).
+    void unlockTile(int k);
     /// Stores k as the player's choice of this chooser.
-    virtual void choose(int k) = 0;
+    void choose(int k);
 
     /// The nine choice buttons, indexed by their tags.
     std::array<engine::ui::Button*, kTileCount> choiceButtons{};  // not owned: in the layout

@@ -1,6 +1,6 @@
 #include "Classes/GUI/Game/PictureForm.h"
 
-#include "Classes/Entity/EntityMgr.h"
+#include "Classes/Entity/Player.h"
 #include "Classes/Notifications.h"
 
 namespace {
@@ -16,6 +16,10 @@ const ChooserForm::Style kStyle{
     .pickNotice = notify::kSetPictureImg,
     .afterPickNotice = nullptr,
     .closeNotice = notify::kSetDrawFormBtnVisible,
+    .isLocked = &Player::getIsVideoPicture,
+    .setLocked = &Player::setIsVideoPicture,
+    .choice = &Player::pictureIndex,
+    .chooseOnUnlock = true,
 };
 
 }  // namespace
@@ -26,20 +30,4 @@ void PictureForm::onPicturesClicked(engine::Ref* sender, TouchType type) { onCho
 
 engine::ui::Widget::TouchCallback PictureForm::choiceHandler() {
     return touchHandler(&PictureForm::onPicturesClicked);
-}
-
-bool PictureForm::isTileLocked(int k) const {
-    Player* player = EntityMgr::getInstance()->getPlayer();
-    return player && player->getIsVideoPicture(k);
-}
-
-void PictureForm::unlockTile(int k) {
-    Player* player = EntityMgr::getInstance()->getPlayer();
-    if (!player) return;
-    player->pictureIndex = k;
-    player->setIsVideoPicture(k, false);
-}
-
-void PictureForm::choose(int k) {
-    if (Player* player = EntityMgr::getInstance()->getPlayer()) player->pictureIndex = k;
 }

@@ -11,7 +11,4 @@ public:
 
 protected:
     engine::ui::Widget::TouchCallback choiceHandler() override;
-    bool isTileLocked(int k) const override;
-    void unlockTile(int k) override;
-    void choose(int k) override;
 };

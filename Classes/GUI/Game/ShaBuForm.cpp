@@ -1,6 +1,6 @@
 #include "Classes/GUI/Game/ShaBuForm.h"
 
-#include "Classes/Entity/EntityMgr.h"
+#include "Classes/Entity/Player.h"
 #include "Classes/Notifications.h"
 
 namespace {
@@ -16,6 +16,10 @@ const ChooserForm::Style kStyle{
     .pickNotice = notify::kSetShaBuImg,
     .afterPickNotice = nullptr,
     .closeNotice = notify::kItemMoveUP,
+    .isLocked = &Player::getIsVideoShabu,
+    .setLocked = &Player::setIsVideoShabu,
+    .choice = &Player::shaBuIndex,
+    .chooseOnUnlock = false,
 };
 
 }  // namespace
@@ -26,19 +30,4 @@ void ShaBuForm::onShaBuClicked(engine::Ref* sender, TouchType type) { onChoiceCl
 
 engine::ui::Widget::TouchCallback ShaBuForm::choiceHandler() {
     return touchHandler(&ShaBuForm::onShaBuClicked);
-}
-
-bool ShaBuForm::isTileLocked(int k) const {
-    Player* player = EntityMgr::getInstance()->getPlayer();
-    return player && player->getIsVideoShabu(k);
-}
-
-void ShaBuForm::unlockTile(int k) {
-    Player* player = EntityMgr::getInstance()->getPlayer();
-    if (!player) return;
-    player->setIsVideoShabu(k, false);
-}
-
-void ShaBuForm::choose(int k) {
-    if (Player* player = EntityMgr::getInstance()->getPlayer()) player->shaBuIndex = k;
 }
