@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/formats/PngDecoder.h"
+
 namespace engine {
 
 /// Pixels are RGBA8 with row 0 at the top. Pictures read from files are
@@ -16,7 +18,7 @@ public:
     /// The widest and tallest picture read from a file, in pixels: the
     /// largest texture the GL ES 2 devices we meet accept. Larger headers are
     /// refused before anything is allocated for them.
-    static constexpr int kMaxSide = 8192;
+    static constexpr int kMaxSide = kMaxPngSide;
 
     Image() = default;
 

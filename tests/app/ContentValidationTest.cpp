@@ -2,6 +2,7 @@
 // at a time must be refused by both, in the same words.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <sstream>
 
@@ -59,6 +60,59 @@ TEST(ContentValidationTest, TheCheckRefusesWhatTheGameRefusesInTheSameWords) {
         const std::string gameSays = lineWith(game.err, c.says);
         ASSERT_FALSE(gameSays.empty()) << "the game took it:\n" << game.err;
         EXPECT_EQ(check.exitCode, 1) << check.out << check.err;
+        EXPECT_EQ(lineWith(check.out, c.says), gameSays) << "check:\n" << check.out << "game:\n" << game.err;
+    }
+}
+
+// PNG's checksum of a chunk's type and data, so a rewritten header is still a
+// well-formed chunk and only its claim is wrong.
+uint32_t crc32(const std::string& bytes) {
+    uint32_t crc = 0xffffffffu;
+    for (unsigned char b : bytes) {
+        crc ^= b;
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return crc ^ 0xffffffffu;
+}
+
+void putBigEndian(std::string& bytes, size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((value >> (24 - 8 * i)) & 0xff);
+}
+
+TEST(ContentValidationTest, APictureCutShortOrLyingInItsHeaderIsRefusedByBoth) {
+    if (!std::filesystem::is_directory(MENDORA_BUILT_ASSETS "/UI"))
+        GTEST_SKIP() << "the content pack is not built at " << MENDORA_BUILT_ASSETS;
+    struct Case {
+        const char* name;
+        std::string (*breakIt)(std::string);
+        const char* says;
+    };
+    const Case cases[] = {
+        {"cut to 100 bytes", [](std::string png) { return png.substr(0, 100); }, "broken PNG ("},
+        {"a header claiming 60000 x 60000",
+         [](std::string png) {
+             // The first chunk is the header: length, "IHDR", width, height, ..., CRC.
+             putBigEndian(png, 16, 60000);
+             putBigEndian(png, 20, 60000);
+             putBigEndian(png, 29, crc32(png.substr(12, 17)));
+             return png;
+         },
+         "unsupported size 60000x60000"},
+    };
+    const std::string picture = "Picture/home.png";  // a sheet the home screen needs
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramRun p;
+        std::filesystem::copy(MENDORA_BUILT_ASSETS, p.path("assets"),
+                              std::filesystem::copy_options::recursive);
+        p.write("assets/" + picture, c.breakIt(ProgramRun::read(p.path("assets/" + picture))));
+
+        ProgramResult game = p.run({"--headless", "--assets", "assets", "--data", "data", "--frames", "150"});
+        ProgramResult check = p.run({"--validate", "--assets", "assets"});
+        const std::string gameSays = lineWith(game.err, c.says);
+        ASSERT_FALSE(gameSays.empty()) << "the game took it:\n" << game.err;
+        EXPECT_EQ(check.exitCode, 1) << check.out << check.err;
+        EXPECT_NE(check.out.find(picture + ": "), std::string::npos) << check.out;
         EXPECT_EQ(lineWith(check.out, c.says), gameSays) << "check:\n" << check.out << "game:\n" << game.err;
     }
 }

@@ -4,16 +4,13 @@
 #include <set>
 
 #include "engine/formats/EmitterDef.h"
+#include "engine/formats/PngDecoder.h"
 #include "tools/contentcheck/EngineLog.h"
 #include "tools/contentcheck/GameNames.h"
 #include "tools/contentcheck/SoundDecoder.h"
 
 namespace contentcheck {
 namespace {
-
-bool startsWith(const std::string& text, const std::string& prefix) {
-    return text.compare(0, prefix.size(), prefix) == 0;
-}
 
 std::string directoryOf(const std::string& path) {
     size_t slash = path.find_last_of('/');
@@ -54,12 +51,19 @@ void MediaCheck::run() {
             problems_.add("Config/gather.json", "",
                           "no preloaded sprite sheet has the frame \"" + f + "\", which the game shows");
 
-    for (const std::string& f : GameNames::pictureFiles()) {
+    for (const std::string& f : GameNames::pictureFiles())
+        if (!index_.exists(f)) problems_.add(f, "", "the picture is missing");
+    // Every picture of the folder is decoded as the game decodes it, so one
+    // cut short or whose header lies is refused here in the game's words.
+    for (const std::string& f : index_.list("", ".png")) {
         std::optional<std::string> data = index_.read(f);
+        engine::PngPixels pixels;
+        std::string error;
         if (!data)
-            problems_.add(f, "", "the picture is missing");
-        else if (!startsWith(*data, "\x89PNG"))
-            problems_.add(f, "", "the picture is not a PNG file");
+            problems_.add(f, "", "the picture cannot be read");
+        else if (!engine::decodePng(reinterpret_cast<const uint8_t*>(data->data()), data->size(), pixels,
+                                    error))
+            problems_.add(f, "", error);
     }
 }
 
