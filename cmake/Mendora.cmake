@@ -65,13 +65,19 @@ endif()
 
 # engine_module(NAME [DEPENDS targets...] [PRIVATE_DEPENDS targets...])
 # Builds every .cpp in engine/NAME into the library target engine_NAME.
-# A module links only what it names, so an include of a module above it
-# fails to build.
+# A module sees only its own headers and those of the modules it names:
+# its include folder in the build tree holds nothing but engine/NAME (a link
+# to the source folder), and the modules it depends on hand it theirs. An
+# include of a module above it therefore fails to build
+# (tests/layers/ proves it).
 function(engine_module name)
   cmake_parse_arguments(M "" "" "DEPENDS;PRIVATE_DEPENDS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_library(engine_${name} STATIC ${sources})
-  target_include_directories(engine_${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  set(staged ${PROJECT_BINARY_DIR}/include/${name})
+  file(MAKE_DIRECTORY ${staged}/engine)
+  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${staged}/engine/${name} SYMBOLIC)
+  target_include_directories(engine_${name} PUBLIC ${staged})
   target_link_libraries(engine_${name} PUBLIC ${M_DEPENDS} PRIVATE mendora_warnings ${M_PRIVATE_DEPENDS})
 endfunction()
 
