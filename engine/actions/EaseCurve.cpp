@@ -9,7 +9,7 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-float checkedPeriod(float period) { return period > 0 ? period : 0.3f; }
+float checkedPeriod(float period) { return period > 0 ? period : kDefaultPeriod; }
 
 }  // namespace
 
