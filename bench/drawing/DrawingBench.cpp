@@ -15,6 +15,7 @@
 #include <string>
 
 #include "Classes/GUI/Game/GraphicsBoard.h"
+#include "bench/support/HeadlessGl.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/SpriteFrame.h"
@@ -59,26 +60,17 @@ void warmUp() {
     finish(board);
 }
 
+// The draw form's 60-unit pen, 80-unit eraser and 100-unit stamps, and a
+// warmed-up context.
+void prepareBoard() {
+    addFrame(kBrush, 60);
+    addFrame(kEraser, 80);
+    addFrame(kStamp, 100);
+    warmUp();
+}
+
 struct Gl {
-    std::unique_ptr<GLContext> context;
-    std::unique_ptr<Renderer> renderer;
-    static Gl& get() {
-        static Gl gl = [] {
-            Gl g;
-            GLContextConfig config;
-            config.headless = true;
-            g.context = GLContext::create(config);
-            if (!g.context) return g;
-            g.renderer = std::make_unique<Renderer>();
-            // The draw form's 60-unit pen, 80-unit eraser and 100-unit stamps.
-            addFrame(kBrush, 60);
-            addFrame(kEraser, 80);
-            addFrame(kStamp, 100);
-            warmUp();
-            return g;
-        }();
-        return gl;
-    }
+    static bench::HeadlessGl& get() { return bench::HeadlessGl::get(prepareBoard); }
 };
 
 // A finger wandering over the board in steps the draw form hands on (11 to 40 units).
@@ -113,7 +105,7 @@ void finish(GraphicsBoard* board) {
 
 // Arg: segments laid before timing starts. Each timed iteration lays one more.
 void BM_StrokeSegment(benchmark::State& state) {
-    Gl& gl = Gl::get();
+    bench::HeadlessGl& gl = Gl::get();
     if (!gl.renderer) {
         state.SkipWithError("no GL context");
         return;

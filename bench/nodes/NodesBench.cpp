@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/HeadlessGl.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/ParticleSystemQuad.h"
@@ -38,24 +39,7 @@ EmitterDef fountain(int maxParticles) {
     return d;
 }
 
-// One headless context for every drawing benchmark.
-struct Gl {
-    std::unique_ptr<GLContext> context;
-    std::unique_ptr<Renderer> renderer;
-    static Gl& get() {
-        static Gl gl = [] {
-            Gl g;
-            GLContextConfig config;
-            config.headless = true;
-            config.width = 640;
-            config.height = 960;
-            g.context = GLContext::create(config);
-            if (g.context) g.renderer = std::make_unique<Renderer>();
-            return g;
-        }();
-        return gl;
-    }
-};
+using Gl = bench::HeadlessGl;
 
 // A full pool, then the cost of one 60 Hz step. Reports heap allocations per step.
 void BM_ParticleEmitterUpdate(benchmark::State& state) {
