@@ -12,13 +12,6 @@
 
 namespace {
 
-bool builtContent() {
-    return std::filesystem::exists(std::string(MENDORA_BUILT_ASSETS) + "/UI/UI_Home.json");
-}
-
-#define REQUIRE_CONTENT() \
-    if (!builtContent()) GTEST_SKIP() << "the content pack is not built at " << MENDORA_BUILT_ASSETS
-
 // From a fresh data folder to patient 0's band-aid chooser: the treatment
 // screen, the tray's second page, the band-aid dragged onto the cut.
 const char* const kToBandAidChooser =

@@ -13,13 +13,6 @@
 
 namespace {
 
-bool builtContent() {
-    return std::filesystem::exists(std::string(MENDORA_BUILT_ASSETS) + "/UI/UI_Home.json");
-}
-
-#define REQUIRE_CONTENT() \
-    if (!builtContent()) GTEST_SKIP() << "the content pack is not built at " << MENDORA_BUILT_ASSETS
-
 std::string shippedScript(const char* name) {
     return ProgramRun::read(std::string(MENDORA_SCRIPTS_DIR) + "/" + name);
 }

@@ -92,8 +92,6 @@ Rgb at(const engine::Image& image, int x, int yFromBottom) {
     return {d[i], d[i + 1], d[i + 2]};
 }
 
-bool builtContent() { return fs::exists(fs::path(MENDORA_BUILT_ASSETS) / "UI" / "UI_Camera.json"); }
-
 }  // namespace
 
 #ifdef MENDORA_HOST_JAR

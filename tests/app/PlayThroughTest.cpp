@@ -17,12 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool builtContent() {
-    return fs::exists(std::string(MENDORA_BUILT_ASSETS) + "/UI/UI_Home.json") && fs::exists(MENDORA_PLAY_ALL);
-}
-
-#define REQUIRE_PLAY_ALL() \
-    if (!builtContent()) GTEST_SKIP() << "the content pack or play-all.mendora is not built"
+#define REQUIRE_PLAY_ALL()                                \
+    if (!builtContent() || !fs::exists(MENDORA_PLAY_ALL)) \
+    GTEST_SKIP() << "the content pack or play-all.mendora is not built"
 
 // The forms each patient opens, from the selection on, in order; the
 // decoration stage's are the same for all (the return button's photo,

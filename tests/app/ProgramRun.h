@@ -12,6 +12,15 @@
 #include <string>
 #include <vector>
 
+/// The content pack the runs play on has been built.
+inline bool builtContent() {
+    return std::filesystem::exists(std::string(MENDORA_BUILT_ASSETS) + "/UI/UI_Home.json");
+}
+
+/// Skips the test when the content pack has not been built.
+#define REQUIRE_CONTENT() \
+    if (!builtContent()) GTEST_SKIP() << "the content pack is not built at " << MENDORA_BUILT_ASSETS
+
 struct ProgramResult {
     int exitCode = -1;
     std::string out;

@@ -12,13 +12,6 @@
 
 namespace {
 
-bool builtContent() {
-    return std::filesystem::exists(std::string(MENDORA_BUILT_ASSETS) + "/UI/UI_Home.json");
-}
-
-#define REQUIRE_CONTENT() \
-    if (!builtContent()) GTEST_SKIP() << "the content pack is not built at " << MENDORA_BUILT_ASSETS
-
 // Distinct colours in a picture, counted up to a small limit.
 size_t colours(const engine::Image& image) {
     std::set<uint32_t> seen;

@@ -12,10 +12,6 @@
 
 namespace {
 
-bool builtContent() {
-    return std::filesystem::exists(std::string(MENDORA_BUILT_ASSETS) + "/UI/UI_Home.json");
-}
-
 struct Patient {
     const char* script;
     const char* unlockKey;

@@ -14,13 +14,6 @@
 
 namespace {
 
-bool builtContent() {
-    return std::filesystem::exists(std::string(MENDORA_BUILT_ASSETS) + "/UI/UI_Home.json");
-}
-
-#define REQUIRE_CONTENT() \
-    if (!builtContent()) GTEST_SKIP() << "the content pack is not built at " << MENDORA_BUILT_ASSETS
-
 // From a fresh data folder to the treatment screen of patient 0, card closed.
 const char* const kToTreatment =
     "frames 2\n"
