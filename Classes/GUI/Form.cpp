@@ -15,6 +15,7 @@
 #include "engine/core/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerKeyboard.h"
+#include "engine/nodes/LayerColor.h"
 #include "engine/nodes/ParticleSystemQuad.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/LayoutReader.h"
@@ -174,6 +175,13 @@ bool Form::loadRootLayout(const std::string& file) {
     }
     addChild(rootLayout);
     return true;
+}
+
+void Form::addBannerStrip() {
+    auto bannerHeight = static_cast<float>(LumJni::getInstance()->GetBannerHeight());
+    addChild(engine::LayerColor::create(engine::Color4B(255, 255, 255, 255),
+                                        engine::Director::getInstance()->getWinSize().width, bannerHeight),
+             10);
 }
 
 bool Form::buttonReleased(Ref* sender, TouchType type) {

@@ -112,6 +112,8 @@ protected:
     /// The usual picture-button feedback: the press animation on touch began,
     /// the scale put back on touch ended. True on touch ended, when the button acts.
     bool buttonReleased(engine::Ref* sender, TouchType type);
+    /// The white strip along the bottom edge that keeps the banner's room, above the form's pictures.
+    void addBannerStrip();
 
     WINDOW_ID windowId;
     engine::ui::Layout* rootLayout = nullptr;  // not owned: a child of this form

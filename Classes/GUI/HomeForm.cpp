@@ -8,7 +8,6 @@
 #include "engine/armature/Armature.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/nodes/LayerColor.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/ImageView.h"
@@ -67,8 +66,7 @@ bool HomeForm::init() {
     // the buttons it lacks are simply not there.
     if (loadRootLayout(kLayoutFile)) reorderChild(rootLayout, 3);
 
-    auto bannerHeight = static_cast<float>(LumJni::getInstance()->GetBannerHeight());
-    addChild(LayerColor::create(Color4B(255, 255, 255, 255), win.width, bannerHeight), 10);
+    addBannerStrip();
     delayExecute(rootLayout, 4.0f, [] { LumJni::getInstance()->showBannerAD(); });
 
     ui::Widget* start = findButton("Button_start");

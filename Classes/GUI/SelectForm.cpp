@@ -11,7 +11,6 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/Touch.h"
-#include "engine/nodes/LayerColor.h"
 #include "engine/nodes/ParticleSystemQuad.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/ImageView.h"
@@ -48,8 +47,7 @@ bool SelectForm::init() {
     // strip; every lookup below then finds nothing.
     if (loadRootLayout(kLayoutFile)) reorderChild(rootLayout, 1);
 
-    auto bannerHeight = static_cast<float>(LumJni::getInstance()->GetBannerHeight());
-    addChild(LayerColor::create(Color4B(255, 255, 255, 255), win.width, bannerHeight), 10);
+    addBannerStrip();
     LumJni::getInstance()->showBannerAD();
 
     if (ui::Widget* back = ui::Helper::seekWidgetByName(rootLayout, "Button_return")) {

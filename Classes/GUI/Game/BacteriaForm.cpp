@@ -5,7 +5,6 @@
 #include "Classes/GUI/Game/GameForm.h"
 #include "Classes/GUI/Game/MonsterWidget.h"
 #include "Classes/GUI/Game/ZoomForm.h"
-#include "Classes/LumJni.h"
 #include "Classes/Mendora.h"
 #include "Classes/Notifications.h"
 #include "Classes/SoundManage.h"
@@ -15,7 +14,6 @@
 #include "engine/events/NotificationCenter.h"
 #include "engine/nodes/ClippingNode.h"
 #include "engine/nodes/DrawNode.h"
-#include "engine/nodes/LayerColor.h"
 #include "engine/nodes/ParticleSystemQuad.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/ImageView.h"
@@ -52,8 +50,7 @@ bool BacteriaForm::init() {
     reorderChild(rootLayout, 1);
     rootLayout->addChild(background, 1);
 
-    auto bannerHeight = static_cast<float>(LumJni::getInstance()->GetBannerHeight());
-    addChild(LayerColor::create(Color4B(255, 255, 255, 255), win.width, bannerHeight), 10);
+    addBannerStrip();
 
     if ((nextButton = findWidget("Button_next"))) {
         nextButton->addTouchEventListener(touchHandler(&BacteriaForm::onNextButtonClicked));

@@ -1,13 +1,11 @@
 #include "Classes/GUI/Game/CaseForm.h"
 
 #include "Classes/Entity/EntityMgr.h"
-#include "Classes/LumJni.h"
 #include "Classes/Mendora.h"
 #include "Classes/SoundManage.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/nodes/LayerColor.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
@@ -29,8 +27,7 @@ bool CaseForm::init() {
     // The shade behind the card, which also keeps touches off the treatment,
     // covers the whole window, not only the 640 x 960 of the layout.
     rootLayout->setContentSize(win);
-    auto bannerHeight = static_cast<float>(LumJni::getInstance()->GetBannerHeight());
-    addChild(LayerColor::create(Color4B(255, 255, 255, 255), win.width, bannerHeight), 10);
+    addBannerStrip();
 
     ui::Widget* panel = ui::Helper::seekWidgetByName(rootLayout, "Image_bg");
     if (!panel) {

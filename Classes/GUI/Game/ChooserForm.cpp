@@ -4,7 +4,6 @@
 
 #include "Classes/Entity/EntityMgr.h"
 #include "Classes/GUI/Game/VideoForm.h"
-#include "Classes/LumJni.h"
 #include "Classes/Mendora.h"
 #include "Classes/Notifications.h"
 #include "Classes/SoundManage.h"
@@ -13,7 +12,6 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/events/NotificationCenter.h"
-#include "engine/nodes/LayerColor.h"
 #include "engine/nodes/ParticleSystemQuad.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
@@ -49,8 +47,7 @@ bool ChooserForm::init() {
     // The dim and the touch guard of the layout cover a screen of any height.
     rootLayout->setContentSize(win);
     if (style_.bannerStrip) {
-        auto bannerHeight = static_cast<float>(LumJni::getInstance()->GetBannerHeight());
-        addChild(LayerColor::create(Color4B(255, 255, 255, 255), win.width, bannerHeight), 10);
+        addBannerStrip();
     }
 
     if (ui::Widget* panel = ui::Helper::seekWidgetByName(rootLayout, "Image_bg"))

@@ -14,7 +14,6 @@
 #include "Classes/GUI/Game/PhotoForm.h"
 #include "Classes/GUI/Game/PictureForm.h"
 #include "Classes/GUI/Game/PlayerControl.h"
-#include "Classes/LumJni.h"
 #include "Classes/Mendora.h"
 #include "Classes/Notifications.h"
 #include "Classes/SoundManage.h"
@@ -102,8 +101,7 @@ bool DrawForm::init() {
     reorderChild(rootLayout, 1);
 
     const Size win = winSize();
-    auto bannerHeight = static_cast<float>(LumJni::getInstance()->GetBannerHeight());
-    addChild(LayerColor::create(Color4B(255, 255, 255, 255), win.width, bannerHeight), 10);
+    addBannerStrip();
 
     auto* background = Sprite::createWithSpriteFrameName("game_bg.png");
     background->setPosition(Vec2(0.5f * win.width, 0.5f * win.height));

@@ -28,7 +28,6 @@
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/events/Touch.h"
-#include "engine/nodes/LayerColor.h"
 #include "engine/nodes/ParticleSystemQuad.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/render/RenderTexture.h"
@@ -145,8 +144,7 @@ bool GameForm::init() {
     }
     rootLayout->addChild(background, -2);
 
-    auto bannerHeight = static_cast<float>(LumJni::getInstance()->GetBannerHeight());
-    addChild(LayerColor::create(Color4B(255, 255, 255, 255), winSize.width, bannerHeight), 10);
+    addBannerStrip();
     delayExecute(rootLayout, 4.0f, [] { LumJni::getInstance()->showBannerAD(); });
 
     // The tray stretches across a wider window, its slot marks and its tools with it.

@@ -10,7 +10,6 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
-#include "engine/nodes/LayerColor.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
@@ -45,8 +44,7 @@ bool PerfectForm::init() {
     room->setScale(SCALE_W, SCALE_H);
     addChild(room, 0);
 
-    auto bannerHeight = static_cast<float>(LumJni::getInstance()->GetBannerHeight());
-    addChild(LayerColor::create(Color4B(255, 255, 255, 255), win.width, bannerHeight), 10);
+    addBannerStrip();
 
     ui::Widget* panel = ui::Helper::seekWidgetByName(rootLayout, "Image_bg");
     if (!panel) {

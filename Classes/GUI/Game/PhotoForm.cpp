@@ -10,7 +10,6 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/events/NotificationCenter.h"
-#include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/Helper.h"
@@ -52,8 +51,7 @@ bool PhotoForm::init() {
     const Size win = windowSize();
     // The dim and the touch guard of the layout cover a screen of any height.
     rootLayout->setContentSize(win);
-    auto bannerHeight = static_cast<float>(LumJni::getInstance()->GetBannerHeight());
-    addChild(LayerColor::create(Color4B(255, 255, 255, 255), win.width, bannerHeight), 10);
+    addBannerStrip();
 
     cameraBg = dynamic_cast<ui::ImageView*>(ui::Helper::seekWidgetByName(rootLayout, "Image_camera_bg"));
     if (!cameraBg) {

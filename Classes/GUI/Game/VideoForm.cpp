@@ -8,7 +8,6 @@
 #include "Classes/SoundManage.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/nodes/LayerColor.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/ImageView.h"
@@ -34,8 +33,7 @@ bool VideoForm::init() {
     const Size win = Director::getInstance()->getWinSize();
     // The dim and the touch guard of the layout cover a screen of any height.
     rootLayout->setContentSize(win);
-    auto bannerHeight = static_cast<float>(LumJni::getInstance()->GetBannerHeight());
-    addChild(LayerColor::create(Color4B(255, 255, 255, 255), win.width, bannerHeight), 10);
+    addBannerStrip();
 
     bgImage = dynamic_cast<ui::ImageView*>(ui::Helper::seekWidgetByName(rootLayout, "Image_bg"));
     if (!bgImage) {

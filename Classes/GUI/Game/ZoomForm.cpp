@@ -12,7 +12,6 @@
 #include "Classes/GUI/Game/GameForm.h"
 #include "Classes/GUI/Game/MonsterWidget.h"
 #include "Classes/GUI/Game/PerfectForm.h"
-#include "Classes/LumJni.h"
 #include "Classes/Mendora.h"
 #include "Classes/Notifications.h"
 #include "Classes/SoundManage.h"
@@ -24,7 +23,6 @@
 #include "engine/events/NotificationCenter.h"
 #include "engine/nodes/ClippingNode.h"
 #include "engine/nodes/DrawNode.h"
-#include "engine/nodes/LayerColor.h"
 #include "engine/nodes/ParticleSystemQuad.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/ImageView.h"
@@ -103,8 +101,7 @@ bool ZoomForm::init() {
     if (!loadRootLayout(kLayoutFile)) return false;
     reorderChild(rootLayout, 1);
 
-    auto bannerHeight = static_cast<float>(LumJni::getInstance()->GetBannerHeight());
-    addChild(LayerColor::create(Color4B(255, 255, 255, 255), windowSize.width, bannerHeight), 10);
+    addBannerStrip();
 
     if ((returnButton = findWidget("Button_return"))) {
         returnButton->addTouchEventListener(touchHandler(&ZoomForm::onReturnButtonClicked));
