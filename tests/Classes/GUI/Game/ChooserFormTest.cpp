@@ -272,7 +272,6 @@ TEST_F(ChooserFormTest, TheCloseButtonCancelsAndTellsWhoListens) {
 }
 
 TEST_F(ChooserFormTest, TilesWithoutAUsableTagAreLeftOutWithALogLine) {
-    namespace fs = std::filesystem;
     // The adornment layout with a tile tagged 12, one tagged -1 and one that
     // repeats tile 1's tag.
     std::ifstream in(engine::FileUtils::getInstance()->fullPathForFilename("UI_Adorn.json"));
@@ -285,10 +284,7 @@ TEST_F(ChooserFormTest, TilesWithoutAUsableTagAreLeftOutWithALogLine) {
         ASSERT_TRUE(std::regex_search(layout, found, tile)) << name;
         layout.replace(static_cast<size_t>(found.position(1)), static_cast<size_t>(found.length(1)), tag);
     }
-    fs::path override = dataDir_ / "changed";
-    fs::create_directories(override);
-    std::ofstream(override / "UI_Adorn.json") << layout;
-    engine::FileUtils::getInstance()->addSearchPath(override.string(), true);
+    overrideFile("UI_Adorn.json", layout);
 
     engine::testing::LogCapture log;
     ChooserForm* form = open(kKinds[4]);

@@ -255,10 +255,7 @@ TEST_F(GameFormTest, ToolNoticesOpenTheirSideScreensOnTheScene) {
 }
 
 TEST_F(GameFormTest, AChooserThatCannotBeBuiltSendsTheToolBackInsteadOfWaitingForIt) {
-    std::filesystem::path broken = dataDir_ / "broken";
-    std::filesystem::create_directories(broken);
-    std::ofstream(broken / "UI_Band_Aid.json") << "{";
-    engine::FileUtils::getInstance()->addSearchPath(broken.string(), true);
+    overrideFile("UI_Band_Aid.json", "{");
     GameForm* form = openGame(ROLE_BOY);
     ASSERT_NE(form, nullptr);
     pickAndPutDown(form, ITEM_BANDAID);
@@ -365,10 +362,7 @@ TEST_F(GameFormTest, TrayEntriesTheConfigurationCannotBackAreLeftOutAndLogged) {
 }
 
 TEST_F(GameFormTest, UnreadableLayoutStillGivesAPatientWithItsMonsters) {
-    std::filesystem::path broken = dataDir_ / "broken";
-    std::filesystem::create_directories(broken);
-    std::ofstream(broken / "UI_Game.json") << "{ \"root\": [";
-    engine::FileUtils::getInstance()->addSearchPath(broken.string(), true);
+    overrideFile("UI_Game.json", "{ \"root\": [");
     engine::testing::LogCapture log;
     GameForm* form = openGame(ROLE_BOY);
     ASSERT_NE(form, nullptr);

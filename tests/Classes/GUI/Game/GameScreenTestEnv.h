@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "Classes/ConfigDataCenter.h"
@@ -27,6 +29,14 @@ protected:
         ASSERT_NE(EntityMgr::getInstance()->createPlayer(), nullptr);
         Mendora::getInstance()->currentSceneId = SCENE_GAME;
         Mendora::getInstance()->currentScene = clock_.scene();
+    }
+
+    /// Puts `content` in front of the shipped `file`: later loads read it instead.
+    void overrideFile(const std::string& file, const std::string& content) {
+        std::filesystem::path folder = dataDir_ / "changed";
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / file) << content;
+        engine::FileUtils::getInstance()->addSearchPath(folder.string(), true);
     }
 
     static Form* openForm(WINDOW_ID id) { return UIManager::getInstance()->findForm(id); }

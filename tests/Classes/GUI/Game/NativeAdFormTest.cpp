@@ -97,10 +97,7 @@ TEST_F(NativeAdFormTest, WithATreatmentAlreadyOpenItOnlyLeaves) {
 }
 
 TEST_F(NativeAdFormTest, ACaseCardThatCannotBeBuiltLeavesTheTreatmentOpen) {
-    std::filesystem::path broken = dataDir_ / "broken";
-    std::filesystem::create_directories(broken);
-    std::ofstream(broken / "UI_Case.json") << "[1, 2";
-    engine::FileUtils::getInstance()->addSearchPath(broken.string(), true);
+    overrideFile("UI_Case.json", "[1, 2");
     ASSERT_NE(openLoading(ROLE_BOY), nullptr);
     clock_.stepSeconds(4.1);
     EXPECT_NE(open(WND_GAME), nullptr);

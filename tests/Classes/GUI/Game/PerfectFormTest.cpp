@@ -92,12 +92,9 @@ TEST_F(PerfectFormTest, WithADrawFormAlreadyOpenThePerfectScreenStays) {
 }
 
 TEST_F(PerfectFormTest, ALayoutWithoutTheNextButtonIsNotShown) {
-    std::filesystem::path changed = dataDir_ / "changed";
-    std::filesystem::create_directories(changed);
-    std::ofstream(changed / "UI_Perfect.json") << R"({"size": [640, 960], "root": {"type": "Layout",
+    overrideFile("UI_Perfect.json", R"({"size": [640, 960], "root": {"type": "Layout",
         "name": "Panel_root", "size": [640, 960], "children": [{"type": "ImageView", "name": "Image_bg",
-        "image": "panel_perfect.png", "position": [320, 500]}]}})";
-    engine::FileUtils::getInstance()->addSearchPath(changed.string(), true);
+        "image": "panel_perfect.png", "position": [320, 500]}]}})");
     engine::testing::LogCapture log;
     EXPECT_EQ(openPerfect(), nullptr);
     EXPECT_TRUE(log.has({"UI_Perfect.json", "Button_Next"})) << log.all();

@@ -148,12 +148,9 @@ TEST_F(WellDoneFormTest, ReplayClearsTheVisitAndStartsTheSamePatientFromTheLoadi
 }
 
 TEST_F(WellDoneFormTest, ALayoutWithNeitherButtonIsNotShownSoTheBackKeyStaysOn) {
-    std::filesystem::path changed = dataDir_ / "changed";
-    std::filesystem::create_directories(changed);
-    std::ofstream(changed / "UI_WellDone.json") << R"({"size": [640, 960], "root": {"type": "Layout",
+    overrideFile("UI_WellDone.json", R"({"size": [640, 960], "root": {"type": "Layout",
         "name": "Panel_root", "size": [640, 960], "children": [{"type": "ImageView", "name": "Image_bg",
-        "image": "panel_welldone.png", "position": [320, 500]}]}})";
-    engine::FileUtils::getInstance()->addSearchPath(changed.string(), true);
+        "image": "panel_welldone.png", "position": [320, 500]}]}})");
     engine::testing::LogCapture log;
     EXPECT_EQ(UIFactory::getInstance()->showWellDoneForm(), nullptr);
     EXPECT_TRUE(log.has({"UI_WellDone.json", "Button_next"})) << log.all();
