@@ -521,7 +521,6 @@ void Renderer::applyStencil(const Target& t) {
 
 void Renderer::beginStencilMask(bool inverted, float alphaThreshold) {
     flush();
-    if (targets_.size() == 1) resolvePendingClear();
     Target& t = target();
     if (t.stencilDepth >= kMaxStencilLevels || t.overflowLevels > 0) {
         if (!overflowLogged_) {
@@ -587,7 +586,6 @@ int Renderer::getStencilDepth() const { return target().stencilDepth + target().
 
 std::vector<uint8_t> Renderer::readPixels(int x, int y, int width, int height) {
     flush();
-    if (targets_.size() == 1) resolvePendingClear();
     return GLContext::readPixels(x, y, width, height);
 }
 
