@@ -45,6 +45,17 @@ inline void transformInto(Vertex& out, const Vertex& in, const Mat4& t) {
     out.v = in.v;
 }
 
+// Tolerance for the geometry checks below, in design units or texels.
+constexpr float kEps = 1e-3f;
+
+inline bool nearlySame(float a, float b) { return std::fabs(a - b) <= kEps; }
+
+// Whether a quad's corners (bl, br, tl, tr) form an upright rectangle.
+inline bool isUprightRect(const Vertex* q) {
+    return nearlySame(q[0].x, q[2].x) && nearlySame(q[1].x, q[3].x) && nearlySame(q[0].y, q[1].y) &&
+           nearlySame(q[2].y, q[3].y);
+}
+
 }  // namespace
 
 Renderer::Renderer() {
@@ -162,10 +173,7 @@ bool Renderer::openBatchCoversFrame() const {
         return false;
     // bl, br, tl, tr: an upright rectangle reaching past every edge.
     const Vertex* q = vertices_.data();
-    constexpr float kEps = 1e-3f;
-    auto same = [](float a, float b) { return std::fabs(a - b) <= kEps; };
-    if (!same(q[0].x, q[2].x) || !same(q[1].x, q[3].x) || !same(q[0].y, q[1].y) || !same(q[2].y, q[3].y))
-        return false;
+    if (!isUprightRect(q)) return false;
     const float minX = std::min(q[0].x, q[1].x), maxX = std::max(q[0].x, q[1].x);
     const float minY = std::min(q[0].y, q[2].y), maxY = std::max(q[0].y, q[2].y);
     return minX <= kEps && minY <= kEps && maxX >= t.extent.width - kEps && maxY >= t.extent.height - kEps;
@@ -185,17 +193,16 @@ bool Renderer::mapsTexelsExactly(const Vertex* q, const Texture2D& texture) cons
     // bl, br, tl, tr in world space: an upright rectangle whose texture
     // coordinates run along its sides, u across and v up, or (a frame
     // stored turned) the other way round.
-    constexpr float kEps = 1e-3f;
-    auto same = [](float a, float b) { return std::fabs(a - b) <= kEps; };
-    if (!same(q[0].x, q[2].x) || !same(q[1].x, q[3].x) || !same(q[0].y, q[1].y) || !same(q[2].y, q[3].y))
-        return false;
+    if (!isUprightRect(q)) return false;
     const float tw = static_cast<float>(texture.getPixelsWide()),
                 th = static_cast<float>(texture.getPixelsHigh());
     float texelsAcross = 0, texelsUp = 0;
-    if (same(q[0].u, q[2].u) && same(q[1].u, q[3].u) && same(q[0].v, q[1].v) && same(q[2].v, q[3].v)) {
+    if (nearlySame(q[0].u, q[2].u) && nearlySame(q[1].u, q[3].u) && nearlySame(q[0].v, q[1].v) &&
+        nearlySame(q[2].v, q[3].v)) {
         texelsAcross = (q[1].u - q[0].u) * tw;
         texelsUp = (q[2].v - q[0].v) * th;
-    } else if (same(q[0].u, q[1].u) && same(q[2].u, q[3].u) && same(q[0].v, q[2].v) && same(q[1].v, q[3].v)) {
+    } else if (nearlySame(q[0].u, q[1].u) && nearlySame(q[2].u, q[3].u) && nearlySame(q[0].v, q[2].v) &&
+               nearlySame(q[1].v, q[3].v)) {
         texelsAcross = (q[1].v - q[0].v) * th;
         texelsUp = (q[2].u - q[0].u) * tw;
     } else {
@@ -204,11 +211,11 @@ bool Renderer::mapsTexelsExactly(const Vertex* q, const Texture2D& texture) cons
     const Target& t = target();
     const float sx = t.viewport.size.width / t.extent.width, sy = t.viewport.size.height / t.extent.height;
     const float pixelsAcross = (q[1].x - q[0].x) * sx, pixelsUp = (q[2].y - q[0].y) * sy;
-    if (!same(std::fabs(pixelsAcross), std::fabs(texelsAcross)) ||
-        !same(std::fabs(pixelsUp), std::fabs(texelsUp)))
+    if (!nearlySame(std::fabs(pixelsAcross), std::fabs(texelsAcross)) ||
+        !nearlySame(std::fabs(pixelsUp), std::fabs(texelsUp)))
         return false;
     // Corners on whole pixels (the viewport's origin snaps to whole pixels).
-    auto whole = [&](float v) { return std::fabs(v - std::round(v)) <= kEps; };
+    auto whole = [](float v) { return std::fabs(v - std::round(v)) <= kEps; };
     return whole(q[0].x * sx) && whole(q[0].y * sy) && whole(q[3].x * sx) && whole(q[3].y * sy);
 }
 
