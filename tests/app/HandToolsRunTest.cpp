@@ -21,15 +21,6 @@ struct Patient {
 };
 
 // The time of the first trace line that begins with `event`, or -1.
-double timeOf(const ProgramResult& r, const std::string& event) {
-    for (const auto& line : r.timedTrace) {
-        size_t space = line.find(' ');
-        if (space != std::string::npos && line.compare(space + 1, event.size(), event) == 0)
-            return std::stod(line.substr(0, space));
-    }
-    return -1;
-}
-
 void expectTreatedWithHandTools(const Patient& patient) {
     if (!builtContent()) GTEST_SKIP() << "the content pack is not built at " << MENDORA_BUILT_ASSETS;
     ProgramRun p;

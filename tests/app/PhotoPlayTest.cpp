@@ -73,15 +73,6 @@ std::vector<fs::path> pngsIn(const fs::path& dir) {
 }
 
 // The time of the first trace line starting with `prefix`, or -1.
-double timeOf(const ProgramResult& r, const std::string& prefix) {
-    for (const auto& line : r.timedTrace) {
-        size_t space = line.find(' ');
-        if (space != std::string::npos && line.compare(space + 1, prefix.size(), prefix) == 0)
-            return std::atof(line.c_str());
-    }
-    return -1;
-}
-
 struct Rgb {
     int r, g, b;
 };

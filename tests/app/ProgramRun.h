@@ -50,6 +50,16 @@ struct ProgramResult {
     }
 };
 
+/// The time of the n-th trace line (0-based) that starts with `prefix`, or -1.
+inline double timeOf(const ProgramResult& r, const std::string& prefix, int n = 0) {
+    for (const auto& line : r.timedTrace) {
+        size_t space = line.find(' ');
+        if (space != std::string::npos && line.compare(space + 1, prefix.size(), prefix) == 0 && n-- == 0)
+            return std::stod(line.substr(0, space));
+    }
+    return -1;
+}
+
 class ProgramRun {
 public:
     ProgramRun() {

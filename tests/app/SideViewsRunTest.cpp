@@ -54,15 +54,6 @@ std::string story(const ProgramResult& r) {
 }
 
 // The time of the n-th (0-based) trace line that begins with `event`, or -1.
-double timeOf(const ProgramResult& r, const std::string& event, int n = 0) {
-    for (const auto& line : r.timedTrace) {
-        size_t space = line.find(' ');
-        if (space != std::string::npos && line.compare(space + 1, event.size(), event) == 0 && n-- == 0)
-            return std::stod(line.substr(0, space));
-    }
-    return -1;
-}
-
 ProgramResult play(const ProgramRun& p, const Patient& patient, const std::string& seed,
                    std::string* trace = nullptr) {
     engine::UserDefault::resetForPath(p.path("data"));

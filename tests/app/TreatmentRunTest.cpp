@@ -26,7 +26,7 @@ const char* const kToTreatment =
     "wait 1\n";
 
 // The time of the first trace line that is exactly `event`, or -1.
-double timeOf(const ProgramResult& r, const std::string& event) {
+double timeOfExactly(const ProgramResult& r, const std::string& event) {
     for (const auto& line : r.timedTrace) {
         size_t space = line.find(' ');
         if (space != std::string::npos && line.substr(space + 1) == event)
@@ -77,8 +77,8 @@ TEST(TreatmentRunTest, PatientZeroScriptReachesTheTreatmentBehindTheLoadingPictu
                                  "form-open 11 CaseForm", "notify NOT_POPAD_SHOW null",
                                  "form-close 19 NativeAdForm", "form-close 11 CaseForm"}))
         << ::testing::PrintToString(r.trace);
-    double scene = timeOf(r, "status 4");
-    double handOver = timeOf(r, "form-open 3 GameForm");
+    double scene = timeOfExactly(r, "status 4");
+    double handOver = timeOfExactly(r, "form-open 3 GameForm");
     ASSERT_GE(scene, 0);
     EXPECT_NEAR(handOver - scene, 4.0, 0.05);
     EXPECT_EQ(r.tracedWithPrefix("form-open 3 ").size(), 1u) << "one hand-over only";
