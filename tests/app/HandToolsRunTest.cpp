@@ -20,7 +20,6 @@ struct Patient {
     int monsters;  // of the main view, in the shipped content
 };
 
-// The time of the first trace line that begins with `event`, or -1.
 void expectTreatedWithHandTools(const Patient& patient) {
     if (!builtContent()) GTEST_SKIP() << "the content pack is not built at " << MENDORA_BUILT_ASSETS;
     ProgramRun p;

@@ -72,7 +72,6 @@ std::vector<fs::path> pngsIn(const fs::path& dir) {
     return found;
 }
 
-// The time of the first trace line starting with `prefix`, or -1.
 struct Rgb {
     int r, g, b;
 };

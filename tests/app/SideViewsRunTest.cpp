@@ -53,7 +53,6 @@ std::string story(const ProgramResult& r) {
     return lines;
 }
 
-// The time of the n-th (0-based) trace line that begins with `event`, or -1.
 ProgramResult play(const ProgramRun& p, const Patient& patient, const std::string& seed,
                    std::string* trace = nullptr) {
     engine::UserDefault::resetForPath(p.path("data"));
