@@ -98,8 +98,9 @@ void apply(app::GameSession& session, Switches switches) {
     session.renderer().setExactTexelSampling(switches.exactTexels);
 }
 
-// Median CPU time of all threads, ms.
-double measure(app::GameSession& session, const char* label) {
+// Median CPU time of all threads, ms. `beforeFrame`, when given, runs first
+// in every frame (timed with it) and ends the measurement by returning false.
+double measure(app::GameSession& session, const char* label, const std::function<bool()>& beforeFrame = {}) {
     std::vector<double> cpu, main, wall;
     cpu.reserve(kMeasured);
     main.reserve(kMeasured);
@@ -109,6 +110,7 @@ double measure(app::GameSession& session, const char* label) {
         if (i == kWarmUp) residentBefore = residentKB();
         double c0 = clockSeconds(CLOCK_PROCESS_CPUTIME_ID), m0 = clockSeconds(CLOCK_THREAD_CPUTIME_ID);
         double w0 = wallSeconds();
+        if (beforeFrame && !beforeFrame()) return 0;
         session.frame(kFrame);
         session.present();
         double c1 = clockSeconds(CLOCK_PROCESS_CPUTIME_ID), m1 = clockSeconds(CLOCK_THREAD_CPUTIME_ID);
@@ -202,31 +204,18 @@ void measureWithInput(app::GameSession& session, const char* label, const std::s
     }
     app::ScriptRunner runner(std::move(script),
                              {[](const std::string&) { return std::string(); }, [] {}, [] {}});
-    std::vector<double> cpu, main, wall;
-    long residentBefore = 0;
     double now = 0;
-    for (int i = 0; i < kWarmUp + kMeasured; ++i) {
-        if (i == kWarmUp) residentBefore = residentKB();
-        double c0 = clockSeconds(CLOCK_PROCESS_CPUTIME_ID), m0 = clockSeconds(CLOCK_THREAD_CPUTIME_ID);
-        double w0 = wallSeconds();
+    bool failed = false;
+    measure(session, label, [&] {
         if (runner.beforeFrame(now) == app::ScriptRunner::State::Failed) {
             std::printf("%-16s %s\n", label, runner.error().c_str());
-            return;
+            failed = true;
+            return false;
         }
-        session.frame(kFrame);
-        session.present();
         now += kFrame;
-        double c1 = clockSeconds(CLOCK_PROCESS_CPUTIME_ID), m1 = clockSeconds(CLOCK_THREAD_CPUTIME_ID);
-        double w1 = wallSeconds();
-        if (i < kWarmUp) continue;
-        cpu.push_back((c1 - c0) * 1e3);
-        main.push_back((m1 - m0) * 1e3);
-        wall.push_back((w1 - w0) * 1e3);
-    }
-    std::printf("%-16s %6d %9.3f %9.3f %9.3f %9.3f %9.3f %9.3f %9ld\n", label, kMeasured,
-                percentile(cpu, 0.5), percentile(cpu, 0.99), percentile(main, 0.5), percentile(main, 0.99),
-                percentile(wall, 0.5), percentile(wall, 0.99), residentKB() - residentBefore);
-    describeFrame(session, label);
+        return true;
+    });
+    if (!failed) describeFrame(session, label);
 }
 
 // A screen of the game scene: where a patient's play script takes a
