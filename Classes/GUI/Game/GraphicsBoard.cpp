@@ -71,27 +71,40 @@ GraphicsBoard::~GraphicsBoard() {
 }
 
 bool GraphicsBoard::InitWithFile(const Rect& rect, const std::string& brush, const Color4B& color) {
+    if (!Node::init()) return false;
     const int width = static_cast<int>(rect.size.width);
     const int height = static_cast<int>(rect.size.height);
-    Sprite* native = nullptr;
-    if (width > 0 && height > 0) {
-        // Transparent: the shader shows only the layer, and should a build
-        // ever draw the base as it is, it must not hide the hand under it.
-        const std::vector<uint8_t> clear(static_cast<size_t>(width) * height * 4, 0);
-        if (Texture2D* texture = Texture2D::createWithData(clear.data(), width, height))
-            native = Sprite::createWithTexture(texture);
-    }
-    if (!native) log("GraphicsBoard: no %dx%d base picture; the board is not made", width, height);
+    // The colour mode shows only the layer, so the base is no more than the
+    // quad it is drawn on: the layer's own texture serves, rather than a
+    // second window-sized picture nobody sees.
+    RenderTexture* layer = width > 0 && height > 0 ? makeLayer(width, height) : nullptr;
+    if (!layer) return false;
     Sprite* tool = nullptr;
     if (SpriteFrame* frame = Utils::getSpriteFrame(brush)) tool = Sprite::createWithSpriteFrame(frame);
-    return InitWithFile(native, tool, BOARD_MODE_COLOR, color);
+    return initBoard(Sprite::createWithTexture(layer->getTexture()), layer, tool, BOARD_MODE_COLOR, color);
 }
 
 bool GraphicsBoard::InitWithFile(Sprite* native, Sprite* brush, const EGraphicsBoardMode& mode,
                                  const Color4B& color) {
-    if (!Node::init()) return false;
+    if (!Node::init() || !native) return false;
+    const Size& size = native->getContentSize();
+    RenderTexture* layer = makeLayer(static_cast<int>(size.width), static_cast<int>(size.height));
+    return layer && initBoard(native, layer, brush, mode, color);
+}
+
+RenderTexture* GraphicsBoard::makeLayer(int width, int height) {
+    RenderTexture* layer = RenderTexture::create(width, height);
+    if (!layer) {
+        log("GraphicsBoard: no %dx%d drawing layer; the board is not made", width, height);
+        return nullptr;
+    }
+    layer->clear(0, 0, 0, 0);
+    return layer;
+}
+
+bool GraphicsBoard::initBoard(Sprite* native, RenderTexture* layer, Sprite* brush,
+                              const EGraphicsBoardMode& mode, const Color4B& color) {
     native_sprite_ = native;
-    if (!native) return false;
     addChild(native);
     native->setBlendFunc(kNormalBlend);
 
@@ -101,15 +114,7 @@ bool GraphicsBoard::InitWithFile(Sprite* native, Sprite* brush, const EGraphicsB
     }
     SetBrush(brush, color);
 
-    const Size& size = native->getContentSize();
-    RenderTexture* layer = RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
-    if (!layer) {
-        log("GraphicsBoard: no %dx%d drawing layer; the board is not made", static_cast<int>(size.width),
-            static_cast<int>(size.height));
-        return false;
-    }
     render_texture_ = layer;
-    layer->clear(0, 0, 0, 0);
     history_ = std::make_unique<BoardHistory>(layer->getPixelsWide(), layer->getPixelsHigh());
     stroke_ = DrawNode::create();
     stroke_->setLineWidth(2);

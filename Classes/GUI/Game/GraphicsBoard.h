@@ -33,8 +33,9 @@ enum EGraphicsBoardMode {
 /// coordinates, shows it the right way up.
 class GraphicsBoard : public engine::Node {
 public:
-    /// A board of `rect`'s size (its origin is not used) with a transparent
-    /// base, the brush frame `brush` in `color`, in BOARD_MODE_COLOR.
+    /// A board of `rect`'s size (its origin is not used) whose base is its
+    /// own drawing layer, the brush frame `brush` in `color`, in
+    /// BOARD_MODE_COLOR.
     /// Autoreleased; null (logged) when the base, the layer or the shader
     /// cannot be made: a board that cannot show its layer would only hide
     /// what lies under it.
@@ -117,6 +118,11 @@ private:
     void putOnLayer(const BoardHistory::Patch& patch);
     /// Undo (`back`) or redo.
     bool travel(bool back);
+    /// A cleared drawing layer; null (logged) when it cannot be made.
+    static engine::RenderTexture* makeLayer(int width, int height);
+    /// The steps both InitWithFile forms share, once base and layer exist.
+    bool initBoard(engine::Sprite* native, engine::RenderTexture* layer, engine::Sprite* brush,
+                   const EGraphicsBoardMode& mode, const engine::Color4B& color);
 
     engine::Sprite* native_sprite_ = nullptr;  // not owned: a child of the board
     engine::RefPtr<engine::Sprite> graphics_sprite_;

@@ -140,13 +140,19 @@ bool PhotoForm::saveCapturePicture(char*) {
         CapturePictureComplete();
         return true;
     }
-    RenderTexture* photo = windowTexture();
-    if (!photo) return false;
-    captureSprite->setVisible(true);
-    photo->begin();
-    photo->render(captureSprite);
-    photo->end();
-    captureSprite->setVisible(false);
+    // The preview already holds the picture with its logo, rendered from
+    // the same sprite at the same size: saving it spares a third
+    // window-sized texture.
+    RefPtr<RenderTexture> photo = previewTexture;
+    if (!photo) {
+        photo = windowTexture();
+        if (!photo) return false;
+        captureSprite->setVisible(true);
+        photo->begin();
+        photo->render(captureSprite);
+        photo->end();
+        captureSprite->setVisible(false);
+    }
 
     std::string name = LumJni::getInstance()->getCaptureImgPath();
     if (name.empty()) {
