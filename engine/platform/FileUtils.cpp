@@ -93,46 +93,6 @@ bool writeAll(int fd, const char* data, size_t size) {
     return true;
 }
 
-bool writeAtomically(const char* data, size_t size, const std::string& fullPath) {
-    if (fullPath.empty() || fullPath.back() == '/') {
-        log("FileUtils: cannot write '%s': not a file name", fullPath.c_str());
-        return false;
-    }
-    std::filesystem::path target(fullPath);
-    std::string folder = target.has_parent_path() ? target.parent_path().string() : std::string(".");
-    if (!makeFolder(folder)) return false;
-
-    std::string temp = fullPath + ".tmp-XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        log("FileUtils: cannot write '%s': %s", fullPath.c_str(), std::strerror(errno));
-        return false;
-    }
-    ::fchmod(fd, 0644);
-    bool ok = writeAll(fd, data, size) && ::fsync(fd) == 0;
-    int saved = errno;
-    if (::close(fd) != 0 && ok) {
-        saved = errno;
-        ok = false;
-    }
-    if (ok && ::rename(temp.c_str(), fullPath.c_str()) != 0) {
-        saved = errno;
-        ok = false;
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        log("FileUtils: cannot write '%s': %s", fullPath.c_str(), std::strerror(saved));
-        return false;
-    }
-    // The rename is only durable once the folder itself is synced.
-    int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-    return true;
-}
-
 // A file descriptor closed when it goes.
 class Fd {
 public:
@@ -161,6 +121,62 @@ int openFolderAt(int parent, const std::string& name) {
     if (fd >= 0 || errno != ENOENT) return fd;
     if (::mkdirat(parent, name.c_str(), 0755) != 0 && errno != EEXIST) return -1;
     return ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// Writes `leaf` inside the open folder `folder` so that it is either the old
+// file or the whole new one: a temporary file beside it, synced, renamed
+// over, the folder synced so the rename lasts. Nothing is followed through
+// a link. On failure the temporary file is gone and `why` says what failed.
+bool replaceInFolder(int folder, const std::string& leaf, const char* data, size_t size, std::string& why) {
+    std::string temp;
+    Fd out;
+    for (int attempt = 0; attempt < 100 && out.get() < 0; ++attempt) {
+        temp = leaf + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        out = Fd(::openat(folder, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+        if (out.get() < 0 && errno != EEXIST) {
+            why = std::strerror(errno);
+            return false;
+        }
+    }
+    if (out.get() < 0) {
+        why = "no free temporary name";
+        return false;
+    }
+    bool ok = writeAll(out.get(), data, size) && ::fsync(out.get()) == 0;
+    int saved = errno;
+    if (::close(out.release()) != 0 && ok) {
+        saved = errno;
+        ok = false;
+    }
+    if (ok && ::renameat(folder, temp.c_str(), folder, leaf.c_str()) != 0) {
+        saved = errno;
+        ok = false;
+    }
+    if (!ok) {
+        ::unlinkat(folder, temp.c_str(), 0);
+        why = std::strerror(saved);
+        return false;
+    }
+    ::fsync(folder);
+    return true;
+}
+
+bool writeAtomically(const char* data, size_t size, const std::string& fullPath) {
+    if (fullPath.empty() || fullPath.back() == '/') {
+        log("FileUtils: cannot write '%s': not a file name", fullPath.c_str());
+        return false;
+    }
+    std::filesystem::path target(fullPath);
+    std::string folderName = target.has_parent_path() ? target.parent_path().string() : std::string(".");
+    if (!makeFolder(folderName)) return false;
+    std::string why;
+    Fd folder(::open(folderName.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() < 0) why = std::strerror(errno);
+    if (folder.get() < 0 || !replaceInFolder(folder.get(), target.filename().string(), data, size, why)) {
+        log("FileUtils: cannot write '%s': %s", fullPath.c_str(), why.c_str());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -192,32 +208,9 @@ bool FileUtils::writeDataInWritableFolder(const std::vector<uint8_t>& data, cons
     if (::fstatat(folder.get(), leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode))
         return refuse(S_ISLNK(st.st_mode) ? "the name is a link" : "the name is not a file");
 
-    // As writeAtomically: a temporary file beside it, synced, renamed over.
-    std::string temp;
-    Fd out;
-    for (int attempt = 0; attempt < 100 && out.get() < 0; ++attempt) {
-        temp = leaf + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-        out = Fd(
-            ::openat(folder.get(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
-        if (out.get() < 0 && errno != EEXIST) return refuse(std::strerror(errno));
-    }
-    if (out.get() < 0) return refuse("no free temporary name");
-    bool ok = writeAll(out.get(), reinterpret_cast<const char*>(data.data()), data.size()) &&
-              ::fsync(out.get()) == 0;
-    int saved = errno;
-    if (::close(out.release()) != 0 && ok) {
-        saved = errno;
-        ok = false;
-    }
-    if (ok && ::renameat(folder.get(), temp.c_str(), folder.get(), leaf.c_str()) != 0) {
-        saved = errno;
-        ok = false;
-    }
-    if (!ok) {
-        ::unlinkat(folder.get(), temp.c_str(), 0);
-        return refuse(std::strerror(saved));
-    }
-    ::fsync(folder.get());
+    std::string why;
+    if (!replaceInFolder(folder.get(), leaf, reinterpret_cast<const char*>(data.data()), data.size(), why))
+        return refuse(why.c_str());
     return true;
 }
 
