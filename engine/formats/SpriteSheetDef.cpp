@@ -44,6 +44,29 @@ bool braceNumbers(std::string_view text, float* out, int count) {
     return depth == 0 && found == count;
 }
 
+// A frame's "capInsets", into def.capInsets when they are sound; otherwise
+// logged, and the frame stays a plain one.
+void readCapInsets(const PlistValue& value, const std::string& sheetName, SpriteFrameDef& def) {
+    Rect insets;
+    const char* what = nullptr;
+    if (!SpriteSheetDef::parseRect(value.toString(""), insets)) {
+        what = "has no valid \"capInsets\" {{l,t},{w,h}}";
+    } else if (insets.origin.x < 0 || insets.origin.y < 0 || insets.size.width <= 0 ||
+               insets.size.height <= 0 || insets.getMaxX() > def.rect.size.width ||
+               insets.getMaxY() > def.rect.size.height) {
+        what = "has \"capInsets\" whose middle is empty or reaches outside its \"frame\"";
+    } else if (def.offset != Vec2::ZERO) {
+        // Its texels stand for the whole sourceSize box; a trimmed border
+        // could not be put back.
+        what = "is sliced but stored trimmed (\"offset\" is not {0,0})";
+    }
+    if (what) {
+        log("sprite sheet %s: frame \"%s\" %s; drawn unsliced", sheetName.c_str(), def.name.c_str(), what);
+        return;
+    }
+    def.capInsets = insets;
+}
+
 }  // namespace
 
 bool SpriteSheetDef::parseRect(std::string_view text, Rect& out) {
@@ -129,6 +152,7 @@ bool SpriteSheetDef::parse(std::string_view text, const std::string& sheetName, 
             log("sprite sheet %s: frame \"%s\" %s; skipped", sheetName.c_str(), name.c_str(), what);
             continue;
         }
+        if (const PlistValue* insets = entry.find("capInsets")) readCapInsets(*insets, sheetName, def);
         out.frames.push_back(std::move(def));
     }
     return true;

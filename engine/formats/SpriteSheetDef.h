@@ -20,8 +20,16 @@ struct SpriteFrameDef {
     bool rotated = false;
     /// Centre of the trimmed rectangle minus the centre of the untrimmed one, y up.
     Vec2 offset;
-    /// The size of the picture before it was trimmed.
+    /// The size of the picture before it was trimmed; for a sliced frame, the
+    /// full size it is shown at.
     Size originalSize;
+    /// "capInsets" {{l,t},{w,h}}: the stretchable middle of a sliced (9-slice)
+    /// frame, in texels of the upright frame (y down from its top-left); zero
+    /// for a plain frame. A sliced frame is stored untrimmed: its texels are
+    /// a small picture drawn stretched over the whole of originalSize.
+    Rect capInsets;
+
+    bool isSliced() const { return capInsets.size.width > 0 && capInsets.size.height > 0; }
 };
 
 struct SpriteSheetDef {
@@ -38,8 +46,9 @@ struct SpriteSheetDef {
     std::vector<SpriteFrameDef> frames;
 
     /// Reads a property-list sheet. Frames with bad values are logged with
-    /// `sheetName` and the frame's name and left out; a document that is not
-    /// a sheet at all is logged and gives false.
+    /// `sheetName` and the frame's name and left out; bad "capInsets" are
+    /// logged the same way and the frame is kept as a plain one; a document
+    /// that is not a sheet at all is logged and gives false.
     static bool parse(std::string_view text, const std::string& sheetName, SpriteSheetDef& out);
 
     /// "{{x,y},{w,h}}" into `out`; false when the text is not four numbers in that shape.

@@ -110,10 +110,10 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
     rect_ = frame->getRect();
     rectRotated_ = frame->isRotated();
     opaque_ = frame->isOpaque();
+    capInsets_ = frame->isSliced() ? frame->getCapInsets() : Rect::ZERO;
+    slicedSize_ = frame->getOriginalSize();
     frame_ = std::move(keep);
     setContentSize(frame->getOriginalSize());
-    updateQuadPositions();
-    updateQuadTexCoords();
 }
 
 void Sprite::setSpriteFrame(const std::string& name) {
@@ -136,7 +136,8 @@ SpriteFrame* Sprite::getSpriteFrame() {
 
 bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
     return frame && frame->getTexture() == texture_.get() && frame->getRect() == rect_ &&
-           frame->isRotated() == rectRotated_ && frame->getOffset() == offset_;
+           frame->isRotated() == rectRotated_ && frame->getOffset() == offset_ &&
+           (frame->isSliced() ? frame->getCapInsets() : Rect::ZERO) == capInsets_;
 }
 
 void Sprite::setTexture(Texture2D* texture) {
@@ -162,71 +163,48 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimme
     rectRotated_ = rotated;
     opaque_ = texture_ && texture_->isOpaque();
     offset_ = Vec2::ZERO;
+    capInsets_ = Rect::ZERO;
     frame_ = nullptr;
     setContentSize(untrimmedSize);
-    updateQuadPositions();
-    updateQuadTexCoords();
 }
 
 void Sprite::setContentSize(const Size& size) {
     Node::setContentSize(size);
-    updateQuadPositions();
+    updateQuads();
 }
 
 void Sprite::setFlippedX(bool flipped) {
     if (flippedX_ == flipped) return;
     flippedX_ = flipped;
-    updateQuadPositions();
-    updateQuadTexCoords();
+    updateQuads();
 }
 
 void Sprite::setFlippedY(bool flipped) {
     if (flippedY_ == flipped) return;
     flippedY_ = flipped;
-    updateQuadPositions();
-    updateQuadTexCoords();
+    updateQuads();
 }
 
-void Sprite::updateQuadPositions() {
-    // The trimmed picture inside the untrimmed box; a flip mirrors the
-    // offset, so the picture stays where it was in the mirrored original.
-    const float w = rect_.size.width, h = rect_.size.height;
+void Sprite::updateQuads() {
+    // A plain picture is one piece the size of its rectangle, placed in the
+    // untrimmed box at its offset; a flip mirrors the offset, so the picture
+    // stays where it was in the mirrored original. A sliced one covers a box
+    // of its full size.
+    const bool sliced = capInsets_.size.width > 0;
+    const Size size = sliced ? slicedSize_ : rect_.size;
     const float ox = flippedX_ ? -offset_.x : offset_.x;
     const float oy = flippedY_ ? -offset_.y : offset_.y;
-    const float x0 = (contentSize_.width - w) / 2 + ox;
-    const float y0 = (contentSize_.height - h) / 2 + oy;
-    quad_.bl.x = x0, quad_.bl.y = y0;
-    quad_.br.x = x0 + w, quad_.br.y = y0;
-    quad_.tl.x = x0, quad_.tl.y = y0 + h;
-    quad_.tr.x = x0 + w, quad_.tr.y = y0 + h;
-}
-
-void Sprite::updateQuadTexCoords() {
-    if (!texture_ || texture_->getPixelsWide() <= 0 || texture_->getPixelsHigh() <= 0) return;
-    const float tw = static_cast<float>(texture_->getPixelsWide());
-    const float th = static_cast<float>(texture_->getPixelsHigh());
-    // A picture's top row is at v = 0 (see Texture2D).
-    const float storedW = rectRotated_ ? rect_.size.height : rect_.size.width;
-    const float storedH = rectRotated_ ? rect_.size.width : rect_.size.height;
-    float left = rect_.origin.x / tw, right = (rect_.origin.x + storedW) / tw;
-    float top = rect_.origin.y / th, bottom = (rect_.origin.y + storedH) / th;
-    if (!rectRotated_) {
-        if (flippedX_) std::swap(left, right);
-        if (flippedY_) std::swap(top, bottom);
-        quad_.bl.u = left, quad_.bl.v = bottom;
-        quad_.br.u = right, quad_.br.v = bottom;
-        quad_.tl.u = left, quad_.tl.v = top;
-        quad_.tr.u = right, quad_.tr.v = top;
-    } else {
-        // Stored turned clockwise: the upright picture's left edge lies along
-        // the stored top, its top edge along the stored right.
-        if (flippedX_) std::swap(top, bottom);
-        if (flippedY_) std::swap(left, right);
-        quad_.bl.u = left, quad_.bl.v = top;
-        quad_.br.u = left, quad_.br.v = bottom;
-        quad_.tl.u = right, quad_.tl.v = top;
-        quad_.tr.u = right, quad_.tr.v = bottom;
-    }
+    const Rect box((contentSize_.width - size.width) / 2 + ox, (contentSize_.height - size.height) / 2 + oy,
+                   size.width, size.height);
+    NineSlice::Source source;
+    source.rect = rect_;
+    source.rotated = rectRotated_;
+    if (texture_)
+        source.textureSize = Size(static_cast<float>(texture_->getPixelsWide()),
+                                  static_cast<float>(texture_->getPixelsHigh()));
+    source.capInsets = sliced ? capInsets_ : Rect(Vec2::ZERO, rect_.size);
+    quadCount_ = NineSlice::layOut(source, box, flippedX_, flippedY_, quads_.data());
+    updateQuadColor();
 }
 
 void Sprite::updateQuadColor() {
@@ -234,7 +212,8 @@ void Sprite::updateQuadColor() {
     auto premultiply = [a](uint8_t c) { return static_cast<uint8_t>((c * a + 127) / 255); };
     Color4B c(premultiply(displayedColor_.r), premultiply(displayedColor_.g), premultiply(displayedColor_.b),
               a);
-    quad_.bl.color = quad_.br.color = quad_.tl.color = quad_.tr.color = c;
+    for (size_t i = 0; i < quadCount_; ++i)
+        quads_[i].bl.color = quads_[i].br.color = quads_[i].tl.color = quads_[i].tr.color = c;
 }
 
 void Sprite::updateDisplayedOpacity(uint8_t parentOpacity) {
@@ -249,11 +228,11 @@ void Sprite::updateDisplayedColor(const Color3B& parentColor) {
 
 void Sprite::draw(Renderer& renderer, const Mat4& transform, uint32_t flags) {
     (void)flags;
-    if (!texture_ || rect_.size.width <= 0 || rect_.size.height <= 0) return;
+    if (!texture_ || quadCount_ == 0) return;
     const bool full = displayedOpacity_ == 255;
-    renderer.drawQuad(quad_, transform,
-                      DrawState{texture_.get(), blend_, programState_.get(), opaque_ && full,
-                                full && displayedColor_ == Color3B::WHITE});
+    renderer.drawQuads(quads_.data(), quadCount_, transform,
+                       DrawState{texture_.get(), blend_, programState_.get(), opaque_ && full,
+                                 full && displayedColor_ == Color3B::WHITE});
 }
 
 }  // namespace engine

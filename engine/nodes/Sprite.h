@@ -2,10 +2,13 @@
 // frame of a sprite sheet.
 #pragma once
 
+#include <array>
+#include <span>
 #include <string>
 
 #include "engine/base/RefPtr.h"
 #include "engine/core/Node.h"
+#include "engine/nodes/NineSlice.h"
 #include "engine/nodes/SpriteFrame.h"
 #include "engine/render/BlendFunc.h"
 #include "engine/render/ProgramState.h"
@@ -16,7 +19,11 @@ namespace engine {
 
 /// The content size is the picture's untrimmed size; a trimmed frame's quad
 /// sits inside it at the frame's offset, so a sprite looks the same whether
-/// its sheet was trimmed or not. The anchor is the centre by default.
+/// its sheet was trimmed or not. A sliced frame (SpriteFrame::isSliced) is
+/// drawn over its whole original size in up to nine quads (see NineSlice),
+/// so a small stored picture shows as the big one it stands for; scale,
+/// flips, colour and anchor apply to it as to any picture. The anchor is
+/// the centre by default.
 ///
 /// Colour: the quad's colour is the displayed colour and opacity (see Node;
 /// a parent that cascades passes its own on), premultiplied, multiplied
@@ -51,8 +58,10 @@ public:
     bool init() override;
     const char* className() const override { return "Sprite"; }
 
-    /// Shows `frame`: its texture, rectangle, rotation, offset and untrimmed
-    /// size (which becomes the content size). Null is logged and ignored.
+    /// Shows `frame`: its texture, rectangle, rotation, offset, cap insets and
+    /// untrimmed size (which becomes the content size); the frame's state is
+    /// taken now, later changes to it do not reach the sprite. Null is logged
+    /// and ignored.
     void setSpriteFrame(SpriteFrame* frame);
     /// The same with a frame of the cache; a missing name is logged and the
     /// sprite keeps what it showed.
@@ -70,8 +79,8 @@ public:
     /// logged by the cache and the sprite keeps what it showed.
     void setTexture(const std::string& file);
     Texture2D* getTexture() const { return texture_.get(); }
-    /// Shows `rect` of the current texture (texels, y down); the content size
-    /// becomes the rectangle's size and the offset is cleared.
+    /// Shows `rect` of the current texture (texels, y down), unsliced; the
+    /// content size becomes the rectangle's size and the offset is cleared.
     void setTextureRect(const Rect& rect, bool rotated = false);
     /// As above with the untrimmed size given.
     void setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize);
@@ -94,8 +103,8 @@ public:
     void setProgramState(ProgramState* state) { programState_ = state; }
     ProgramState* getProgramState() const { return programState_.get(); }
 
-    /// The quad as it is drawn, in the sprite's own space (for tests and batching checks).
-    const Quad& getQuad() const { return quad_; }
+    /// The quads as they are drawn, in the sprite's own space (for tests and batching checks).
+    std::span<const Quad> getQuads() const { return {quads_.data(), quadCount_}; }
 
     /// A new content size keeps the picture's size and centres it (with its offset) in the new box.
     void setContentSize(const Size& size) override;
@@ -110,8 +119,7 @@ protected:
     bool initWithTexture(Texture2D* texture, const Rect& rect, bool rotated);
 
 private:
-    void updateQuadPositions();
-    void updateQuadTexCoords();
+    void updateQuads();
     void updateQuadColor();
 
     RefPtr<Texture2D> texture_;
@@ -121,11 +129,16 @@ private:
     // The picture shown is opaque throughout (from its frame or texture).
     bool opaque_ = false;
     Vec2 offset_;
+    // Sliced: the stretchable middle (texels of the upright rectangle) and
+    // the size the picture is drawn at; capInsets_ is zero for a plain picture.
+    Rect capInsets_;
+    Size slicedSize_;
     bool flippedX_ = false;
     bool flippedY_ = false;
     BlendFunc blend_ = BlendFunc::kAlphaPremultiplied;
     RefPtr<ProgramState> programState_;
-    Quad quad_;
+    std::array<Quad, NineSlice::kMaxQuads> quads_{};
+    size_t quadCount_ = 0;
 };
 
 }  // namespace engine

@@ -19,6 +19,19 @@ SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture) {
     return create(texture, Rect(Vec2::ZERO, texture->getContentSize()));
 }
 
+void SpriteFrame::setCapInsets(const Rect& insets) {
+    if (insets == Rect::ZERO) {
+        capInsets_ = insets;
+        return;
+    }
+    if (!ENGINE_CHECK(insets.origin.x >= 0 && insets.origin.y >= 0 && insets.size.width > 0 &&
+                          insets.size.height > 0 && insets.getMaxX() <= rect_.size.width &&
+                          insets.getMaxY() <= rect_.size.height,
+                      "cap insets must have a middle inside the frame's rectangle"))
+        return;
+    capInsets_ = insets;
+}
+
 SpriteFrame::SpriteFrame(Texture2D* texture, const Rect& rect, bool rotated, Vec2 offset, Size originalSize)
     : texture_(texture),
       rect_(rect),

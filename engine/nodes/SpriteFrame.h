@@ -30,6 +30,16 @@ public:
     Vec2 getOffset() const { return offset_; }
     /// The untrimmed size: the content size of a sprite showing this frame.
     Size getOriginalSize() const { return originalSize_; }
+    /// A sliced (9-slice) frame: `insets` is the stretchable middle in texels
+    /// of the upright rectangle (y down from its top-left). Its texels are a
+    /// small picture that a sprite draws over the whole original size:
+    /// corners as they are, edges stretched along their length, the middle
+    /// both ways. Insets with an empty middle or reaching outside the
+    /// rectangle are misuse (asserted, the frame stays plain); Rect::ZERO
+    /// makes it plain again.
+    void setCapInsets(const Rect& insets);
+    const Rect& getCapInsets() const { return capInsets_; }
+    bool isSliced() const { return capInsets_.size.width > 0 && capInsets_.size.height > 0; }
     /// Every texel of the rectangle is fully opaque (found when its sheet
     /// was loaded, or the texture is opaque as a whole): drawn at full
     /// opacity it needs no blending.
@@ -44,6 +54,7 @@ private:
     bool rotated_;
     Vec2 offset_;
     Size originalSize_;
+    Rect capInsets_;
     bool opaque_ = false;
 };
 

@@ -214,9 +214,12 @@ bool Renderer::mapsTexelsExactly(const Vertex* q, const Texture2D& texture) cons
     if (!nearlySame(std::fabs(pixelsAcross), std::fabs(texelsAcross)) ||
         !nearlySame(std::fabs(pixelsUp), std::fabs(texelsUp)))
         return false;
-    // Corners on whole pixels (the viewport's origin snaps to whole pixels).
+    // Corners on whole pixels (the viewport's origin snaps to whole pixels)
+    // and on texel edges: a piece sampled from inside its texels (a stretched
+    // slice) puts pixel centres between texel centres.
     auto whole = [](float v) { return std::fabs(v - std::round(v)) <= kEps; };
-    return whole(q[0].x * sx) && whole(q[0].y * sy) && whole(q[3].x * sx) && whole(q[3].y * sy);
+    return whole(q[0].x * sx) && whole(q[0].y * sy) && whole(q[3].x * sx) && whole(q[3].y * sy) &&
+           whole(q[0].u * tw) && whole(q[0].v * th) && whole(q[3].u * tw) && whole(q[3].v * th);
 }
 
 DrawState Renderer::effectiveState(const DrawState& state) const {

@@ -84,6 +84,56 @@ TEST(SpriteSheetDef, LeavesOutBadFramesAndSaysWhichAndWhy) {
     }
 }
 
+TEST(SpriteSheetDef, CapInsetsMakeASlicedFrameAndBadOnesLeaveItPlain) {
+    struct Case {
+        const char* name;
+        std::string insets;
+        std::string offset;
+        bool sliced;
+        const char* why;  // logged when not sliced
+    };
+    // bad.png here is a good 4 x 4 frame shown 40 x 20.
+    const Case cases[] = {
+        {"sliced", "{{1,1},{2,2}}", "{0,0}", true, nullptr},
+        {"all stretchable", "{{0,0},{4,4}}", "{0,0}", true, nullptr},
+        {"not a rect", "{1,1}", "{0,0}", false, "no valid \"capInsets\""},
+        {"empty middle", "{{1,1},{0,2}}", "{0,0}", false, "empty or reaches outside"},
+        {"negative", "{{-1,1},{2,2}}", "{0,0}", false, "empty or reaches outside"},
+        {"past the frame", "{{2,1},{3,2}}", "{0,0}", false, "empty or reaches outside"},
+        {"trimmed", "{{1,1},{2,2}}", "{1,0}", false, "trimmed"},
+    };
+    for (const Case& c : cases) {
+        LogCapture logs;
+        SpriteSheetDef def;
+        ASSERT_TRUE(SpriteSheetDef::parse(sheetWith("<key>frame</key><string>{{8,0},{4,4}}</string>"
+                                                    "<key>offset</key><string>" +
+                                                    c.offset +
+                                                    "</string><key>sourceSize</key><string>{40,20}</string>"
+                                                    "<key>capInsets</key><string>" +
+                                                    c.insets + "</string>"),
+                                          "ui.plist", def))
+            << c.name;
+        const SpriteFrameDef* frame = findFrame(def, "bad.png");
+        ASSERT_NE(frame, nullptr) << c.name;
+        EXPECT_EQ(frame->originalSize, Size(40, 20)) << c.name;
+        EXPECT_EQ(frame->isSliced(), c.sliced) << c.name;
+        if (c.sliced) {
+            Rect expected;
+            ASSERT_TRUE(SpriteSheetDef::parseRect(c.insets, expected));
+            EXPECT_EQ(frame->capInsets, expected) << c.name;
+            EXPECT_TRUE(logs.lines().empty()) << c.name;
+        } else {
+            EXPECT_EQ(frame->capInsets, Rect::ZERO) << c.name;
+            EXPECT_TRUE(logs.has({"ui.plist", "\"bad.png\"", c.why, "unsliced"}))
+                << c.name << ": " << (logs.lines().empty() ? "" : logs.lines()[0]);
+        }
+    }
+    // A frame without the key is plain.
+    SpriteSheetDef def;
+    ASSERT_TRUE(SpriteSheetDef::parse(readFixture("sheet.plist"), "sheet.plist", def));
+    for (const SpriteFrameDef& f : def.frames) EXPECT_FALSE(f.isSliced()) << f.name;
+}
+
 TEST(SpriteSheetDef, RefusesDocumentsThatAreNoSheet) {
     struct Case {
         const char* name;

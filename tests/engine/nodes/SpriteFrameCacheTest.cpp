@@ -7,6 +7,7 @@
 #include "NodesGLTest.h"
 #include "NodesTestSupport.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/nodes/SpriteFrameCache.h"
 #include "engine/render/Texture2D.h"
 
@@ -142,6 +143,32 @@ TEST_F(SpriteFrameCacheTest, AFrameOutsideTheRealPictureIsLeftOut) {
     EXPECT_TRUE(logs.has({"big.plist", "rotated.png", "outside"}));
     EXPECT_EQ(cache()->getSpriteFrameByName("rotated.png"), nullptr);
     EXPECT_NE(cache()->getSpriteFrameByName("trimmed.png"), nullptr);
+}
+
+TEST_F(SpriteFrameCacheTest, ASlicedFrameReachesSpritesMadeByItsName) {
+    // rotated.png becomes a 30 x 40 picture sliced from its 6 x 10 texels;
+    // trimmed.png asks to be sliced too, but a trimmed frame cannot be.
+    std::string text = testing::readFixture("sheet.plist");
+    text.replace(text.find("<string>{6,10}</string>"), 24,
+                 "<string>{30,40}</string><key>capInsets</key><string>{{2,3},{2,4}}</string>");
+    text.replace(text.find("<string>{16,16}</string>"), 24,
+                 "<string>{16,16}</string><key>capInsets</key><string>{{1,1},{2,2}}</string>");
+    LogCapture logs;
+    ASSERT_TRUE(cache()->addSpriteFramesWithFile(write("sliced.plist", text)));
+    EXPECT_TRUE(logs.has({"sliced.plist", "\"trimmed.png\"", "trimmed", "unsliced"}));
+
+    SpriteFrame* sliced = cache()->getSpriteFrameByName("rotated.png");
+    ASSERT_NE(sliced, nullptr);
+    EXPECT_TRUE(sliced->isSliced());
+    EXPECT_EQ(sliced->getCapInsets(), Rect(2, 3, 2, 4));
+    Sprite* sprite = Sprite::createWithSpriteFrameName("rotated.png");
+    EXPECT_EQ(sprite->getContentSize(), Size(30, 40));
+    EXPECT_EQ(sprite->getQuads().size(), 9u);
+
+    SpriteFrame* plain = cache()->getSpriteFrameByName("trimmed.png");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_FALSE(plain->isSliced());
+    EXPECT_EQ(Sprite::createWithSpriteFrameName("trimmed.png")->getQuads().size(), 1u);
 }
 
 }  // namespace

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "NodesGLTest.h"
 #include "NodesTestSupport.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/SpriteFrameCache.h"
+#include "engine/render/Image.h"
 #include "engine/render/ProgramState.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderProgram.h"
@@ -303,6 +308,111 @@ TEST_F(SpriteTest, SpritesSharingTextureAndBlendGoOutInOneDrawCall) {
         drawFrame(root);
         EXPECT_EQ(gl_.renderer().getStats().drawCalls, c.drawCalls) << c.name;
         EXPECT_EQ(gl_.renderer().getStats().quads, 3u) << c.name;
+    }
+}
+
+// A sliced picture of 8 x 7 texels: caps 3 | 2 | 3 across and 2 | 2 | 3
+// down. Corner texels all differ; an edge texel changes only across its
+// edge and the middle is flat, so stretched it must look like the picture
+// drawn big (`full`) by the same rule. The sheet's other texels are a loud
+// magenta that no pixel may show.
+struct SlicedPicture {
+    static constexpr int kWidth = 8, kHeight = 7;
+    static constexpr int kLeft = 3, kRight = 3, kTop = 2, kBottom = 3;
+
+    // The colour at column x, row y (y down) of the picture drawn w x h.
+    static Color4B at(int x, int y, int w, int h) {
+        auto source = [](int v, int size, int head, int tail, int length) {
+            if (v < head) return v;
+            if (v >= size - tail) return v - (size - length);
+            return head;  // any middle texel: they are alike along the stretch
+        };
+        const int sx = source(x, w, kLeft, kRight, kWidth), sy = source(y, h, kTop, kBottom, kHeight);
+        const bool middleX = sx >= kLeft && sx < kWidth - kRight,
+                   middleY = sy >= kTop && sy < kHeight - kBottom;
+        if (middleX && middleY) return {90, 90, 90, 255};
+        return {static_cast<uint8_t>(middleX ? 40 : 20 + sx * 30),
+                static_cast<uint8_t>(middleY ? 40 : 20 + sy * 30),
+                static_cast<uint8_t>(middleX || middleY ? 250 : 120), 255};
+    }
+    // The picture drawn w x h at (2, 2) of a `side` x `side` texture.
+    static Texture2D* texture(int w, int h, int side, const std::string& key) {
+        std::vector<uint8_t> pixels(static_cast<size_t>(side) * side * 4);
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                const bool inside = x >= 2 && x < 2 + w && y >= 2 && y < 2 + h;
+                const Color4B c = inside ? at(x - 2, y - 2, w, h) : Color4B(255, 0, 255, 255);
+                uint8_t* p = pixels.data() + (static_cast<size_t>(y) * side + x) * 4;
+                p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+            }
+        Image image;
+        image.initWithRawData(pixels.data(), side, side, false);
+        return TextureCache::getInstance()->addImage(image, key);
+    }
+};
+
+// The same sprite set-up drawn twice: sliced from the small picture, and
+// plain from the picture drawn at full size; every pixel must agree.
+TEST_F(SpriteTest, ASlicedFrameLooksLikeItsPictureDrawnAtFullSize) {
+    Texture2D* small = SlicedPicture::texture(SlicedPicture::kWidth, SlicedPicture::kHeight, 16, "sliced");
+    struct Case {
+        const char* name;
+        Size size;
+        bool flipX, flipY;
+        Color3B color;
+        uint8_t opacity;
+    };
+    const Case cases[] = {
+        {"a little bigger", {20, 15}, false, false, Color3B::WHITE, 255},
+        {"much bigger", {45, 30}, false, false, Color3B::WHITE, 255},
+        {"its own size", {8, 7}, false, false, Color3B::WHITE, 255},
+        {"flipped across", {20, 15}, true, false, Color3B::WHITE, 255},
+        {"flipped both ways", {45, 30}, true, true, Color3B::WHITE, 255},
+        {"tinted and faded", {20, 15}, false, false, Color3B(255, 128, 0), 128},
+    };
+    for (const Case& c : cases) {
+        const int w = static_cast<int>(c.size.width), h = static_cast<int>(c.size.height);
+        SpriteFrame* frame = SpriteFrame::create(
+            small, Rect(2, 2, SlicedPicture::kWidth, SlicedPicture::kHeight), false, {}, c.size);
+        frame->setCapInsets(Rect(SlicedPicture::kLeft, SlicedPicture::kTop,
+                                 SlicedPicture::kWidth - SlicedPicture::kLeft - SlicedPicture::kRight,
+                                 SlicedPicture::kHeight - SlicedPicture::kTop - SlicedPicture::kBottom));
+        Texture2D* big = SlicedPicture::texture(w, h, 64, "full " + std::string(c.name));
+        auto frameOf = [&](bool sliced) {
+            Sprite* sprite = sliced ? Sprite::createWithSpriteFrame(frame)
+                                    : Sprite::createWithTexture(big, Rect(2, 2, c.size.width, c.size.height));
+            sprite->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+            sprite->setPosition(5, 6);
+            sprite->setFlippedX(c.flipX);
+            sprite->setFlippedY(c.flipY);
+            sprite->setColor(c.color);
+            sprite->setOpacity(c.opacity);
+            EXPECT_EQ(sprite->getContentSize(), c.size) << c.name;
+            drawFrame(sprite);
+            return gl_.frame();
+        };
+        const Image expected = frameOf(false);
+        const Image sliced = frameOf(true);
+        const RenderStats stats = gl_.renderer().getStats();
+        EXPECT_EQ(stats.quads, 9u) << c.name;
+        // The nine pieces together cover what the one picture does, once.
+        EXPECT_NEAR(stats.blendedPixels + stats.opaquePixels, c.size.width * c.size.height, 0.01) << c.name;
+        EXPECT_EQ(stats.opaquePixels > 0, c.opacity == 255) << c.name;
+        int wrong = 0;
+        for (int y = 0; y < gl_.height() && wrong < 5; ++y)
+            for (int x = 0; x < gl_.width() && wrong < 5; ++x) {
+                const size_t i = (static_cast<size_t>(y) * gl_.width() + x) * 4;
+                const uint8_t* a = expected.getData().data() + i;
+                const uint8_t* b = sliced.getData().data() + i;
+                for (int k = 0; k < 4; ++k)
+                    if (std::abs(a[k] - b[k]) > 2) {
+                        ADD_FAILURE() << c.name << ": pixel (" << x << ", " << y << " from the top) is "
+                                      << int(b[0]) << "," << int(b[1]) << "," << int(b[2]) << ", expected "
+                                      << int(a[0]) << "," << int(a[1]) << "," << int(a[2]);
+                        ++wrong;
+                        break;
+                    }
+            }
     }
 }
 

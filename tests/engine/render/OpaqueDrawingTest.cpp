@@ -156,6 +156,13 @@ TEST_F(OpaqueDrawingTest, EveryCheaperPathDrawsThePixelsTheFullOneDraws) {
         DrawState state{solid};
         state.opaque = state.untinted = true;
         gl_.renderer().drawQuad(turned, Mat4::identity(), state);
+        // Seven pixels showing the span between the first and the last texel
+        // centre (a stretched slice does this): pixel for texel in size, yet
+        // every pixel centre falls between two texels.
+        Quad inside = rectQuad(12, 22, 7, 7);
+        for (Vertex* v : {&inside.bl, &inside.br, &inside.tl, &inside.tr})
+            v->u = (0.5f + v->u * 7) / 8, v->v = (0.5f + v->v * 7) / 8;
+        gl_.renderer().drawQuad(inside, Mat4::identity(), state);
         gl_.renderer().flush();
         Image frame = gl_.frame();
         RenderStats stats = gl_.renderer().getStats();
