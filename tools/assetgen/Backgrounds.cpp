@@ -11,8 +11,11 @@ using namespace art;
 
 namespace {
 
+// The opaque full screens, in 16 bits; the loading screen adds it first.
 const std::string kSheet = "Picture/background.plist";
 const std::string kZoomSheet = "Picture/zoom.plist";
+// The see-through full-width pictures go with the other interface pictures.
+const std::string kSeeThroughSheet = "Picture/ui.plist";
 constexpr double kPi = 3.14159265358979323846;
 
 void cloud(Canvas& c, double x, double y, double s) {
@@ -252,18 +255,19 @@ void drawIcon(Canvas& c) {
 
 void addBackgrounds(Catalog& cat) {
     cat.file("icon.png", 256, 256, drawIcon);
+    cat.opaqueSheet(kSheet);
     cat.picture(kSheet, "logo.jpg", 640, 960, drawSplash);
     cat.picture(kSheet, "game_bg.png", 640, 960, drawRoom);
-    cat.picture(kSheet, "bg_front.png", 640, 360, drawFront);
     cat.picture(kSheet, "ui_loading_bg.png", 640, 960, drawLoadingBackdrop);
     cat.picture(kSheet, "xueban_di.jpg", 640, 960, drawBloodField);
-    cat.picture(kSheet, "black_bg.png", 640, 960, [](Canvas& c) {
+    cat.picture(kSheet, "zoom_face.png", 640, 960, drawSkinCloseUp);
+    cat.picture(kZoomSheet, "zoom_lens.png", 300, 300, drawLens);
+    cat.picture(kZoomSheet, "microscope_eyepiece.png", 560, 560, drawEyepiece);
+    cat.picture(kSeeThroughSheet, "bg_front.png", 640, 360, drawFront);
+    cat.picture(kSeeThroughSheet, "black_bg.png", 640, 960, [](Canvas& c) {
         cairo_rectangle(c.cr(), 0, 0, c.width(), c.height());
         c.fill(hex(0x0b0820, 0.92));
     });
-    cat.picture(kZoomSheet, "zoom_face.png", 640, 960, drawSkinCloseUp);
-    cat.picture(kZoomSheet, "zoom_lens.png", 300, 300, drawLens);
-    cat.picture(kZoomSheet, "microscope_eyepiece.png", 560, 560, drawEyepiece);
 }
 
 }  // namespace assetgen

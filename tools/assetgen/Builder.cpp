@@ -95,9 +95,11 @@ void trimmedBox(cairo_surface_t* surface, int& x, int& y, int& w, int& h) {
 }
 
 // Premultiplied RGBA rows (cairo's own values, so no rounding is added),
-// compressed fast and unfiltered: these flat drawings come out about as
-// small as with the default settings and decode several times faster.
-bool writePremultipliedPng(cairo_surface_t* surface, const fs::path& path, std::string& error) {
+// or RGB rows for an opaque sheet, compressed fast and unfiltered: these
+// flat drawings come out about as small as with the default settings and
+// decode several times faster.
+bool writePremultipliedPng(cairo_surface_t* surface, const fs::path& path, bool withAlpha,
+                           std::string& error) {
     const int width = cairo_image_surface_get_width(surface),
               height = cairo_image_surface_get_height(surface);
     const int stride = cairo_image_surface_get_stride(surface);
@@ -109,23 +111,25 @@ bool writePremultipliedPng(cairo_surface_t* surface, const fs::path& path, std::
     }
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
-    std::vector<unsigned char> row(static_cast<size_t>(width) * 4);
+    const int channels = withAlpha ? 4 : 3;
+    std::vector<unsigned char> row(static_cast<size_t>(width) * channels);
     bool ok = png && info;
     if (ok && setjmp(png_jmpbuf(png))) ok = false;
     if (ok) {
         png_init_io(png, file);
-        png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_set_IHDR(png, info, width, height, 8, withAlpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
+                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_set_compression_level(png, 1);
         png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
         png_write_info(png, info);
         for (int y = 0; y < height; ++y) {
             const auto* p = reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
             for (int x = 0; x < width; ++x) {
-                row[x * 4 + 0] = static_cast<unsigned char>(p[x] >> 16);
-                row[x * 4 + 1] = static_cast<unsigned char>(p[x] >> 8);
-                row[x * 4 + 2] = static_cast<unsigned char>(p[x]);
-                row[x * 4 + 3] = static_cast<unsigned char>(p[x] >> 24);
+                unsigned char* out = row.data() + static_cast<ptrdiff_t>(x) * channels;
+                out[0] = static_cast<unsigned char>(p[x] >> 16);
+                out[1] = static_cast<unsigned char>(p[x] >> 8);
+                out[2] = static_cast<unsigned char>(p[x]);
+                if (withAlpha) out[3] = static_cast<unsigned char>(p[x] >> 24);
             }
             png_write_row(png, row.data());
         }
@@ -137,47 +141,141 @@ bool writePremultipliedPng(cairo_surface_t* surface, const fs::path& path, std::
     return ok;
 }
 
+bool isOpaque(cairo_surface_t* surface) {
+    const int width = cairo_image_surface_get_width(surface),
+              height = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    for (int row = 0; row < height; ++row) {
+        const auto* p = reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(row) * stride);
+        for (int col = 0; col < width; ++col)
+            if ((p[col] >> 24) != 0xff) return false;
+    }
+    return true;
+}
+
+uint32_t* texel(cairo_surface_t* surface, int x, int y) {
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    return reinterpret_cast<uint32_t*>(data +
+                                       static_cast<ptrdiff_t>(y) * cairo_image_surface_get_stride(surface)) +
+           x;
+}
+
+// Copies the stored part of a drawn frame to its place in the sheet texel
+// for texel, upright or turned a quarter clockwise (the upright picture's
+// top-left texel lands at the stored top-right, its top row down the
+// stored right column), as the engine reads a rotated frame.
+void blit(cairo_surface_t* drawn, cairo_surface_t* sheet, const SheetFrame& f) {
+    for (int y = 0; y < f.height; ++y)
+        for (int x = 0; x < f.width; ++x) {
+            const uint32_t value = *texel(drawn, f.trimX + x, f.trimY + y);
+            if (f.rotated)
+                *texel(sheet, f.x + f.height - 1 - y, f.y + x) = value;
+            else
+                *texel(sheet, f.x + x, f.y + y) = value;
+        }
+}
+
+// Repeats each frame's outermost texels one texel out into the padding
+// around it, so that filtering at the edge of a frame stretched or moved
+// off whole pixels meets the frame's own colour rather than the black that
+// empty texels of a 16-bit sheet turn into. The padding between two frames
+// (two texels) gives each its own texel.
+void bleedEdges(cairo_surface_t* sheet, const std::vector<SheetFrame>& frames) {
+    const int width = cairo_image_surface_get_width(sheet), height = cairo_image_surface_get_height(sheet);
+    for (const SheetFrame& f : frames) {
+        const int w = f.rotated ? f.height : f.width, h = f.rotated ? f.width : f.height;
+        const int left = std::max(f.x - 1, 0), right = std::min(f.x + w, width - 1);
+        for (int y = f.y; y < f.y + h; ++y) {
+            *texel(sheet, left, y) = *texel(sheet, f.x, y);
+            *texel(sheet, right, y) = *texel(sheet, f.x + w - 1, y);
+        }
+        const int top = std::max(f.y - 1, 0), bottom = std::min(f.y + h, height - 1);
+        for (int x = left; x <= right; ++x) {
+            *texel(sheet, x, top) = *texel(sheet, x, f.y);
+            *texel(sheet, x, bottom) = *texel(sheet, x, f.y + h - 1);
+        }
+    }
+}
+
 }  // namespace
+
+void Builder::quantiseTo565(cairo_surface_t* surface) {
+    // Thresholds of the 8 x 8 ordered dither, 0..63.
+    static constexpr int kBayer[8][8] = {{0, 32, 8, 40, 2, 34, 10, 42},  {48, 16, 56, 24, 50, 18, 58, 26},
+                                         {12, 44, 4, 36, 14, 46, 6, 38}, {60, 28, 52, 20, 62, 30, 54, 22},
+                                         {3, 35, 11, 43, 1, 33, 9, 41},  {51, 19, 59, 27, 49, 17, 57, 25},
+                                         {15, 47, 7, 39, 13, 45, 5, 37}, {63, 31, 55, 23, 61, 29, 53, 21}};
+    cairo_surface_flush(surface);
+    const int width = cairo_image_surface_get_width(surface),
+              height = cairo_image_surface_get_height(surface);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            uint32_t* p = texel(surface, x, y);
+            // Level = floor(value * top / 255 + threshold): on average the
+            // value itself, in steps of one level.
+            const uint32_t threshold = 2 * kBayer[y % 8][x % 8] + 1;  // in 128ths
+            auto round = [threshold](uint32_t value, int bits) {
+                const uint32_t top = (1u << bits) - 1;
+                const uint32_t level = std::min(top, (value * top * 128 + threshold * 255) / (255 * 128));
+                return level << (8 - bits) | level >> (2 * bits - 8);
+            };
+            *p = (*p & 0xff000000u) | round((*p >> 16) & 0xff, 5) << 16 | round((*p >> 8) & 0xff, 6) << 8 |
+                 round(*p & 0xff, 5);
+        }
+    cairo_surface_mark_dirty(surface);
+}
 
 bool Builder::buildSheet(const std::string& sheet, std::string& error) {
     std::vector<const PictureDef*> frames = catalog_.framesOf(sheet);
+    // An opaque sheet's pictures are rounded to 16 bits upright, before
+    // packing, so that their dither does not depend on where they go.
+    const bool opaque = catalog_.isOpaqueSheet(sheet);
     std::vector<Surface> drawn;
     std::vector<SheetFrame> placed;
     std::vector<PackItem> items;
     for (const PictureDef* f : frames) {
         drawn.push_back(draw(*f));
+        if (opaque && !isOpaque(drawn.back().get())) {
+            error =
+                sheet + ": frame \"" + f->name + "\" is see-through, but the sheet is stored without alpha";
+            return false;
+        }
+        if (opaque) quantiseTo565(drawn.back().get());
         SheetFrame frame{f->name, 0, 0, 0, 0, f->width, f->height, 0, 0};
         trimmedBox(drawn.back().get(), frame.trimX, frame.trimY, frame.width, frame.height);
         placed.push_back(frame);
         items.push_back({frame.width, frame.height});
     }
+    // Only an opaque sheet's frames may be stored turned: there three full
+    // screens lying beside two standing ones take 17 % fewer texels than a
+    // grid of six with one cell empty. On the other sheets turning saved
+    // 1-3 %, not worth frames that every reader of a sheet must turn back.
     int w = 0, h = 0;
-    if (!Packer::pack(items, kMaxSheetSide, kPadding, w, h)) {
+    if (!Packer::pack(items, kMaxSheetSide, kPadding, w, h, opaque)) {
         error = sheet + ": its frames do not fit a " + std::to_string(kMaxSheetSide) + " x " +
                 std::to_string(kMaxSheetSide) + " picture; split the sheet";
         return false;
     }
     Surface picture = own(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
-    cairo_t* cr = cairo_create(picture.get());
+    cairo_surface_flush(picture.get());
     for (size_t i = 0; i < frames.size(); ++i) {
         SheetFrame& f = placed[i];
         f.x = items[i].x;
         f.y = items[i].y;
-        cairo_save(cr);
-        cairo_rectangle(cr, f.x, f.y, f.width, f.height);
-        cairo_clip(cr);
-        cairo_set_source_surface(cr, drawn[i].get(), f.x - f.trimX, f.y - f.trimY);
-        cairo_paint(cr);
-        cairo_restore(cr);
+        f.rotated = items[i].turned;
+        blit(drawn[i].get(), picture.get(), f);
     }
-    cairo_destroy(cr);
-    cairo_surface_flush(picture.get());
+    if (opaque) bleedEdges(picture.get(), placed);
+    cairo_surface_mark_dirty(picture.get());
 
     fs::path plist(sheet);
     std::string pngName = plist.stem().string() + ".png";
     fs::path pngPath = fs::path(outDir_) / plist.parent_path() / pngName;
-    if (!ensureParent(pngPath, error) || !writePremultipliedPng(picture.get(), pngPath, error)) return false;
-    if (!writeText(fs::path(outDir_) / plist, PlistWriter::sheet(placed, pngName, w, h), error)) return false;
+    if (!ensureParent(pngPath, error) || !writePremultipliedPng(picture.get(), pngPath, !opaque, error))
+        return false;
+    if (!writeText(fs::path(outDir_) / plist, PlistWriter::sheet(placed, pngName, w, h, opaque), error))
+        return false;
 
     std::lock_guard<std::mutex> lock(mutex_);
     built_.push_back({sheet, true, picture, placed});

@@ -51,6 +51,16 @@ public:
     /// Draws one picture on a fresh transparent canvas of its size.
     static Surface draw(const PictureDef& picture);
 
+    /// Rounds an opaque picture's colours to the 5, 6 and 5 bits of red,
+    /// green and blue a 16-bit sheet keeps, with an 8 x 8 ordered dither so
+    /// that gradients do not band. Each channel ends on the 8-bit value the
+    /// GPU shows for its level, the level's bits repeated (level 3 of 31 is
+    /// 00011 000: 24), which is what the engine's 16-bit upload (it keeps the
+    /// top bits) turns back into the same level: the game shows the file's
+    /// pixels exactly. A GPU that rounds level * 255 / 31 instead shows some
+    /// levels one higher (25).
+    static void quantiseTo565(cairo_surface_t* surface);
+
 private:
     bool writePng(const Surface& surface, const std::string& path, std::string& error);
 

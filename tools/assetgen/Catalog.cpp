@@ -1,6 +1,7 @@
 // The catalogue of pictures and sounds and the frames.txt listing made from it.
 #include "tools/assetgen/Catalog.h"
 
+#include <algorithm>
 #include <set>
 #include <sstream>
 
@@ -56,6 +57,14 @@ void Catalog::file(const std::string& path, int width, int height, std::function
 
 void Catalog::sound(const std::string& path, std::function<Sound()> synth) {
     sounds_.push_back({path, std::move(synth)});
+}
+
+void Catalog::opaqueSheet(const std::string& sheet) {
+    if (!isOpaqueSheet(sheet)) opaqueSheets_.push_back(sheet);
+}
+
+bool Catalog::isOpaqueSheet(const std::string& sheet) const {
+    return std::find(opaqueSheets_.begin(), opaqueSheets_.end(), sheet) != opaqueSheets_.end();
 }
 
 std::vector<std::string> Catalog::sheets() const {

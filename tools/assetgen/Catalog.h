@@ -42,6 +42,10 @@ public:
                  std::function<void(Canvas&)> draw);
     void file(const std::string& path, int width, int height, std::function<void(Canvas&)> draw);
     void sound(const std::string& path, std::function<Sound()> synth);
+    /// Marks `sheet` as holding opaque pictures only: it is written in 16
+    /// bits a texel (RGB565, dithered), and a see-through frame in it is an error.
+    void opaqueSheet(const std::string& sheet);
+    bool isOpaqueSheet(const std::string& sheet) const;
 
     const std::vector<PictureDef>& pictures() const { return pictures_; }
     const std::vector<SoundDef>& sounds() const { return sounds_; }
@@ -60,6 +64,7 @@ public:
 private:
     std::vector<PictureDef> pictures_;
     std::vector<SoundDef> sounds_;
+    std::vector<std::string> opaqueSheets_;
 };
 
 // The families of pictures, one source file each.

@@ -105,6 +105,13 @@ bool ContactSheet::write(const std::vector<BuiltPicture>& built, const std::stri
             cairo_rectangle(cr, f.trimX, f.trimY, f.width, f.height);
             cairo_clip(cr);
             cairo_set_source_surface(cr, g.entries[i].picture, f.trimX - f.x, f.trimY - f.y);
+            if (f.rotated) {
+                // Stored turned clockwise: upright (u, v) of the stored part is
+                // sheet (x + height - v, y + u).
+                cairo_matrix_t turn;
+                cairo_matrix_init(&turn, 0, 1, -1, 0, f.x + f.height + f.trimY, f.y - f.trimX);
+                cairo_pattern_set_matrix(cairo_get_source(cr), &turn);
+            }
             cairo_paint(cr);
             cairo_restore(cr);
             cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);

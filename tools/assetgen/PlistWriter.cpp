@@ -21,7 +21,7 @@ std::string PlistWriter::escape(const std::string& text) {
 }
 
 std::string PlistWriter::sheet(const std::vector<SheetFrame>& frames, const std::string& textureFileName,
-                               int sheetWidth, int sheetHeight) {
+                               int sheetWidth, int sheetHeight, bool rgb565) {
     std::ostringstream o;
     o << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
     o << "    <key>frames</key>\n    <dict>\n";
@@ -34,7 +34,7 @@ std::string PlistWriter::sheet(const std::vector<SheetFrame>& frames, const std:
         const double offsetY = f.sourceHeight / 2.0 - (f.trimY + f.height / 2.0);
         o << "            <key>offset</key>\n            <string>{" << offsetX << "," << offsetY
           << "}</string>\n";
-        o << "            <key>rotated</key>\n            <false/>\n";
+        o << "            <key>rotated</key>\n            <" << (f.rotated ? "true" : "false") << "/>\n";
         o << "            <key>sourceColorRect</key>\n            <string>{{" << f.trimX << "," << f.trimY
           << "},{" << f.width << "," << f.height << "}}</string>\n";
         o << "            <key>sourceSize</key>\n            <string>{" << f.sourceWidth << ","
@@ -43,6 +43,7 @@ std::string PlistWriter::sheet(const std::vector<SheetFrame>& frames, const std:
     }
     o << "    </dict>\n    <key>metadata</key>\n    <dict>\n";
     o << "        <key>format</key>\n        <integer>2</integer>\n";
+    if (rgb565) o << "        <key>pixelFormat</key>\n        <string>RGB565</string>\n";
     o << "        <key>premultiplyAlpha</key>\n        <true/>\n";
     o << "        <key>size</key>\n        <string>{" << sheetWidth << "," << sheetHeight << "}</string>\n";
     o << "        <key>textureFileName</key>\n        <string>" << escape(textureFileName) << "</string>\n";

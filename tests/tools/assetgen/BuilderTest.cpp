@@ -10,8 +10,13 @@
 #include "tools/assetgen/Builder.h"
 
 #if ASSETGEN_WITH_ENGINE_SHEETS
+#include "engine/base/AutoreleasePool.h"
 #include "engine/formats/SpriteSheetDef.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/nodes/SpriteFrameCache.h"
 #include "engine/render/Image.h"
+#include "engine/render/Texture2D.h"
+#include "support/GLTestContext.h"
 #endif
 
 namespace assetgen {
@@ -179,6 +184,147 @@ TEST_F(BuilderTest, TrimsTransparentBordersAndStoresColoursPremultiplied) {
     EXPECT_EQ(image.getPixel(f.x, f.y) & 0xff, 0u) << "the kept border is transparent";
 #endif
 }
+
+// A picture whose colour runs one way in red and the other in green, with
+// blue set by `index`: a frame shown turned or mirrored does not match it.
+void ramp(Catalog& c, const std::string& sheet, const std::string& name, int w, int h, int index) {
+    c.picture(sheet, name, w, h, [index](Canvas& canvas) {
+        cairo_pattern_t* across = cairo_pattern_create_linear(0, 0, canvas.width(), 0);
+        cairo_pattern_add_color_stop_rgb(across, 0, 0.1, 0, index / 8.0);
+        cairo_pattern_add_color_stop_rgb(across, 1, 0.9, 0, index / 8.0);
+        cairo_set_source(canvas.cr(), across);
+        cairo_paint(canvas.cr());
+        cairo_pattern_destroy(across);
+        cairo_pattern_t* down = cairo_pattern_create_linear(0, 0, 0, canvas.height());
+        cairo_pattern_add_color_stop_rgba(down, 0, 0, 0.2, 0, 0.9);
+        cairo_pattern_add_color_stop_rgba(down, 1, 0, 1, 0, 0.3);
+        cairo_set_source(canvas.cr(), down);
+        cairo_set_operator(canvas.cr(), CAIRO_OPERATOR_ADD);
+        cairo_paint(canvas.cr());
+        cairo_pattern_destroy(down);
+    });
+}
+
+// Quantised, a gentle ramp keeps its shading: over any 8 x 8 block the
+// 16-bit colours average out to the drawn ones (rounding each texel to the
+// nearest level would leave blocks up to half a level, 4 of 255, off: bands
+// a level apart, each tens of texels wide), and no texel moves by more than
+// one level.
+TEST(Quantise, DitheredRampsKeepTheirShadingWithinOneLevel) {
+    Canvas canvas(256, 64);
+    cairo_pattern_t* grey = cairo_pattern_create_linear(0, 0, 256, 0);
+    cairo_pattern_add_color_stop_rgb(grey, 0, 0.40, 0.40, 0.40);
+    cairo_pattern_add_color_stop_rgb(grey, 1, 0.46, 0.46, 0.46);
+    cairo_set_source(canvas.cr(), grey);
+    cairo_paint(canvas.cr());
+    cairo_pattern_destroy(grey);
+    cairo_surface_t* surface = canvas.surface();
+    cairo_surface_flush(surface);
+    const std::vector<uint32_t> before(
+        reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface)),
+        reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface)) + 256 * 64);
+    Builder::quantiseTo565(surface);
+    for (int shift : {16, 8, 0}) {
+        const int step = shift == 8 ? 4 : 8;  // one level of green, of red and blue
+        double worstMean = 0;
+        int worstTexel = 0;
+        for (int by = 0; by < 64; by += 8)
+            for (int bx = 0; bx < 256; bx += 8) {
+                double drawn = 0, stored = 0;
+                for (int y = by; y < by + 8; ++y)
+                    for (int x = bx; x < bx + 8; ++x) {
+                        const int a = static_cast<int>(before[y * 256 + x] >> shift & 0xff);
+                        const int b = static_cast<int>(pixelAt(surface, x, y) >> shift & 0xff);
+                        drawn += a, stored += b;
+                        worstTexel = std::max(worstTexel, std::abs(a - b));
+                    }
+                worstMean = std::max(worstMean, std::abs(drawn - stored) / 64);
+            }
+        EXPECT_LE(worstMean, 1.5) << "channel at bit " << shift;
+        EXPECT_LE(worstTexel, step + 1) << "channel at bit " << shift;
+    }
+    for (int x = 0; x < 256; ++x) EXPECT_EQ(pixelAt(surface, x, 0) >> 24, 0xffu);
+}
+
+#if ASSETGEN_WITH_ENGINE_SHEETS
+// Pictures lying and standing in an opaque sheet: written in 16 bits
+// without alpha, the standing one turned to lie with the others, and the
+// game shows each upright with exactly the colours the tool stored, drawn
+// without blending.
+TEST_F(BuilderTest, AnOpaqueSheetIsShownExactlyAsTheToolRoundedIt) {
+    const std::string sheet = "Picture/opaque.plist";
+    Catalog c;
+    c.opaqueSheet(sheet);
+    ramp(c, sheet, "lying.png", 40, 12, 1);
+    ramp(c, sheet, "standing.png", 12, 40, 2);
+    ramp(c, sheet, "lying_too.png", 40, 12, 3);
+    Builder b(c, dir_.string());
+    std::vector<std::string> errors;
+    ASSERT_TRUE(b.buildAll(2, {}, errors));
+
+    engine::SpriteSheetDef def;
+    ASSERT_TRUE(engine::SpriteSheetDef::parse(readFile(dir_ / sheet), "opaque.plist", def));
+    EXPECT_TRUE(def.rgb565);
+    EXPECT_TRUE(std::any_of(def.frames.begin(), def.frames.end(), [](const auto& f) { return f.rotated; }))
+        << "all three lie in one column";
+    std::string bytes = readFile(dir_ / "Picture/opaque.png");
+    engine::Image file;
+    std::string error;
+    ASSERT_TRUE(file.decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), true, error))
+        << error;
+    EXPECT_FALSE(file.hasAlpha());
+    // Filtering at a frame's edge meets the frame's own colour, not black.
+    for (const engine::SpriteFrameDef& f : def.frames) {
+        const int x = static_cast<int>(f.rect.origin.x), y = static_cast<int>(f.rect.origin.y);
+        const int w = static_cast<int>(f.rotated ? f.rect.size.height : f.rect.size.width);
+        EXPECT_EQ(file.getPixel(x - 1, y + 3), file.getPixel(x, y + 3)) << f.name;
+        EXPECT_EQ(file.getPixel(x + w, y + 3), file.getPixel(x + w - 1, y + 3)) << f.name;
+        EXPECT_EQ(file.getPixel(x + 3, y - 1), file.getPixel(x + 3, y)) << f.name;
+    }
+
+    engine::AutoreleasePool pool;
+    engine::testing::GLTestContext gl(64, 64);
+    ASSERT_TRUE(gl.ok());
+    engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
+    ASSERT_TRUE(cache->addSpriteFramesWithFile((dir_ / sheet).string()));
+    for (const PictureDef* picture : c.framesOf(sheet)) {
+        Surface upright = Builder::draw(*picture);
+        Builder::quantiseTo565(upright.get());
+        engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(picture->name);
+        ASSERT_NE(sprite, nullptr) << picture->name;
+        EXPECT_EQ(sprite->getTexture()->getPixelFormat(), engine::PixelFormat::RGB565);
+        // Its top-left corner at the window's top-left.
+        const int w = picture->width, h = picture->height;
+        sprite->setPosition(static_cast<float>(w) / 2, 64 - static_cast<float>(h) / 2);
+        gl.beginFrame();
+        sprite->visit(gl.renderer(), gl.renderer().getMatrix(), engine::Node::kFlagTransformDirty);
+        gl.renderer().flush();
+        EXPECT_EQ(gl.renderer().getStats().blendedPixels, 0) << picture->name;
+        engine::Image shown = gl.frame();
+        int wrong = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (shown.getPixel(x, y) >> 8 != (pixelAt(upright.get(), x, y) & 0xffffff)) ++wrong;
+        EXPECT_EQ(wrong, 0) << picture->name << " differs in " << wrong << " of " << w * h << " pixels";
+        gl.endFrame();
+    }
+    engine::SpriteFrameCache::destroyInstance();
+}
+
+TEST_F(BuilderTest, ASeeThroughFrameInAnOpaqueSheetIsAnErrorNamingIt) {
+    Catalog c;
+    c.opaqueSheet("Picture/opaque.plist");
+    solid(c, "Picture/opaque.plist", "wall.png", 16, 16, hex(0x336699));
+    solid(c, "Picture/opaque.plist", "window.png", 16, 16, hex(0x336699, 0.5));
+    Builder b(c, dir_.string());
+    std::vector<std::string> errors;
+    EXPECT_FALSE(b.buildAll(1, {}, errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Picture/opaque.plist"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("window.png"), std::string::npos) << errors[0];
+    EXPECT_FALSE(fs::exists(dir_ / "Picture/opaque.plist"));
+}
+#endif
 
 TEST_F(BuilderTest, WritesFilesAndSoundsAndBuildsOnlyWhatIsAskedFor) {
     Catalog c;
