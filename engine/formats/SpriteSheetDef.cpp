@@ -10,6 +10,9 @@ namespace engine {
 
 namespace {
 
+// How far a rectangle may reach past another and still count as inside, in texels.
+constexpr float kSlack = 1e-3f;
+
 // Reads the numbers of a brace expression such as "{{1,2},{3,4}}" in order.
 // Accepts spaces; rejects anything else and any unbalanced brace.
 bool braceNumbers(std::string_view text, float* out, int count) {
@@ -44,27 +47,38 @@ bool braceNumbers(std::string_view text, float* out, int count) {
     return depth == 0 && found == count;
 }
 
-// A frame's "capInsets", into def.capInsets when they are sound; otherwise
-// logged, and the frame stays a plain one.
-void readCapInsets(const PlistValue& value, const std::string& sheetName, SpriteFrameDef& def) {
-    Rect insets;
+// A frame's "capInsets" (and, for a trimmed one, the size its texels are
+// stretched to), into `def` when they are sound; otherwise logged, and the
+// frame stays a plain one.
+void readCapInsets(const PlistValue& entry, const std::string& sheetName, SpriteFrameDef& def) {
+    Rect insets, colorRect;
+    const PlistValue* colorRectValue = entry.find("sourceColorRect");
+    const Size& frame = def.rect.size;
+    const Size& full = def.originalSize;
     const char* what = nullptr;
-    if (!SpriteSheetDef::parseRect(value.toString(""), insets)) {
+    if (!SpriteSheetDef::parseRect(entry.string("capInsets"), insets)) {
         what = "has no valid \"capInsets\" {{l,t},{w,h}}";
     } else if (insets.origin.x < 0 || insets.origin.y < 0 || insets.size.width <= 0 ||
-               insets.size.height <= 0 || insets.getMaxX() > def.rect.size.width ||
-               insets.getMaxY() > def.rect.size.height) {
+               insets.size.height <= 0 || insets.getMaxX() > frame.width || insets.getMaxY() > frame.height) {
         what = "has \"capInsets\" whose middle is empty or reaches outside its \"frame\"";
-    } else if (def.offset != Vec2::ZERO) {
-        // Its texels stand for the whole sourceSize box; a trimmed border
-        // could not be put back.
-        what = "is sliced but stored trimmed (\"offset\" is not {0,0})";
+    } else if (!colorRectValue && def.offset != Vec2::ZERO) {
+        what = "is sliced and trimmed but has no \"sourceColorRect\" to say how far it stretches";
+    } else if (colorRectValue && !SpriteSheetDef::parseRect(colorRectValue->toString(""), colorRect)) {
+        what = "is sliced and has no valid \"sourceColorRect\" {{x,y},{w,h}}";
+    } else if (colorRectValue &&
+               (colorRect.size.width < frame.width || colorRect.size.height < frame.height ||
+                std::fabs(def.offset.x) * 2 + colorRect.size.width > full.width + kSlack ||
+                std::fabs(def.offset.y) * 2 + colorRect.size.height > full.height + kSlack)) {
+        what =
+            "is sliced and its \"sourceColorRect\" is smaller than its \"frame\" or reaches past its "
+            "\"sourceSize\"";
     }
     if (what) {
         log("sprite sheet %s: frame \"%s\" %s; drawn unsliced", sheetName.c_str(), def.name.c_str(), what);
         return;
     }
     def.capInsets = insets;
+    def.slicedSize = colorRectValue ? colorRect.size : full;
 }
 
 }  // namespace
@@ -152,7 +166,7 @@ bool SpriteSheetDef::parse(std::string_view text, const std::string& sheetName, 
             log("sprite sheet %s: frame \"%s\" %s; skipped", sheetName.c_str(), name.c_str(), what);
             continue;
         }
-        if (const PlistValue* insets = entry.find("capInsets")) readCapInsets(*insets, sheetName, def);
+        if (entry.find("capInsets")) readCapInsets(entry, sheetName, def);
         out.frames.push_back(std::move(def));
     }
     return true;

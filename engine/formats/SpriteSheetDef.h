@@ -25,9 +25,13 @@ struct SpriteFrameDef {
     Size originalSize;
     /// "capInsets" {{l,t},{w,h}}: the stretchable middle of a sliced (9-slice)
     /// frame, in texels of the upright frame (y down from its top-left); zero
-    /// for a plain frame. A sliced frame is stored untrimmed: its texels are
-    /// a small picture drawn stretched over the whole of originalSize.
+    /// for a plain frame. A sliced frame's texels are a small picture drawn
+    /// stretched to slicedSize, placed in the originalSize box by its offset
+    /// as a trimmed frame is.
     Rect capInsets;
+    /// A sliced frame's size drawn: the size of its "sourceColorRect" (the
+    /// trimmed picture in the full one), or without one the whole originalSize.
+    Size slicedSize;
 
     bool isSliced() const { return capInsets.size.width > 0 && capInsets.size.height > 0; }
 };

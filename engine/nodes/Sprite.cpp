@@ -111,7 +111,7 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
     rectRotated_ = frame->isRotated();
     opaque_ = frame->isOpaque();
     capInsets_ = frame->isSliced() ? frame->getCapInsets() : Rect::ZERO;
-    slicedSize_ = frame->getOriginalSize();
+    slicedSize_ = frame->getSlicedSize();
     frame_ = std::move(keep);
     setContentSize(frame->getOriginalSize());
 }
@@ -137,7 +137,8 @@ SpriteFrame* Sprite::getSpriteFrame() {
 bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
     return frame && frame->getTexture() == texture_.get() && frame->getRect() == rect_ &&
            frame->isRotated() == rectRotated_ && frame->getOffset() == offset_ &&
-           (frame->isSliced() ? frame->getCapInsets() : Rect::ZERO) == capInsets_;
+           (frame->isSliced() ? frame->getCapInsets() : Rect::ZERO) == capInsets_ &&
+           (!frame->isSliced() || frame->getSlicedSize() == slicedSize_);
 }
 
 void Sprite::setTexture(Texture2D* texture) {
@@ -186,10 +187,10 @@ void Sprite::setFlippedY(bool flipped) {
 }
 
 void Sprite::updateQuads() {
-    // A plain picture is one piece the size of its rectangle, placed in the
-    // untrimmed box at its offset; a flip mirrors the offset, so the picture
-    // stays where it was in the mirrored original. A sliced one covers a box
-    // of its full size.
+    // A plain picture is one piece the size of its rectangle, a sliced one
+    // its pieces stretched to the sliced size, placed in the untrimmed box at
+    // the offset; a flip mirrors the offset, so the picture stays where it
+    // was in the mirrored original.
     const bool sliced = capInsets_.size.width > 0;
     const Size size = sliced ? slicedSize_ : rect_.size;
     const float ox = flippedX_ ? -offset_.x : offset_.x;

@@ -20,7 +20,7 @@ namespace engine {
 /// The content size is the picture's untrimmed size; a trimmed frame's quad
 /// sits inside it at the frame's offset, so a sprite looks the same whether
 /// its sheet was trimmed or not. A sliced frame (SpriteFrame::isSliced) is
-/// drawn over its whole original size in up to nine quads (see NineSlice),
+/// drawn stretched to its sliced size in up to nine quads (see NineSlice),
 /// so a small stored picture shows as the big one it stands for; scale,
 /// flips, colour and anchor apply to it as to any picture. The anchor is
 /// the centre by default.
@@ -130,7 +130,7 @@ private:
     bool opaque_ = false;
     Vec2 offset_;
     // Sliced: the stretchable middle (texels of the upright rectangle) and
-    // the size the picture is drawn at; capInsets_ is zero for a plain picture.
+    // the size its pieces are stretched to; capInsets_ is zero for a plain picture.
     Rect capInsets_;
     Size slicedSize_;
     bool flippedX_ = false;

@@ -19,17 +19,21 @@ SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture) {
     return create(texture, Rect(Vec2::ZERO, texture->getContentSize()));
 }
 
-void SpriteFrame::setCapInsets(const Rect& insets) {
+void SpriteFrame::setCapInsets(const Rect& insets, Size size) {
     if (insets == Rect::ZERO) {
         capInsets_ = insets;
+        slicedSize_ = Size::ZERO;
         return;
     }
+    if (size.width <= 0 || size.height <= 0) size = originalSize_;
     if (!ENGINE_CHECK(insets.origin.x >= 0 && insets.origin.y >= 0 && insets.size.width > 0 &&
                           insets.size.height > 0 && insets.getMaxX() <= rect_.size.width &&
-                          insets.getMaxY() <= rect_.size.height,
-                      "cap insets must have a middle inside the frame's rectangle"))
+                          insets.getMaxY() <= rect_.size.height && size.width >= rect_.size.width &&
+                          size.height >= rect_.size.height,
+                      "cap insets must have a middle inside the frame's rectangle, stretched no smaller"))
         return;
     capInsets_ = insets;
+    slicedSize_ = size;
 }
 
 SpriteFrame::SpriteFrame(Texture2D* texture, const Rect& rect, bool rotated, Vec2 offset, Size originalSize)

@@ -32,13 +32,17 @@ public:
     Size getOriginalSize() const { return originalSize_; }
     /// A sliced (9-slice) frame: `insets` is the stretchable middle in texels
     /// of the upright rectangle (y down from its top-left). Its texels are a
-    /// small picture that a sprite draws over the whole original size:
-    /// corners as they are, edges stretched along their length, the middle
-    /// both ways. Insets with an empty middle or reaching outside the
-    /// rectangle are misuse (asserted, the frame stays plain); Rect::ZERO
-    /// makes it plain again.
-    void setCapInsets(const Rect& insets);
+    /// small picture that a sprite draws stretched to `size` (zero: the
+    /// original size), placed in the original box by the offset as a
+    /// trimmed picture is: corners as they are, edges stretched along their
+    /// length, the middle both ways. Insets with an empty middle or reaching
+    /// outside the rectangle, or a size smaller than the rectangle, are
+    /// misuse (asserted, the frame stays as it was); Rect::ZERO makes it
+    /// plain again.
+    void setCapInsets(const Rect& insets, Size size = {});
     const Rect& getCapInsets() const { return capInsets_; }
+    /// The size a sliced frame is drawn at.
+    Size getSlicedSize() const { return slicedSize_; }
     bool isSliced() const { return capInsets_.size.width > 0 && capInsets_.size.height > 0; }
     /// Every texel of the rectangle is fully opaque (found when its sheet
     /// was loaded, or the texture is opaque as a whole): drawn at full
@@ -55,6 +59,7 @@ private:
     Vec2 offset_;
     Size originalSize_;
     Rect capInsets_;
+    Size slicedSize_;
     bool opaque_ = false;
 };
 

@@ -126,7 +126,7 @@ bool SpriteFrameCache::addSpriteFrames(const std::string& plist, const SpriteShe
         }
         SpriteFrame* frame = SpriteFrame::create(texture, f.rect, f.rotated, f.offset, f.originalSize);
         if (i < opaqueFrames.size() && opaqueFrames[i]) frame->setOpaque(true);
-        if (f.isSliced()) frame->setCapInsets(f.capInsets);
+        if (f.isSliced()) frame->setCapInsets(f.capInsets, f.slicedSize);
         frames_[f.name] = {frame, plist};
     }
     loadedSheets_.insert(plist);

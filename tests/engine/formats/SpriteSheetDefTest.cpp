@@ -89,30 +89,40 @@ TEST(SpriteSheetDef, CapInsetsMakeASlicedFrameAndBadOnesLeaveItPlain) {
         const char* name;
         std::string insets;
         std::string offset;
+        std::string colorRect;  // "" for none
         bool sliced;
+        Size slicedSize;
         const char* why;  // logged when not sliced
     };
-    // bad.png here is a good 4 x 4 frame shown 40 x 20.
+    // bad.png here is a good 4 x 4 frame in a 40 x 20 box.
     const Case cases[] = {
-        {"sliced", "{{1,1},{2,2}}", "{0,0}", true, nullptr},
-        {"all stretchable", "{{0,0},{4,4}}", "{0,0}", true, nullptr},
-        {"not a rect", "{1,1}", "{0,0}", false, "no valid \"capInsets\""},
-        {"empty middle", "{{1,1},{0,2}}", "{0,0}", false, "empty or reaches outside"},
-        {"negative", "{{-1,1},{2,2}}", "{0,0}", false, "empty or reaches outside"},
-        {"past the frame", "{{2,1},{3,2}}", "{0,0}", false, "empty or reaches outside"},
-        {"trimmed", "{{1,1},{2,2}}", "{1,0}", false, "trimmed"},
+        {"sliced", "{{1,1},{2,2}}", "{0,0}", "", true, {40, 20}, nullptr},
+        {"all stretchable", "{{0,0},{4,4}}", "{0,0}", "{{0,0},{40,20}}", true, {40, 20}, nullptr},
+        {"trimmed", "{{1,1},{2,2}}", "{1,-2}", "{{6,2},{30,12}}", true, {30, 12}, nullptr},
+        {"not a rect", "{1,1}", "{0,0}", "", false, {}, "no valid \"capInsets\""},
+        {"empty middle", "{{1,1},{0,2}}", "{0,0}", "", false, {}, "empty or reaches outside"},
+        {"negative", "{{-1,1},{2,2}}", "{0,0}", "", false, {}, "empty or reaches outside"},
+        {"past the frame", "{{2,1},{3,2}}", "{0,0}", "", false, {}, "empty or reaches outside"},
+        {"trimmed, stretch unknown", "{{1,1},{2,2}}", "{1,0}", "", false, {}, "no \"sourceColorRect\""},
+        {"colour rect not a rect",
+         "{{1,1},{2,2}}",
+         "{0,0}",
+         "{1,2}",
+         false,
+         {},
+         "no valid \"sourceColorRect\""},
+        {"stretched smaller than stored", "{{1,1},{2,2}}", "{0,0}", "{{0,0},{3,20}}", false, {}, "smaller"},
+        {"stretched past the box", "{{1,1},{2,2}}", "{6,0}", "{{11,0},{30,20}}", false, {}, "reaches past"},
     };
     for (const Case& c : cases) {
         LogCapture logs;
         SpriteSheetDef def;
-        ASSERT_TRUE(SpriteSheetDef::parse(sheetWith("<key>frame</key><string>{{8,0},{4,4}}</string>"
-                                                    "<key>offset</key><string>" +
-                                                    c.offset +
-                                                    "</string><key>sourceSize</key><string>{40,20}</string>"
-                                                    "<key>capInsets</key><string>" +
-                                                    c.insets + "</string>"),
-                                          "ui.plist", def))
-            << c.name;
+        std::string body =
+            "<key>frame</key><string>{{8,0},{4,4}}</string><key>offset</key><string>" + c.offset +
+            "</string><key>sourceSize</key><string>{40,20}</string><key>capInsets</key><string>" + c.insets +
+            "</string>";
+        if (!c.colorRect.empty()) body += "<key>sourceColorRect</key><string>" + c.colorRect + "</string>";
+        ASSERT_TRUE(SpriteSheetDef::parse(sheetWith(body), "ui.plist", def)) << c.name;
         const SpriteFrameDef* frame = findFrame(def, "bad.png");
         ASSERT_NE(frame, nullptr) << c.name;
         EXPECT_EQ(frame->originalSize, Size(40, 20)) << c.name;
@@ -121,6 +131,7 @@ TEST(SpriteSheetDef, CapInsetsMakeASlicedFrameAndBadOnesLeaveItPlain) {
             Rect expected;
             ASSERT_TRUE(SpriteSheetDef::parseRect(c.insets, expected));
             EXPECT_EQ(frame->capInsets, expected) << c.name;
+            EXPECT_EQ(frame->slicedSize, c.slicedSize) << c.name;
             EXPECT_TRUE(logs.lines().empty()) << c.name;
         } else {
             EXPECT_EQ(frame->capInsets, Rect::ZERO) << c.name;

@@ -147,20 +147,23 @@ TEST_F(SpriteFrameCacheTest, AFrameOutsideTheRealPictureIsLeftOut) {
 
 TEST_F(SpriteFrameCacheTest, ASlicedFrameReachesSpritesMadeByItsName) {
     // rotated.png becomes a 30 x 40 picture sliced from its 6 x 10 texels;
-    // trimmed.png asks to be sliced too, but a trimmed frame cannot be.
+    // trimmed.png asks to be sliced too, but says it stretches to less than
+    // its 8 x 6 texels.
     std::string text = testing::readFixture("sheet.plist");
+    text.replace(text.find("<string>{{0,0},{6,10}}</string>"), 31, "<string>{{0,0},{30,40}}</string>");
     text.replace(text.find("<string>{6,10}</string>"), 24,
                  "<string>{30,40}</string><key>capInsets</key><string>{{2,3},{2,4}}</string>");
-    text.replace(text.find("<string>{16,16}</string>"), 24,
-                 "<string>{16,16}</string><key>capInsets</key><string>{{1,1},{2,2}}</string>");
+    text.replace(text.find("<string>{{2,3},{8,6}}</string>"), 30,
+                 "<string>{{2,3},{4,6}}</string><key>capInsets</key><string>{{1,1},{2,2}}</string>");
     LogCapture logs;
     ASSERT_TRUE(cache()->addSpriteFramesWithFile(write("sliced.plist", text)));
-    EXPECT_TRUE(logs.has({"sliced.plist", "\"trimmed.png\"", "trimmed", "unsliced"}));
+    EXPECT_TRUE(logs.has({"sliced.plist", "\"trimmed.png\"", "sourceColorRect", "unsliced"}));
 
     SpriteFrame* sliced = cache()->getSpriteFrameByName("rotated.png");
     ASSERT_NE(sliced, nullptr);
     EXPECT_TRUE(sliced->isSliced());
     EXPECT_EQ(sliced->getCapInsets(), Rect(2, 3, 2, 4));
+    EXPECT_EQ(sliced->getSlicedSize(), Size(30, 40));
     Sprite* sprite = Sprite::createWithSpriteFrameName("rotated.png");
     EXPECT_EQ(sprite->getContentSize(), Size(30, 40));
     EXPECT_EQ(sprite->getQuads().size(), 9u);

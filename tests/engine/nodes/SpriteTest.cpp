@@ -357,10 +357,13 @@ TEST_F(SpriteTest, ASlicedFrameLooksLikeItsPictureDrawnAtFullSize) {
     Texture2D* small = SlicedPicture::texture(SlicedPicture::kWidth, SlicedPicture::kHeight, 16, "sliced");
     struct Case {
         const char* name;
-        Size size;
+        Size size;  // what the pieces stretch to
         bool flipX, flipY;
         Color3B color;
         uint8_t opacity;
+        // A trimmed frame sits at an offset in a bigger box.
+        Vec2 offset = {};
+        Size box = {};
     };
     const Case cases[] = {
         {"a little bigger", {20, 15}, false, false, Color3B::WHITE, 255},
@@ -369,25 +372,30 @@ TEST_F(SpriteTest, ASlicedFrameLooksLikeItsPictureDrawnAtFullSize) {
         {"flipped across", {20, 15}, true, false, Color3B::WHITE, 255},
         {"flipped both ways", {45, 30}, true, true, Color3B::WHITE, 255},
         {"tinted and faded", {20, 15}, false, false, Color3B(255, 128, 0), 128},
+        {"trimmed", {20, 15}, false, false, Color3B::WHITE, 255, {3, -2}, {30, 25}},
+        {"trimmed and flipped", {20, 15}, true, true, Color3B::WHITE, 255, {3, -2}, {30, 25}},
     };
     for (const Case& c : cases) {
         const int w = static_cast<int>(c.size.width), h = static_cast<int>(c.size.height);
+        const Size box = c.box.width > 0 ? c.box : c.size;
         SpriteFrame* frame = SpriteFrame::create(
-            small, Rect(2, 2, SlicedPicture::kWidth, SlicedPicture::kHeight), false, {}, c.size);
+            small, Rect(2, 2, SlicedPicture::kWidth, SlicedPicture::kHeight), false, c.offset, box);
         frame->setCapInsets(Rect(SlicedPicture::kLeft, SlicedPicture::kTop,
                                  SlicedPicture::kWidth - SlicedPicture::kLeft - SlicedPicture::kRight,
-                                 SlicedPicture::kHeight - SlicedPicture::kTop - SlicedPicture::kBottom));
+                                 SlicedPicture::kHeight - SlicedPicture::kTop - SlicedPicture::kBottom),
+                            c.size);
         Texture2D* big = SlicedPicture::texture(w, h, 64, "full " + std::string(c.name));
+        SpriteFrame* whole =
+            SpriteFrame::create(big, Rect(2, 2, c.size.width, c.size.height), false, c.offset, box);
         auto frameOf = [&](bool sliced) {
-            Sprite* sprite = sliced ? Sprite::createWithSpriteFrame(frame)
-                                    : Sprite::createWithTexture(big, Rect(2, 2, c.size.width, c.size.height));
+            Sprite* sprite = Sprite::createWithSpriteFrame(sliced ? frame : whole);
             sprite->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
             sprite->setPosition(5, 6);
             sprite->setFlippedX(c.flipX);
             sprite->setFlippedY(c.flipY);
             sprite->setColor(c.color);
             sprite->setOpacity(c.opacity);
-            EXPECT_EQ(sprite->getContentSize(), c.size) << c.name;
+            EXPECT_EQ(sprite->getContentSize(), box) << c.name;
             drawFrame(sprite);
             return gl_.frame();
         };
