@@ -47,8 +47,6 @@ void buttonPictures(Catalog& cat, const std::string& sheet, const std::string& n
 /// A glossy round button filling the canvas (a darker lip under it); held,
 /// the face sits kPressedSink lower on the lip.
 void buttonBase(Canvas& c, Rgb colour, bool pressed = false);
-/// A rounded panel with a white inner area and a coloured frame.
-void panel(Canvas& c, Rgb frame, Rgb inner = kCream);
 
 /// The tray picture of tool `tool` (0..22), drawn to fill the canvas.
 void drawTool(Canvas& c, int tool);

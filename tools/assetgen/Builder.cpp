@@ -47,7 +47,7 @@ bool writeText(const fs::path& path, const std::string& text, std::string& error
 }  // namespace
 
 Surface Builder::draw(const PictureDef& picture) {
-    Canvas canvas(picture.width, picture.height);
+    Canvas canvas(picture.drawWidth(), picture.drawHeight());
     picture.draw(canvas);
     cairo_surface_flush(canvas.surface());
     return own(cairo_surface_reference(canvas.surface()));
@@ -92,6 +92,26 @@ void trimmedBox(cairo_surface_t* surface, int& x, int& y, int& w, int& h) {
     }
     x = std::max(minX - 1, 0), y = std::max(minY - 1, 0);
     w = std::min(maxX + 2, width) - x, h = std::min(maxY + 2, height) - y;
+}
+
+// A sliced frame is trimmed like any other as long as its stretchable
+// middle stays whole (otherwise it is stored whole); its insets then count
+// from the trimmed corner, and what is left is stretched by as much as the
+// whole small picture would be.
+void sliceFrame(const Slices& slices, SheetFrame& frame) {
+    if (slices.left < frame.trimX || slices.top < frame.trimY ||
+        slices.left + slices.middleWidth > frame.trimX + frame.width ||
+        slices.top + slices.middleHeight > frame.trimY + frame.height) {
+        frame.trimX = frame.trimY = 0;
+        frame.width = slices.sourceWidth();
+        frame.height = slices.sourceHeight();
+    }
+    frame.capX = slices.left - frame.trimX;
+    frame.capY = slices.top - frame.trimY;
+    frame.capWidth = slices.middleWidth;
+    frame.capHeight = slices.middleHeight;
+    frame.slicedWidth = frame.sourceWidth - (slices.sourceWidth() - frame.width);
+    frame.slicedHeight = frame.sourceHeight - (slices.sourceHeight() - frame.height);
 }
 
 // Premultiplied RGBA rows (cairo's own values, so no rounding is added),
@@ -244,6 +264,7 @@ bool Builder::buildSheet(const std::string& sheet, std::string& error) {
         if (opaque) quantiseTo565(drawn.back().get());
         SheetFrame frame{f->name, 0, 0, 0, 0, f->width, f->height, 0, 0};
         trimmedBox(drawn.back().get(), frame.trimX, frame.trimY, frame.width, frame.height);
+        if (f->slices) sliceFrame(*f->slices, frame);
         placed.push_back(frame);
         items.push_back({frame.width, frame.height});
     }

@@ -31,7 +31,42 @@ const char* kListingHeader =
     "#   <name>_down.png is the button picture <name>.png held down (a layout's \"pressed\"):\n"
     "#     same size and sheet, the face 4 units lower on a shorter shadow, a shade darker.\n";
 
+// One axis of Slices::fullX/fullY: a picture of head + middle + tail texels
+// shown `full` long. A picture at its own length is not stretched at all.
+double fullAxis(double v, int head, int middle, int tail, int full) {
+    const int length = head + middle + tail;
+    if (full == length) return v;
+    if (v <= head) return v;
+    if (v >= head + middle) return v + (full - length);
+    const double first = head + 0.5, last = head + middle - 0.5;
+    if (v <= first) return head;
+    if (v >= last) return full - tail;
+    return head + (v - first) / (last - first) * (full - tail - head);
+}
+
+double sourceAxis(double v, int head, int middle, int tail, int full) {
+    const int length = head + middle + tail;
+    if (full == length) return v;
+    if (v <= head) return v;
+    if (v >= full - tail) return v - (full - length);
+    const double first = head + 0.5, last = head + middle - 0.5;
+    return first + (v - head) / (full - tail - head) * (last - first);
+}
+
 }  // namespace
+
+double Slices::fullX(double x, int fullWidth) const {
+    return fullAxis(x, left, middleWidth, right, fullWidth);
+}
+double Slices::fullY(double y, int fullHeight) const {
+    return fullAxis(y, top, middleHeight, bottom, fullHeight);
+}
+double Slices::sourceX(double x, int fullWidth) const {
+    return sourceAxis(x, left, middleWidth, right, fullWidth);
+}
+double Slices::sourceY(double y, int fullHeight) const {
+    return sourceAxis(y, top, middleHeight, bottom, fullHeight);
+}
 
 Catalog Catalog::full() {
     Catalog c;
@@ -48,11 +83,16 @@ Catalog Catalog::full() {
 
 void Catalog::picture(const std::string& sheet, const std::string& name, int width, int height,
                       std::function<void(Canvas&)> draw) {
-    pictures_.push_back({sheet, name, width, height, std::move(draw)});
+    pictures_.push_back({sheet, name, width, height, std::move(draw), std::nullopt});
+}
+
+void Catalog::slicedPicture(const std::string& sheet, const std::string& name, int width, int height,
+                            const Slices& slices, std::function<void(Canvas&)> draw) {
+    pictures_.push_back({sheet, name, width, height, std::move(draw), slices});
 }
 
 void Catalog::file(const std::string& path, int width, int height, std::function<void(Canvas&)> draw) {
-    pictures_.push_back({"", path, width, height, std::move(draw)});
+    pictures_.push_back({"", path, width, height, std::move(draw), std::nullopt});
 }
 
 void Catalog::sound(const std::string& path, std::function<Sound()> synth) {
@@ -95,6 +135,13 @@ std::vector<std::string> Catalog::problems() const {
         if (!names.insert(p.name).second) out.push_back("picture \"" + p.name + "\" is made twice");
         if (p.width <= 0 || p.height <= 0) out.push_back("picture \"" + p.name + "\" has no size");
         if (!p.draw) out.push_back("picture \"" + p.name + "\" has no drawing code");
+        if (!p.slices) continue;
+        const Slices& s = *p.slices;
+        if (p.sheet.empty()) out.push_back("picture \"" + p.name + "\" is sliced but no sheet frame");
+        if (s.left < 0 || s.top < 0 || s.right < 0 || s.bottom < 0 || s.middleWidth < 1 || s.middleHeight < 1)
+            out.push_back("picture \"" + p.name + "\" is sliced without a middle to stretch");
+        if (s.sourceWidth() > p.width || s.sourceHeight() > p.height)
+            out.push_back("picture \"" + p.name + "\" is sliced from a picture bigger than itself");
     }
     for (const SoundDef& s : sounds_) {
         if (!names.insert(s.path).second) out.push_back("sound \"" + s.path + "\" is made twice");

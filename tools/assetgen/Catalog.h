@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,14 +18,49 @@ struct Sound {
     std::vector<float> samples;
 };
 
+/// How a sliced sheet frame (a 9-slice picture, "capInsets" in the sheet)
+/// is cut: it is drawn once as a small picture of fixed borders around a
+/// short stretchable middle, all in texels, and the game shows it stretched
+/// to its full size: the corners as they are, the edges along their length,
+/// the middle both ways. What lies in the middle rows or columns must be
+/// alike along them, or change linearly (see fullY).
+struct Slices {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    /// Two texels carry a linear gradient across the stretch; one is enough for a flat fill.
+    int middleWidth = 2, middleHeight = 2;
+
+    int sourceWidth() const { return left + middleWidth + right; }
+    int sourceHeight() const { return top + middleHeight + bottom; }
+
+    /// Where a point `x` (or `y`) texels from the small picture's left (top)
+    /// edge lands in the picture shown `fullWidth` wide (`fullHeight` high),
+    /// as the engine stretches it: the borders keep their place against
+    /// their edge; the centres of the middle's first and last texels go to
+    /// the two ends of the stretched middle, and points between them spread
+    /// evenly. So a colour that changes linearly down the full picture is
+    /// drawn small with a gradient whose stops sit at the texel centres.
+    double fullX(double x, int fullWidth) const;
+    double fullY(double y, int fullHeight) const;
+    /// The point of the small picture that a point of the full one shows.
+    double sourceX(double x, int fullWidth) const;
+    double sourceY(double y, int fullHeight) const;
+};
+
 struct PictureDef {
     /// The sheet's property list ("Picture/ui.plist"); empty for a standalone file.
     std::string sheet;
     /// Frame name, or the file's path in the asset folder when `sheet` is empty.
     std::string name;
+    /// The size the game sees, in design units.
     int width = 0;
     int height = 0;
     std::function<void(Canvas&)> draw;
+    /// A sliced frame: `draw` paints the small picture, of slices->sourceWidth() x sourceHeight().
+    std::optional<Slices> slices;
+
+    /// The size of the canvas `draw` paints on.
+    int drawWidth() const { return slices ? slices->sourceWidth() : width; }
+    int drawHeight() const { return slices ? slices->sourceHeight() : height; }
 };
 
 struct SoundDef {
@@ -40,6 +76,9 @@ public:
 
     void picture(const std::string& sheet, const std::string& name, int width, int height,
                  std::function<void(Canvas&)> draw);
+    /// A sliced frame shown `width` x `height`; `draw` paints its small picture.
+    void slicedPicture(const std::string& sheet, const std::string& name, int width, int height,
+                       const Slices& slices, std::function<void(Canvas&)> draw);
     void file(const std::string& path, int width, int height, std::function<void(Canvas&)> draw);
     void sound(const std::string& path, std::function<Sound()> synth);
     /// Marks `sheet` as holding opaque pictures only: it is written in 16
@@ -55,8 +94,9 @@ public:
     std::vector<const PictureDef*> framesOf(const std::string& sheet) const;
     const PictureDef* findPicture(const std::string& name) const;
 
-    /// Names used twice, sizes that are not positive, missing drawing code;
-    /// empty when the catalogue is sound.
+    /// Names used twice, sizes that are not positive, missing drawing code,
+    /// sliced pictures that are no sheet frame, have an empty middle or are
+    /// bigger than the size they are shown at; empty when the catalogue is sound.
     std::vector<std::string> problems() const;
     /// The text of frames.txt.
     std::string listing() const;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 
 namespace assetgen {
 
@@ -70,7 +72,67 @@ void label(cairo_t* cr, const std::string& s, double x, double y, double size, d
     cairo_show_text(cr, s.c_str());
 }
 
+// The texel at column x, row y of the frame as it stands upright, in its
+// stored rectangle (clamped to it).
+uint32_t uprightTexel(cairo_surface_t* sheet, const SheetFrame& f, int x, int y) {
+    x = std::clamp(x, 0, f.width - 1), y = std::clamp(y, 0, f.height - 1);
+    const int sx = f.rotated ? f.x + f.height - 1 - y : f.x + x, sy = f.rotated ? f.y + x : f.y + y;
+    const unsigned char* row = cairo_image_surface_get_data(sheet) +
+                               static_cast<ptrdiff_t>(sy) * cairo_image_surface_get_stride(sheet);
+    return reinterpret_cast<const uint32_t*>(row)[sx];
+}
+
+// Filtered like a texture: at (u, v) in texels of the upright frame, the
+// four nearest texel centres mixed by distance, channel by channel
+// (premultiplied, as GL mixes them).
+uint32_t sample(cairo_surface_t* sheet, const SheetFrame& f, double u, double v) {
+    const double x = u - 0.5, y = v - 0.5;
+    const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+    const double fx = x - x0, fy = y - y0;
+    const uint32_t t[4] = {uprightTexel(sheet, f, x0, y0), uprightTexel(sheet, f, x0 + 1, y0),
+                           uprightTexel(sheet, f, x0, y0 + 1), uprightTexel(sheet, f, x0 + 1, y0 + 1)};
+    const double w[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        double c = 0;
+        for (int i = 0; i < 4; ++i) c += w[i] * ((t[i] >> shift) & 0xff);
+        out |= static_cast<uint32_t>(std::lround(c)) << shift;
+    }
+    return out;
+}
+
 }  // namespace
+
+Surface ContactSheet::atFullSize(cairo_surface_t* sheet, const SheetFrame& f) {
+    cairo_surface_flush(sheet);
+    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, f.sourceWidth, f.sourceHeight);
+    // What the stored part covers in the source, and how it is cut.
+    const int shownWidth = f.sliced() ? f.slicedWidth : f.width;
+    const int shownHeight = f.sliced() ? f.slicedHeight : f.height;
+    Slices slices;
+    if (f.sliced()) {
+        slices.left = f.capX, slices.top = f.capY;
+        slices.middleWidth = f.capWidth, slices.middleHeight = f.capHeight;
+        slices.right = f.width - f.capX - f.capWidth, slices.bottom = f.height - f.capY - f.capHeight;
+    }
+    unsigned char* data = cairo_image_surface_get_data(out);
+    const int stride = cairo_image_surface_get_stride(out);
+    for (int y = 0; y < f.sourceHeight; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
+        for (int x = 0; x < f.sourceWidth; ++x) {
+            const int u = x - f.trimX, v = y - f.trimY;
+            if (u < 0 || v < 0 || u >= shownWidth || v >= shownHeight)
+                row[x] = 0;
+            else if (f.sliced())
+                row[x] = sample(sheet, f, slices.sourceX(u + 0.5, shownWidth),
+                                slices.sourceY(v + 0.5, shownHeight));
+            else
+                row[x] = uprightTexel(sheet, f, u, v);
+        }
+    }
+    cairo_surface_mark_dirty(out);
+    return Surface(out, cairo_surface_destroy);
+}
 
 bool ContactSheet::write(const std::vector<BuiltPicture>& built, const std::string& path,
                          std::string& error) {
@@ -102,15 +164,20 @@ bool ContactSheet::write(const std::vector<BuiltPicture>& built, const std::stri
             cairo_save(cr);
             cairo_translate(cr, cx + (kThumb - tw) / 2, cy + (kThumb - th) / 2);
             cairo_scale(cr, s, s);
-            cairo_rectangle(cr, f.trimX, f.trimY, f.width, f.height);
-            cairo_clip(cr);
-            cairo_set_source_surface(cr, g.entries[i].picture, f.trimX - f.x, f.trimY - f.y);
-            if (f.rotated) {
-                // Stored turned clockwise: upright (u, v) of the stored part is
-                // sheet (x + height - v, y + u).
-                cairo_matrix_t turn;
-                cairo_matrix_init(&turn, 0, 1, -1, 0, f.x + f.height + f.trimY, f.y - f.trimX);
-                cairo_pattern_set_matrix(cairo_get_source(cr), &turn);
+            if (f.sliced()) {
+                // Stretched to its full size first, as the game shows it.
+                cairo_set_source_surface(cr, atFullSize(g.entries[i].picture, f).get(), 0, 0);
+            } else {
+                cairo_rectangle(cr, f.trimX, f.trimY, f.width, f.height);
+                cairo_clip(cr);
+                cairo_set_source_surface(cr, g.entries[i].picture, f.trimX - f.x, f.trimY - f.y);
+                if (f.rotated) {
+                    // Stored turned clockwise: upright (u, v) of the stored part is
+                    // sheet (x + height - v, y + u).
+                    cairo_matrix_t turn;
+                    cairo_matrix_init(&turn, 0, 1, -1, 0, f.x + f.height + f.trimY, f.y - f.trimX);
+                    cairo_pattern_set_matrix(cairo_get_source(cr), &turn);
+                }
             }
             cairo_paint(cr);
             cairo_restore(cr);

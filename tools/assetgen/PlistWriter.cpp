@@ -29,14 +29,20 @@ std::string PlistWriter::sheet(const std::vector<SheetFrame>& frames, const std:
         o << "        <key>" << escape(f.name) << "</key>\n        <dict>\n";
         o << "            <key>frame</key>\n            <string>{{" << f.x << "," << f.y << "},{" << f.width
           << "," << f.height << "}}</string>\n";
-        // The stored part's centre minus the untrimmed centre, y up.
-        const double offsetX = f.trimX + f.width / 2.0 - f.sourceWidth / 2.0;
-        const double offsetY = f.sourceHeight / 2.0 - (f.trimY + f.height / 2.0);
+        // The stored part's centre minus the untrimmed centre, y up; a sliced
+        // frame's stored part counts at the size it is stretched to.
+        const int shownWidth = f.sliced() ? f.slicedWidth : f.width;
+        const int shownHeight = f.sliced() ? f.slicedHeight : f.height;
+        const double offsetX = f.trimX + shownWidth / 2.0 - f.sourceWidth / 2.0;
+        const double offsetY = f.sourceHeight / 2.0 - (f.trimY + shownHeight / 2.0);
         o << "            <key>offset</key>\n            <string>{" << offsetX << "," << offsetY
           << "}</string>\n";
         o << "            <key>rotated</key>\n            <" << (f.rotated ? "true" : "false") << "/>\n";
+        if (f.sliced())
+            o << "            <key>capInsets</key>\n            <string>{{" << f.capX << "," << f.capY
+              << "},{" << f.capWidth << "," << f.capHeight << "}}</string>\n";
         o << "            <key>sourceColorRect</key>\n            <string>{{" << f.trimX << "," << f.trimY
-          << "},{" << f.width << "," << f.height << "}}</string>\n";
+          << "},{" << shownWidth << "," << shownHeight << "}}</string>\n";
         o << "            <key>sourceSize</key>\n            <string>{" << f.sourceWidth << ","
           << f.sourceHeight << "}</string>\n";
         o << "        </dict>\n";

@@ -19,6 +19,13 @@ struct SheetFrame {
     int trimX = 0, trimY = 0;
     /// Stored turned a quarter clockwise: it covers height x width texels from (x, y).
     bool rotated = false;
+    /// A sliced frame ("capInsets"): the stretchable middle in texels of the
+    /// stored part (capWidth 0 for a plain frame), and the size the stored
+    /// part is shown stretched to, from (trimX, trimY) of the source.
+    int capX = 0, capY = 0, capWidth = 0, capHeight = 0;
+    int slicedWidth = 0, slicedHeight = 0;
+
+    bool sliced() const { return capWidth > 0 && capHeight > 0; }
 };
 
 class PlistWriter {

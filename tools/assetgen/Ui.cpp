@@ -1,7 +1,9 @@
 // Buttons with pictograms instead of words, panels, stars, arrows, the lock,
 // the loading picture, the clock and the shake hint.
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "tools/assetgen/Art.h"
 #include "tools/assetgen/Catalog.h"
@@ -484,6 +486,8 @@ void drawBadge(Canvas& c) {
     c.shine(w * 0.4, w * 0.32, w * 0.12, w * 0.06, 0.7);
 }
 
+// The tray and the tool panel are flat across: sliced, only their middle
+// columns stretch, and they are drawn the same on either canvas.
 void drawTray(Canvas& c) {
     double w = c.width(), h = c.height();
     c.roundRect(4, 14, w - 8, h - 18, 36);
@@ -491,6 +495,150 @@ void drawTray(Canvas& c) {
     c.stroke(hex(0xd39a3a), 6);
     c.roundRect(18, 26, w - 36, 16, 8);
     c.fill(hex(0xffffff, 0.5));
+}
+
+void drawToolPanel(Canvas& c) {
+    double w = c.width(), h = c.height();
+    c.roundRect(4, 6, w - 8, h - 12, 60);
+    c.fillVertical(hex(0xfff6fb), hex(0xffd6ea), 0, h, true);
+    c.stroke(edge(kPink), 6);
+}
+
+// A sliced picture's drawing code paints the small picture the sheet keeps
+// or, on a canvas of the full size, the whole picture it stands for (so a
+// test can hold the two side by side). Shapes tied to the canvas edges are
+// drawn from c.width() and c.height(); the rest is placed in full-size
+// units and moved onto the canvas at hand.
+struct SlicedArt {
+    Slices slices;
+    int width = 0, height = 0;  // the full size
+
+    bool full(const Canvas& c) const { return c.width() == width && c.height() == height; }
+    /// A point of the full picture that lies in a cap, on `c`.
+    double x(const Canvas& c, double fullX) const { return full(c) ? fullX : slices.sourceX(fullX, width); }
+    double y(const Canvas& c, double fullY) const { return full(c) ? fullY : slices.sourceY(fullY, height); }
+
+    /// Fills the current path with the full picture's top-to-bottom gradient
+    /// from y0 to y1: on the small canvas, stops at every point where the
+    /// stretch bends, so that stretched it is that gradient again.
+    void fillVertical(Canvas& c, Rgb top, Rgb bottom, double y0, double y1, bool keep = false) const {
+        if (full(c)) {
+            c.fillVertical(top, bottom, y0, y1, keep);
+            return;
+        }
+        const double h = c.height(), t = slices.top, m = slices.middleHeight;
+        std::vector<double> at{
+            0, t, t + 0.5, t + m - 0.5, t + m, h, slices.sourceY(y0, height), slices.sourceY(y1, height)};
+        std::sort(at.begin(), at.end());
+        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
+        for (double sy : at) {
+            if (sy < 0 || sy > h) continue;
+            const double f = std::clamp((slices.fullY(sy, height) - y0) / (y1 - y0), 0.0, 1.0);
+            const Rgb colour = mix(top, bottom, f);
+            cairo_pattern_add_color_stop_rgba(p, sy / h, colour.r, colour.g, colour.b, colour.a);
+        }
+        cairo_set_source(c.cr(), p);
+        keep ? cairo_fill_preserve(c.cr()) : cairo_fill(c.cr());
+        cairo_pattern_destroy(p);
+    }
+};
+
+void slicedPanel(Catalog& cat, const std::string& name, int width, int height, const Slices& slices,
+                 const std::function<void(Canvas&, const SlicedArt&)>& draw) {
+    const SlicedArt art{slices, width, height};
+    cat.slicedPicture(kPanels, name, width, height, slices, [art, draw](Canvas& c) { draw(c, art); });
+}
+
+// Slices across only: the picture is drawn as tall as it is shown, so no
+// row stretches (the middle rows are only where the cut falls).
+Slices acrossOnly(int left, int right, int height) {
+    Slices s;
+    s.left = left, s.right = right;
+    s.top = (height - s.middleHeight) / 2;
+    s.bottom = height - s.middleHeight - s.top;
+    return s;
+}
+
+// A framed panel: a rounded frame in a vertical gradient with a few polka
+// dots, on a soft shadow, around a flat inner area. Sliced, its caps hold
+// the rounded corners and, beside them, the dots; the stretched edges
+// between the corners are plain.
+constexpr int kDotRoom = 96;
+
+double panelRadius(int width, int height) { return std::min(width, height) * 0.1; }
+
+Slices panelSlices(int width, int height) {
+    const double r = panelRadius(width, height);
+    // The frame's corner with its outline, the shadow's (6 lower) and the inner area's.
+    const int corner = static_cast<int>(std::ceil(std::max(10 + r, 26 + r * 0.7))) + 4;
+    Slices s;
+    s.left = s.right = corner + kDotRoom;
+    s.top = s.bottom = corner;
+    return s;
+}
+
+void panel(Canvas& c, const SlicedArt& art, Rgb frame, Rgb inner = kCream) {
+    double w = c.width(), h = c.height();
+    double r = panelRadius(art.width, art.height);
+    c.roundRect(4, 10, w - 8, h - 12, r);
+    c.fill(withAlpha(darker(frame, 0.5), 0.35));
+    c.roundRect(4, 4, w - 8, h - 12, r);
+    art.fillVertical(c, lighter(frame, 0.2), frame, 0, art.height, true);
+    c.stroke(edge(frame), 6);
+    c.roundRect(22, 22, w - 44, h - 48, r * 0.7);
+    c.fill(inner, true);
+    c.stroke(withAlpha(edge(frame), 0.4), 3);
+    // Polka dots on the straight part of the frame beside each corner, three
+    // slots a corner and at most one dot in a slot, so that none overlap.
+    Rng rng(static_cast<uint32_t>(art.width * 7 + art.height));
+    const double from = 10 + r, slot = (art.slices.left - 6 - from) / 3;
+    const int dots[4] = {3, 2, 2, 3};  // top left, top right, bottom left, bottom right
+    for (int corner = 0; corner < 4; ++corner)
+        for (int i = 0; i < dots[corner]; ++i) {
+            const int at = dots[corner] == 3 ? i : i * 2;
+            double x = from + slot * (at + rng.range(0.3, 0.7));
+            if (corner % 2) x = w - x;
+            double y = corner < 2 ? rng.range(8, 18) : h - rng.range(12, 24);
+            c.circle(x, y, 3);
+            c.fill(withAlpha(kWhite, 0.5));
+        }
+}
+
+void addPanel(Catalog& cat, const std::string& name, int width, int height, Rgb frame, Rgb inner = kCream) {
+    slicedPanel(cat, name, width, height, panelSlices(width, height),
+                [frame, inner](Canvas& c, const SlicedArt& art) { panel(c, art, frame, inner); });
+}
+
+// A clipboard: lines on a sheet of paper, a clip at the top. Sliced between
+// the paper's left edge and the clip, and between the last line and the
+// paper's bottom corners, it looks the same stretched.
+void drawClipboard(Canvas& c, const SlicedArt& art) {
+    double w = c.width(), h = c.height();
+    c.roundRect(10, 40, w - 20, h - 50, 40);
+    c.fillOutlined(hex(0xc98a4b), edge(hex(0xc98a4b)), 6);
+    c.roundRect(40, 80, w - 80, h - 130, 20);
+    c.fill(kWhite);
+    for (int i = 0; i < 8; ++i) c.line(80, 140 + i * 58.0, w - 80, 140 + i * 58.0, hex(0xd7e8ff), 4);
+    c.roundRect(art.x(c, art.width * 0.3), 8, art.width * 0.4, 76, 20);
+    c.fillOutlined(hex(0xb0b8c8), edge(hex(0xb0b8c8)), 5);
+    c.circle(art.x(c, art.width / 2.0), 34, 12);
+    c.fill(hex(0x6c7588));
+}
+
+// An instant-photo frame: a wide white margin at the bottom with sparkles.
+// Sliced between the first two sparkles and down the photo's side.
+void drawPhotoFrame(Canvas& c, const SlicedArt& art) {
+    double w = c.width(), h = c.height();
+    c.save();
+    c.translate(0, 8);
+    c.roundRect(10, 10, w - 20, h - 20, 18);
+    c.fill(hex(0x000000, 0.2));
+    c.restore();
+    c.roundRect(10, 10, w - 20, h - 20, 18);
+    c.fillOutlined(kWhite, hex(0xd0c8d8), 4);
+    c.roundRect(40, 40, w - 80, h - 220, 8);
+    c.fill(hex(0xe8eef6));
+    for (int i = 0; i < 5; ++i) c.sparkle(art.x(c, 80 + i * 110.0), h - 100, 18, i % 2 ? kPink : kYellow);
 }
 
 }  // namespace
@@ -537,26 +685,6 @@ void buttonBase(Canvas& c, Rgb colour, bool pressed) {
     c.stroke(edge(colour), std::max(3.0, r * 0.06));
     c.shine(w / 2 - r * 0.3, h / 2 - r * 0.5, r * 0.42, r * 0.22, 0.5);
     c.restore();
-}
-
-void panel(Canvas& c, Rgb frame, Rgb inner) {
-    double w = c.width(), h = c.height();
-    double r = std::min(w, h) * 0.1;
-    c.roundRect(4, 10, w - 8, h - 12, r);
-    c.fill(withAlpha(darker(frame, 0.5), 0.35));
-    c.roundRect(4, 4, w - 8, h - 12, r);
-    c.fillVertical(lighter(frame, 0.2), frame, 0, h, true);
-    c.stroke(edge(frame), 6);
-    c.roundRect(22, 22, w - 44, h - 48, r * 0.7);
-    c.fill(inner, true);
-    c.stroke(withAlpha(edge(frame), 0.4), 3);
-    // Polka dots on the frame.
-    Rng rng(static_cast<uint32_t>(w * 7 + h));
-    for (int i = 0; i < 10; ++i) {
-        double x = rng.range(10, w - 10), y = rng.below(2) ? rng.range(8, 18) : rng.range(h - 24, h - 12);
-        c.circle(x, y, 3);
-        c.fill(withAlpha(kWhite, 0.5));
-    }
 }
 
 }  // namespace art
@@ -615,45 +743,25 @@ void addUi(Catalog& cat) {
                        });
     }
 
-    cat.picture(kPanels, "panel_dialog.png", 520, 380, [](Canvas& c) { panel(c, kBlue); });
-    cat.picture(kPanels, "panel_chooser.png", 600, 780, [](Canvas& c) { panel(c, kPink); });
-    cat.picture(kPanels, "panel_case.png", 560, 700, [](Canvas& c) {
-        // A clipboard.
-        double w = c.width(), h = c.height();
-        c.roundRect(10, 40, w - 20, h - 50, 40);
-        c.fillOutlined(hex(0xc98a4b), edge(hex(0xc98a4b)), 6);
-        c.roundRect(40, 80, w - 80, h - 130, 20);
-        c.fill(kWhite);
-        for (int i = 0; i < 8; ++i) c.line(80, 140 + i * 58.0, w - 80, 140 + i * 58.0, hex(0xd7e8ff), 4);
-        c.roundRect(w * 0.3, 8, w * 0.4, 76, 20);
-        c.fillOutlined(hex(0xb0b8c8), edge(hex(0xb0b8c8)), 5);
-        c.circle(w / 2, 34, 12);
-        c.fill(hex(0x6c7588));
-    });
-    cat.picture(kPanels, "panel_perfect.png", 560, 700, [](Canvas& c) { panel(c, kOrange, hex(0xfffbe8)); });
-    cat.picture(kPanels, "panel_welldone.png", 560, 620, [](Canvas& c) { panel(c, kPurple, hex(0xf8f2ff)); });
-    cat.picture(kPanels, "panel_video.png", 520, 480, [](Canvas& c) { panel(c, kTeal); });
-    cat.picture(kPanels, "panel_photo.png", 600, 800, [](Canvas& c) {
-        // An instant-photo frame: a wide white margin at the bottom.
-        double w = c.width(), h = c.height();
-        c.save();
-        c.translate(0, 8);
-        c.roundRect(10, 10, w - 20, h - 20, 18);
-        c.fill(hex(0x000000, 0.2));
-        c.restore();
-        c.roundRect(10, 10, w - 20, h - 20, 18);
-        c.fillOutlined(kWhite, hex(0xd0c8d8), 4);
-        c.roundRect(40, 40, w - 80, h - 220, 8);
-        c.fill(hex(0xe8eef6));
-        for (int i = 0; i < 5; ++i) c.sparkle(80 + i * 110.0, h - 100, 18, i % 2 ? kPink : kYellow);
-    });
-    cat.picture(kPanels, "panel_tools.png", 600, 150, [](Canvas& c) {
-        double w = c.width(), h = c.height();
-        c.roundRect(4, 6, w - 8, h - 12, 60);
-        c.fillVertical(hex(0xfff6fb), hex(0xffd6ea), 0, h, true);
-        c.stroke(edge(kPink), 6);
-    });
-    cat.picture(kPanels, "tray_bg.png", 640, 170, drawTray);
+    addPanel(cat, "panel_dialog.png", 520, 380, kBlue);
+    addPanel(cat, "panel_chooser.png", 600, 780, kPink);
+    {
+        Slices clipboard;
+        clipboard.left = 90, clipboard.right = 400;
+        clipboard.top = 552, clipboard.bottom = 74;
+        slicedPanel(cat, "panel_case.png", 560, 700, clipboard, drawClipboard);
+    }
+    addPanel(cat, "panel_perfect.png", 560, 700, kOrange, hex(0xfffbe8));
+    addPanel(cat, "panel_welldone.png", 560, 620, kPurple, hex(0xf8f2ff));
+    addPanel(cat, "panel_video.png", 520, 480, kTeal);
+    {
+        Slices photo;
+        photo.left = 100, photo.right = 430;
+        photo.top = 52, photo.bottom = 190;
+        slicedPanel(cat, "panel_photo.png", 600, 800, photo, drawPhotoFrame);
+    }
+    cat.slicedPicture(kPanels, "panel_tools.png", 600, 150, acrossOnly(70, 70, 150), drawToolPanel);
+    cat.slicedPicture(kPanels, "tray_bg.png", 640, 170, acrossOnly(48, 48, 170), drawTray);
     cat.picture(kSheet, "title_ribbon.png", 460, 130, [](Canvas& c) { drawRibbon(c, kRed, true); });
     // For a title that brings its own stars (the well-done screen's).
     cat.picture(kSheet, "title_ribbon_plain.png", 460, 130, [](Canvas& c) { drawRibbon(c, kRed, false); });

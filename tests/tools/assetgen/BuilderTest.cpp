@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "tools/assetgen/Builder.h"
+#include "tools/assetgen/ContactSheet.h"
 
 #if ASSETGEN_WITH_ENGINE_SHEETS
 #include "engine/base/AutoreleasePool.h"
@@ -308,6 +309,87 @@ TEST_F(BuilderTest, AnOpaqueSheetIsShownExactlyAsTheToolRoundedIt) {
         EXPECT_EQ(wrong, 0) << picture->name << " differs in " << wrong << " of " << w * h << " pixels";
         gl.endFrame();
     }
+    engine::SpriteFrameCache::destroyInstance();
+}
+
+// A sliced picture: drawn 20 x 12 (caps 10 | 2 | 8 across, 6 | 2 | 4
+// down), a blue field inset 3 from the left and top and 1 from the right
+// and bottom, a red mark in the top-left cap and a green one in the
+// bottom-right cap; shown 120 x 50.
+TEST_F(BuilderTest, ASlicedPictureIsStoredSmallAndTheGameShowsItAtFullSize) {
+    const std::string sheet = "Picture/sliced.plist";
+    Catalog c;
+    Slices slices;
+    slices.left = 10, slices.right = 8, slices.top = 6, slices.bottom = 4;
+    c.slicedPicture(sheet, "panel.png", 120, 50, slices, [](Canvas& canvas) {
+        const double w = canvas.width(), h = canvas.height();
+        cairo_rectangle(canvas.cr(), 3, 3, w - 4, h - 4);
+        canvas.fill(hex(0x2060c0));
+        cairo_rectangle(canvas.cr(), 3, 3, 5, 3);
+        canvas.fill(hex(0xe02020));
+        cairo_rectangle(canvas.cr(), w - 7, h - 4, 4, 2);
+        canvas.fill(hex(0x20c040));
+    });
+    solid(c, sheet, "other.png", 10, 10, hex(0xffffff));
+    Builder b(c, dir_.string());
+    std::vector<std::string> errors;
+    ASSERT_TRUE(b.buildAll(1, {}, errors));
+
+    // Trimmed to 18 x 10 from (2, 2) (one clear texel kept), so its insets
+    // count from there and it stretches to what is left of 120 x 50.
+    engine::SpriteSheetDef def;
+    ASSERT_TRUE(engine::SpriteSheetDef::parse(readFile(dir_ / sheet), "sliced.plist", def));
+    const engine::SpriteFrameDef* frame = nullptr;
+    for (const engine::SpriteFrameDef& f : def.frames)
+        if (f.name == "panel.png") frame = &f;
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->rect.size, engine::Size(18, 10));
+    EXPECT_EQ(frame->capInsets, engine::Rect(8, 4, 2, 2));
+    EXPECT_EQ(frame->slicedSize, engine::Size(118, 48));
+    EXPECT_EQ(frame->originalSize, engine::Size(120, 50));
+    EXPECT_EQ(frame->offset, engine::Vec2(1, -1));
+
+    engine::AutoreleasePool pool;
+    engine::testing::GLTestContext gl(128, 64);
+    ASSERT_TRUE(gl.ok());
+    ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile((dir_ / sheet).string()));
+    engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName("panel.png");
+    EXPECT_EQ(sprite->getContentSize(), engine::Size(120, 50));
+    sprite->setAnchorPoint(engine::Vec2::ANCHOR_BOTTOM_LEFT);
+    sprite->setPosition(0, 14);  // its top-left corner at the window's
+    gl.beginFrame();
+    sprite->visit(gl.renderer(), gl.renderer().getMatrix(), engine::Node::kFlagTransformDirty);
+    gl.renderer().flush();
+    EXPECT_EQ(gl.renderer().getStats().quads, 9u);
+    engine::Image shown = gl.frame();
+    gl.endFrame();
+    Canvas whole(120, 50);
+    c.findPicture("panel.png")->draw(whole);
+    cairo_surface_flush(whole.surface());
+    int wrong = 0;
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 120; ++x) {
+            const uint32_t a = shown.getPixel(x, y) >> 8, e = pixelAt(whole.surface(), x, y) & 0xffffff;
+            for (int shift = 0; shift < 24; shift += 8)
+                if (std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((e >> shift) & 0xff)) >
+                    2) {
+                    ++wrong;
+                    break;
+                }
+        }
+    EXPECT_EQ(wrong, 0) << wrong << " of 6000 pixels differ from the picture drawn at full size";
+
+    // The contact sheet shows the same.
+    for (const BuiltPicture& built : b.built())
+        for (const SheetFrame& f : built.frames) {
+            if (f.name != "panel.png") continue;
+            Surface full = ContactSheet::atFullSize(built.picture.get(), f);
+            int differ = 0;
+            for (int y = 0; y < 50; ++y)
+                for (int x = 0; x < 120; ++x)
+                    if (pixelAt(full.get(), x, y) != pixelAt(whole.surface(), x, y)) ++differ;
+            EXPECT_EQ(differ, 0);
+        }
     engine::SpriteFrameCache::destroyInstance();
 }
 

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +14,7 @@
 
 #include "tools/assetgen/Builder.h"
 #include "tools/assetgen/Catalog.h"
+#include "tools/assetgen/ContactSheet.h"
 #include "tools/assetgen/Packer.h"
 #include "tools/contentcheck/GameNames.h"
 
@@ -28,6 +33,12 @@ std::string readFile(const fs::path& p) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+uint32_t pixelOf(cairo_surface_t* s, int x, int y) {
+    const unsigned char* row =
+        cairo_image_surface_get_data(s) + static_cast<ptrdiff_t>(y) * cairo_image_surface_get_stride(s);
+    return reinterpret_cast<const uint32_t*>(row)[x];
 }
 
 bool makes(const std::string& name) {
@@ -127,6 +138,91 @@ TEST(Catalog, EverySheetFitsTheLargestPicture) {
         int w = 0, h = 0;
         EXPECT_TRUE(Packer::pack(items, Builder::kMaxSheetSide, Builder::kPadding, w, h)) << sheet;
     }
+}
+
+TEST(Catalog, FindsSlicedPicturesThatCannotBeSliced) {
+    struct Case {
+        const char* name;
+        std::string sheet;
+        Slices slices;
+        int width, height;
+        const char* problem;
+    };
+    Slices noMiddle;
+    noMiddle.left = noMiddle.right = noMiddle.top = noMiddle.bottom = 4;
+    noMiddle.middleWidth = 0;
+    Slices big;
+    big.left = big.right = 30;
+    const Case cases[] = {
+        {"standalone", "", Slices{}, 40, 40, "no sheet frame"},
+        {"no middle", "Picture/a.plist", noMiddle, 40, 40, "without a middle"},
+        {"bigger than shown", "Picture/a.plist", big, 40, 40, "bigger than itself"},
+    };
+    for (const Case& c : cases) {
+        Catalog catalog;
+        catalog.slicedPicture(c.sheet, "panel.png", c.width, c.height, c.slices, [](Canvas&) {});
+        std::vector<std::string> p = catalog.problems();
+        ASSERT_EQ(p.size(), 1u) << c.name;
+        EXPECT_NE(p[0].find("panel.png"), std::string::npos) << c.name;
+        EXPECT_NE(p[0].find(c.problem), std::string::npos) << c.name << ": " << p[0];
+    }
+}
+
+TEST(Catalog, SlicesMapTheSmallPictureOntoTheFullOneAsTheEngineStretchesIt) {
+    // 10 | 2 | 6 texels shown 100 long: the middle's texel centres (10.5,
+    // 11.5) go to the ends of the stretched middle (10, 94).
+    Slices s;
+    s.left = 10, s.right = 6;
+    struct Case {
+        double source, full;
+    };
+    for (Case c : {Case{0, 0}, Case{10, 10}, Case{10.5, 10}, Case{11, 52}, Case{11.5, 94}, Case{12, 94},
+                   Case{18, 100}, Case{15, 97}})
+        EXPECT_DOUBLE_EQ(s.fullX(c.source, 100), c.full) << c.source;
+    for (Case c : {Case{5, 5}, Case{10.75, 31}, Case{11, 52}, Case{15, 97}})
+        EXPECT_DOUBLE_EQ(s.sourceX(c.full, 100), c.source) << c.full;
+    // Shown at its own size nothing moves; one middle texel stretches flat.
+    EXPECT_DOUBLE_EQ(s.fullX(11, 18), 11);
+    s.middleWidth = 1;
+    EXPECT_DOUBLE_EQ(s.sourceX(50, 100), 10.5);
+}
+
+// A sliced picture drawn small and stretched the way the game stretches it
+// must look like the same drawing code painting the picture at full size:
+// anything that is not alike along a stretched row or column (a dot, a
+// corner reaching past its cap, a gradient with stops in the wrong place)
+// shows as a difference.
+TEST(Catalog, SlicedPicturesLookTheSameStretchedAsDrawnAtFullSize) {
+    int sliced = 0;
+    for (const PictureDef& p : full().pictures()) {
+        if (!p.slices) continue;
+        ++sliced;
+        Surface small = Builder::draw(p);
+        SheetFrame frame;
+        frame.width = p.drawWidth(), frame.height = p.drawHeight();
+        frame.sourceWidth = p.width, frame.sourceHeight = p.height;
+        frame.capX = p.slices->left, frame.capY = p.slices->top;
+        frame.capWidth = p.slices->middleWidth, frame.capHeight = p.slices->middleHeight;
+        frame.slicedWidth = p.width, frame.slicedHeight = p.height;
+        Surface stretched = ContactSheet::atFullSize(small.get(), frame);
+        Canvas whole(p.width, p.height);
+        p.draw(whole);
+        cairo_surface_flush(whole.surface());
+        int worst = 0, wrong = 0, wx = 0, wy = 0;
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x) {
+                const uint32_t a = pixelOf(stretched.get(), x, y), b = pixelOf(whole.surface(), x, y);
+                int d = 0;
+                for (int shift = 0; shift < 32; shift += 8)
+                    d = std::max(d, std::abs(static_cast<int>((a >> shift) & 0xff) -
+                                             static_cast<int>((b >> shift) & 0xff)));
+                if (d > worst) worst = d, wx = x, wy = y;
+                if (d > 2) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0) << p.name << ": " << wrong << " pixels differ, the most (by " << worst << ") at ("
+                            << wx << ", " << wy << ")";
+    }
+    EXPECT_GT(sliced, 0);
 }
 
 TEST(Catalog, ButtonsAreBigEnoughForSmallFingers) {
