@@ -30,8 +30,13 @@ struct BuiltPicture {
 
 class Builder {
 public:
-    /// Largest sheet side in texels, and the free border around each frame.
+    /// Largest sheet side in texels.
     static constexpr int kMaxSheetSide = 2048;
+    /// The free texels between two frames (and at the sheet's top and left).
+    /// A sprite drawn stretched or off whole pixels filters its edge texels
+    /// with the one texel beyond; with two, each of two neighbours has its own
+    /// (transparent, or in an opaque sheet a copy of its edge) and never
+    /// reaches the other. Drawn texel for texel, a frame reads none beyond.
     static constexpr int kPadding = 2;
 
     Builder(const Catalog& catalog, std::string outDir) : catalog_(catalog), outDir_(std::move(outDir)) {}
