@@ -29,13 +29,17 @@ std::array<Span, 3> spansOf(float length, float middleStart, float middle, float
     std::array<Span, 3> spans{{{0, headOut, 0, head},
                                {headOut, target - tailOut, head, head + middle},
                                {target - tailOut, target, head + middle, length}}};
+    bool resampled = false;
     for (Span& s : spans) {
         const float texels = s.texTo - s.texFrom;
         if (std::fabs(s.to - s.from - texels) <= 1e-4f) continue;
         const float inset = std::min(0.5f, texels / 2);
         s.texFrom += inset;
         s.texTo -= inset;
+        resampled = true;
     }
+    // Shown texel for texel, the three are one span.
+    if (!resampled) spans = {{{0, target, 0, length}, {}, {}}};
     return spans;
 }
 

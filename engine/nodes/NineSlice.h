@@ -16,7 +16,8 @@ namespace engine {
 /// fit and leaves the middle out. A piece drawn at another size than its
 /// texels samples from half a texel inside them, so filtering never reaches
 /// across a seam into the next piece or past the frame into the sheet's
-/// padding; a piece at its own size maps texel for texel.
+/// padding; a piece at its own size maps texel for texel. Along an axis
+/// that is not stretched at all the three pieces are drawn as one.
 class NineSlice {
 public:
     static constexpr size_t kMaxQuads = 9;

@@ -196,30 +196,30 @@ bool Renderer::mapsTexelsExactly(const Vertex* q, const Texture2D& texture) cons
     if (!isUprightRect(q)) return false;
     const float tw = static_cast<float>(texture.getPixelsWide()),
                 th = static_cast<float>(texture.getPixelsHigh());
-    float texelsAcross = 0, texelsUp = 0;
-    if (nearlySame(q[0].u, q[2].u) && nearlySame(q[1].u, q[3].u) && nearlySame(q[0].v, q[1].v) &&
-        nearlySame(q[2].v, q[3].v)) {
-        texelsAcross = (q[1].u - q[0].u) * tw;
-        texelsUp = (q[2].v - q[0].v) * th;
-    } else if (nearlySame(q[0].u, q[1].u) && nearlySame(q[2].u, q[3].u) && nearlySame(q[0].v, q[2].v) &&
-               nearlySame(q[1].v, q[3].v)) {
-        texelsAcross = (q[1].v - q[0].v) * th;
-        texelsUp = (q[2].u - q[0].u) * tw;
-    } else {
-        return false;
-    }
+    const bool straight = nearlySame(q[0].u, q[2].u) && nearlySame(q[1].u, q[3].u) &&
+                          nearlySame(q[0].v, q[1].v) && nearlySame(q[2].v, q[3].v);
+    const bool turned = !straight && nearlySame(q[0].u, q[1].u) && nearlySame(q[2].u, q[3].u) &&
+                        nearlySame(q[0].v, q[2].v) && nearlySame(q[1].v, q[3].v);
+    if (!straight && !turned) return false;
+    // Texels where the sides start and end: across from bl to br, up from bl to tl.
+    const float across0 = straight ? q[0].u * tw : q[0].v * th,
+                across1 = straight ? q[1].u * tw : q[1].v * th;
+    const float up0 = straight ? q[0].v * th : q[0].u * tw, up1 = straight ? q[2].v * th : q[2].u * tw;
     const Target& t = target();
     const float sx = t.viewport.size.width / t.extent.width, sy = t.viewport.size.height / t.extent.height;
-    const float pixelsAcross = (q[1].x - q[0].x) * sx, pixelsUp = (q[2].y - q[0].y) * sy;
-    if (!nearlySame(std::fabs(pixelsAcross), std::fabs(texelsAcross)) ||
-        !nearlySame(std::fabs(pixelsUp), std::fabs(texelsUp)))
-        return false;
-    // Corners on whole pixels (the viewport's origin snaps to whole pixels)
-    // and on texel edges: a piece sampled from inside its texels (a stretched
-    // slice) puts pixel centres between texel centres.
+    // Along each side, pixel centres fall on texel centres: the texels run
+    // one to one with the pixels from whole pixels and texel edges (the
+    // viewport's origin snaps to whole pixels), or the coordinate stays on
+    // one texel's centre (a slice stretched from a single texel). A slice
+    // stretched from inside several texels puts them between.
     auto whole = [](float v) { return std::fabs(v - std::round(v)) <= kEps; };
-    return whole(q[0].x * sx) && whole(q[0].y * sy) && whole(q[3].x * sx) && whole(q[3].y * sy) &&
-           whole(q[0].u * tw) && whole(q[0].v * th) && whole(q[3].u * tw) && whole(q[3].v * th);
+    auto exactAlong = [&](float p0, float p1, float t0, float t1) {
+        if (nearlySame(t0, t1)) return whole(t0 - 0.5f);
+        return nearlySame(std::fabs(p1 - p0), std::fabs(t1 - t0)) && whole(p0) && whole(p1) && whole(t0) &&
+               whole(t1);
+    };
+    return exactAlong(q[0].x * sx, q[1].x * sx, across0, across1) &&
+           exactAlong(q[0].y * sy, q[2].y * sy, up0, up1);
 }
 
 DrawState Renderer::effectiveState(const DrawState& state) const {

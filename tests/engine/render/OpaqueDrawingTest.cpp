@@ -163,6 +163,15 @@ TEST_F(OpaqueDrawingTest, EveryCheaperPathDrawsThePixelsTheFullOneDraws) {
         for (Vertex* v : {&inside.bl, &inside.br, &inside.tl, &inside.tr})
             v->u = (0.5f + v->u * 7) / 8, v->v = (0.5f + v->v * 7) / 8;
         gl_.renderer().drawQuad(inside, Mat4::identity(), state);
+        // One texel's centre stretched across, and one half-way between two
+        // texels: the first samples alike either way, the second does not.
+        for (float u : {3.5f, 4.0f}) {
+            Quad stretched = rectQuad(u == 4.0f ? 2 : 12, 12, 9, 3);
+            stretched.bl.u = stretched.br.u = stretched.tl.u = stretched.tr.u = u / 8;
+            stretched.bl.v = stretched.br.v = 5.0f / 8;
+            stretched.tl.v = stretched.tr.v = 2.0f / 8;
+            gl_.renderer().drawQuad(stretched, Mat4::identity(), state);
+        }
         gl_.renderer().flush();
         Image frame = gl_.frame();
         RenderStats stats = gl_.renderer().getStats();
