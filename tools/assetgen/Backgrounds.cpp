@@ -264,8 +264,8 @@ void addBackgrounds(Catalog& cat) {
     cat.picture(kZoomSheet, "zoom_lens.png", 300, 300, drawLens);
     cat.picture(kZoomSheet, "microscope_eyepiece.png", 560, 560, drawEyepiece);
     cat.picture(kSeeThroughSheet, "bg_front.png", 640, 360, drawFront);
-    // A uniform dim: two texels each way, all of it stretchable.
-    cat.slicedPicture(kSeeThroughSheet, "black_bg.png", 640, 960, Slices{}, [](Canvas& c) {
+    // A uniform dim: one texel, stretched over the screen.
+    cat.slicedPicture(kSeeThroughSheet, "black_bg.png", 640, 960, Slices{0, 0, 0, 0, 1, 1}, [](Canvas& c) {
         cairo_rectangle(c.cr(), 0, 0, c.width(), c.height());
         c.fill(hex(0x0b0820, 0.92));
     });

@@ -26,7 +26,9 @@ struct Sound {
 /// alike along them, or change linearly (see fullY).
 struct Slices {
     int left = 0, top = 0, right = 0, bottom = 0;
-    /// Two texels carry a linear gradient across the stretch; one is enough for a flat fill.
+    /// Two texels carry a linear gradient across the stretch; one is enough
+    /// for a flat fill, and the game then samples it at its centre, which is
+    /// as cheap as drawing texel for texel.
     int middleWidth = 2, middleHeight = 2;
 
     int sourceWidth() const { return left + middleWidth + right; }

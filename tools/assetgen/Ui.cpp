@@ -549,11 +549,13 @@ void slicedPanel(Catalog& cat, const std::string& name, int width, int height, c
     cat.slicedPicture(kPanels, name, width, height, slices, [art, draw](Canvas& c) { draw(c, art); });
 }
 
-// Slices across only: the picture is drawn as tall as it is shown, so no
-// row stretches (the middle rows are only where the cut falls).
+// Slices across only, for a picture alike along its rows there: one middle
+// column; the picture is drawn as tall as it is shown, so no row stretches
+// (the middle rows are only where the cut falls).
 Slices acrossOnly(int left, int right, int height) {
     Slices s;
     s.left = left, s.right = right;
+    s.middleWidth = 1;
     s.top = (height - s.middleHeight) / 2;
     s.bottom = height - s.middleHeight - s.top;
     return s;
@@ -574,6 +576,8 @@ Slices panelSlices(int width, int height) {
     Slices s;
     s.left = s.right = corner + kDotRoom;
     s.top = s.bottom = corner;
+    // Alike along the rows; down the sides runs the gradient.
+    s.middleWidth = 1;
     return s;
 }
 
@@ -746,18 +750,15 @@ void addUi(Catalog& cat) {
     addPanel(cat, "panel_dialog.png", 520, 380, kBlue);
     addPanel(cat, "panel_chooser.png", 600, 780, kPink);
     {
-        Slices clipboard;
-        clipboard.left = 90, clipboard.right = 400;
-        clipboard.top = 552, clipboard.bottom = 74;
+        // Left, top, right, bottom; one flat middle texel each way.
+        Slices clipboard{90, 552, 400, 74, 1, 1};
         slicedPanel(cat, "panel_case.png", 560, 700, clipboard, drawClipboard);
     }
     addPanel(cat, "panel_perfect.png", 560, 700, kOrange, hex(0xfffbe8));
     addPanel(cat, "panel_welldone.png", 560, 620, kPurple, hex(0xf8f2ff));
     addPanel(cat, "panel_video.png", 520, 480, kTeal);
     {
-        Slices photo;
-        photo.left = 100, photo.right = 430;
-        photo.top = 52, photo.bottom = 190;
+        Slices photo{100, 52, 430, 190, 1, 1};  // as the clipboard's
         slicedPanel(cat, "panel_photo.png", 600, 800, photo, drawPhotoFrame);
     }
     cat.slicedPicture(kPanels, "panel_tools.png", 600, 150, acrossOnly(70, 70, 150), drawToolPanel);
