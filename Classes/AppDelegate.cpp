@@ -1,5 +1,6 @@
 #include "Classes/AppDelegate.h"
 
+#include "Classes/GUI/LogoForm.h"
 #include "Classes/Mendora.h"
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
@@ -51,6 +52,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
 void AppDelegate::applicationDidEnterBackground() { engine::Director::getInstance()->stopAnimation(); }
 
 void AppDelegate::applicationWillEnterForeground() { engine::Director::getInstance()->startAnimation(); }
+
+std::vector<std::string> mendoraNativePreloadList() { return LogoForm::sheetsToLoad(); }
 
 AppDelegate* mendoraNativeStart() {
     application() = std::make_unique<AppDelegate>();

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace engine {
 class GLContext;
@@ -40,3 +42,7 @@ private:
 /// replaces the first). The object lives until mendoraNativeStop() or exit.
 AppDelegate* mendoraNativeStart();
 void mendoraNativeStop();
+/// The sprite sheets the loading screen adds, in its order, for a host that
+/// starts decoding them while it brings up the window and GL (needs only the
+/// asset folder).
+std::vector<std::string> mendoraNativePreloadList();

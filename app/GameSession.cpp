@@ -62,6 +62,10 @@ std::unique_ptr<GameSession> GameSession::start(const SessionConfig& config, std
     files->setWritablePath(config.dataDir);
     engine::UserDefault::resetForPath(config.dataDir);
     if (config.headless) engine::AudioEngine::useSilentDevice();
+    // Bringing up video and GL takes the main thread a while; the sheets of
+    // the loading screen decode on worker threads meanwhile.
+    if (!engine::SheetPreloader::isSynchronous())
+        session->earlySheets_ = std::make_unique<engine::SheetPreloader>(mendoraNativePreloadList());
 
     // Video (and with it the GL driver) is brought up here and stays up until
     // the process ends: unloading the driver earlier would leave its own
@@ -129,6 +133,7 @@ std::unique_ptr<GameSession> GameSession::start(const SessionConfig& config, std
 }
 
 GameSession::~GameSession() {
+    earlySheets_.reset();
     auto* director = engine::Director::getInstance();
     // Forms leave their window slots as the scene goes, so the scene must go
     // before the managers do.

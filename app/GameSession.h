@@ -8,6 +8,7 @@
 #include "app/DrawGate.h"
 #include "app/SceneTracer.h"
 #include "app/WindowState.h"
+#include "engine/nodes/SheetPreloader.h"
 #include "engine/platform/GLContext.h"
 #include "engine/render/Renderer.h"
 
@@ -77,6 +78,9 @@ private:
     explicit GameSession(const SessionConfig& config) : config_(config) {}
 
     SessionConfig config_;
+    // The loading screen's sheets, decoding from the session's first moment;
+    // the loading screen takes them from it.
+    std::unique_ptr<engine::SheetPreloader> earlySheets_;
     std::unique_ptr<engine::GLContext> context_;
     std::unique_ptr<engine::Renderer> renderer_;
     std::unique_ptr<DrawGate> drawGate_;  // registered with the Director in the renderer's place

@@ -1,5 +1,7 @@
 #include "Classes/GUI/LogoForm.h"
 
+#include <algorithm>
+
 #include "Classes/ConfigDataCenter.h"
 #include "Classes/Entity/EntityMgr.h"
 #include "Classes/Mendora.h"
@@ -14,36 +16,58 @@
 namespace {
 constexpr const char* kUpdateKey = "LogoForm.updateLoading";
 constexpr const char* kLogoSheet = "Picture/background.plist";
-}  // namespace
 
-LogoForm::LogoForm() : Form(WND_LOGO) {
+// The "File" entries of the preload list, in order; a bad list or record is
+// logged only when `report` is set.
+std::vector<std::string> readPreloadList(bool report) {
+    std::vector<std::string> files;
     // A missing or malformed list was reported by the reader; the game then
     // goes home with no sheet preloaded.
     const rapidjson::Document* list = ConfigDataCenter::getInstance()->gather();
-    if (!list) return;
+    if (!list) return files;
     if (!list->IsArray()) {
-        engine::log("Config/gather.json: not an array of {\"File\": ...} records; nothing is preloaded");
-        return;
+        if (report)
+            engine::log("Config/gather.json: not an array of {\"File\": ...} records; nothing is preloaded");
+        return files;
     }
     int index = 0;
     for (const auto& entry : list->GetArray()) {
         auto file = entry.IsObject() ? entry.FindMember("File") : entry.MemberEnd();
         if (entry.IsObject() && file != entry.MemberEnd() && file->value.IsString())
-            preloadFiles.emplace_back(file->value.GetString());
-        else
+            files.emplace_back(file->value.GetString());
+        else if (report)
             engine::log("Config/gather.json: record %d: key \"File\" is missing or not a string", index);
         ++index;
     }
+    return files;
+}
+
+}  // namespace
+
+LogoForm::LogoForm() : Form(WND_LOGO), preloadFiles(readPreloadList(true)) {}
+
+std::vector<std::string> LogoForm::sheetsToLoad() {
+    std::vector<std::string> sheets{kLogoSheet};
+    std::vector<std::string> listed = readPreloadList(false);
+    sheets.insert(sheets.end(), listed.begin(), listed.end());
+    return sheets;
 }
 
 bool LogoForm::init() {
     if (!Form::init()) return false;
     std::vector<std::string> sheets{kLogoSheet};
     sheets.insert(sheets.end(), preloadFiles.begin(), preloadFiles.end());
-    preloader = std::make_unique<engine::SheetPreloader>(sheets);
+    // The host may have started on them before the engine was up; only what
+    // that preloader does not hold is decoded here.
+    engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
+    const engine::SheetPreloader* early = cache->getPreloader();
+    if (!early || !std::all_of(sheets.begin(), sheets.end(), [&](const std::string& sheet) {
+            return early->has(sheet) || cache->isSpriteFramesWithFileLoaded(sheet);
+        }))
+        preloader = std::make_unique<engine::SheetPreloader>(sheets);
     // The sprite-frame cache takes these (and the loading animation's
     // sheets, when listed) from the preloader.
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kLogoSheet);
+    cache->addSpriteFramesWithFile(kLogoSheet);
     const engine::Size win = engine::Director::getInstance()->getWinSize();
 
     auto* logo = engine::ui::ImageView::create("logo.jpg", engine::ui::TextureResType::PLIST);

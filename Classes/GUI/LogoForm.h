@@ -13,6 +13,9 @@ class LogoForm : public Form {
 public:
     LogoForm();
     bool init() override;
+    /// The logo's sheet and the listed ones, in the order the screen adds
+    /// them (bad records left out without a word: the form reports them).
+    static std::vector<std::string> sheetsToLoad();
     /// One step per frame: a sheet, then an idle frame, then the player and the home scene.
     void updateLoading(float dt);
 
@@ -23,6 +26,7 @@ private:
     std::vector<std::string> preloadFiles;
     int loadedCount = 0;
     // Decodes the logo's sheet and every listed sheet on worker threads from
-    // the start, so each frame's sheet only waits (if at all) and uploads.
+    // the start, so each frame's sheet only waits (if at all) and uploads;
+    // null when the host's preloader already holds them all.
     std::unique_ptr<engine::SheetPreloader> preloader;
 };
