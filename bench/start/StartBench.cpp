@@ -30,6 +30,7 @@
 
 #include "app/GameSession.h"
 #include "engine/base/Log.h"
+#include "engine/base/WorkerPool.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/formats/SpriteSheetDef.h"
@@ -227,7 +228,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("%d starts each, alternating; ms unless said; cores: %d\n", runs,
-                static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)));
+                engine::WorkerPool::availableCores());
     std::map<bool, std::vector<Start>> starts;
     for (int i = 0; i < runs; ++i) {
         for (bool baseline : {false, true}) {

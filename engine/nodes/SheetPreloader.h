@@ -20,8 +20,9 @@ namespace engine {
 /// for from it. Main thread, GL context needed for add().
 class SheetPreloader {
 public:
-    /// `threads`: the pool's size; 0 means the cores the process may run on,
-    /// at most kMaxThreads.
+    /// `threads`: the pool's size; 0 means one fewer than the cores the
+    /// process may run on (the GL thread, which uploads, keeps one), at
+    /// least one, at most kMaxThreads.
     explicit SheetPreloader(const std::vector<std::string>& plists, int threads = 0);
     ~SheetPreloader();
     SheetPreloader(const SheetPreloader&) = delete;
