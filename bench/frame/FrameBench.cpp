@@ -13,7 +13,7 @@
 // through the tinting program like the rest, --no-clear-skip clears every
 // frame, --no-exact-texels samples smoothly where texels fall on pixels;
 // --compare measures each scene with all of them on and with all off
-// ("plain"), and gives the ratio of CPU time.
+// ("plain"), the two taking frames in turn, and gives the ratio of CPU time.
 #include <unistd.h>
 
 #include <algorithm>
@@ -43,6 +43,8 @@ namespace {
 
 constexpr int kWarmUp = 100;
 constexpr int kMeasured = 1000;
+constexpr int kBlock = 50;  // frames a way of drawing keeps before the next takes over
+constexpr int kSettle = 5;  // of which the first are not counted
 constexpr float kFrame = 1.0f / 60;
 
 double clockSeconds(clockid_t clock) {
@@ -98,33 +100,62 @@ void apply(app::GameSession& session, Switches switches) {
     session.renderer().setExactTexelSampling(switches.exactTexels);
 }
 
-// Median CPU time of all threads, ms. `beforeFrame`, when given, runs first
-// in every frame (timed with it) and ends the measurement by returning false.
-double measure(app::GameSession& session, const char* label, const std::function<bool()>& beforeFrame = {}) {
-    std::vector<double> cpu, main, wall;
-    cpu.reserve(kMeasured);
-    main.reserve(kMeasured);
-    wall.reserve(kMeasured);
+// Median CPU time of all threads per frame, ms, for each of `labels`. With
+// `modes` (one per label) the frames take them in turn, so each way of
+// drawing meets the same state of the machine; without, the renderer is
+// left as it is. `beforeFrame`, when given, runs first in every frame (timed
+// with it) and ends the measurement by returning false.
+std::vector<double> measureModes(app::GameSession& session, const std::vector<std::string>& labels,
+                                 const std::vector<Switches>& modes,
+                                 const std::function<bool()>& beforeFrame = {}) {
+    struct Samples {
+        std::vector<double> cpu, main, wall;
+    };
+    const size_t ways = labels.size();
+    std::vector<Samples> samples(ways);
+    for (Samples& s : samples) {
+        s.cpu.reserve(kMeasured);
+        s.main.reserve(kMeasured);
+        s.wall.reserve(kMeasured);
+    }
     long residentBefore = 0;
-    for (int i = 0; i < kWarmUp + kMeasured; ++i) {
+    // Ways take turns by blocks of frames; the first frames of a block, where
+    // the rasterizer may still be settling into the new way, are not counted.
+    const int counted = kBlock - kSettle;
+    const int frames = kWarmUp + (kMeasured + counted - 1) / counted * kBlock * static_cast<int>(ways);
+    for (int i = 0; i < frames; ++i) {
         if (i == kWarmUp) residentBefore = residentKB();
+        const int block = i < kWarmUp ? 0 : (i - kWarmUp) / kBlock;
+        const size_t way = static_cast<size_t>(block) % ways;
+        const bool settling = i < kWarmUp || (i - kWarmUp) % kBlock < kSettle;
+        if (!modes.empty()) apply(session, modes[way]);
         double c0 = clockSeconds(CLOCK_PROCESS_CPUTIME_ID), m0 = clockSeconds(CLOCK_THREAD_CPUTIME_ID);
         double w0 = wallSeconds();
-        if (beforeFrame && !beforeFrame()) return 0;
+        if (beforeFrame && !beforeFrame()) return std::vector<double>(ways, 0.0);
         session.frame(kFrame);
         session.present();
         double c1 = clockSeconds(CLOCK_PROCESS_CPUTIME_ID), m1 = clockSeconds(CLOCK_THREAD_CPUTIME_ID);
         double w1 = wallSeconds();
-        if (i < kWarmUp) continue;
-        cpu.push_back((c1 - c0) * 1e3);
-        main.push_back((m1 - m0) * 1e3);
-        wall.push_back((w1 - w0) * 1e3);
+        if (settling || samples[way].cpu.size() == static_cast<size_t>(kMeasured)) continue;
+        samples[way].cpu.push_back((c1 - c0) * 1e3);
+        samples[way].main.push_back((m1 - m0) * 1e3);
+        samples[way].wall.push_back((w1 - w0) * 1e3);
     }
-    std::printf("%-16s %6d %9.3f %9.3f %9.3f %9.3f %9.3f %9.3f %9ld\n", label, kMeasured,
-                percentile(cpu, 0.5), percentile(cpu, 0.99), percentile(main, 0.5), percentile(main, 0.99),
-                percentile(wall, 0.5), percentile(wall, 0.99), residentKB() - residentBefore);
+    std::vector<double> medians;
+    for (size_t way = 0; way < ways; ++way) {
+        const Samples& s = samples[way];
+        std::printf("%-16s %6d %9.3f %9.3f %9.3f %9.3f %9.3f %9.3f %9ld\n", labels[way].c_str(), kMeasured,
+                    percentile(s.cpu, 0.5), percentile(s.cpu, 0.99), percentile(s.main, 0.5),
+                    percentile(s.main, 0.99), percentile(s.wall, 0.5), percentile(s.wall, 0.99),
+                    residentKB() - residentBefore);
+        medians.push_back(percentile(s.cpu, 0.5));
+    }
     std::fflush(stdout);
-    return percentile(cpu, 0.5);
+    return medians;
+}
+
+double measure(app::GameSession& session, const char* label, const std::function<bool()>& beforeFrame = {}) {
+    return measureModes(session, {label}, {}, beforeFrame)[0];
 }
 
 // What one more frame of the running scene draws.
@@ -149,12 +180,13 @@ void measureScene(app::GameSession& session, const std::string& label, Switches 
         describeFrame(session, label.c_str());
         return;
     }
+    const std::string plain = label + " (plain)";
+    const std::vector<double> cpu =
+        measureModes(session, {label, plain}, {Switches{}, Switches{false, false, false}});
+    const double on = cpu[0], off = cpu[1];
     apply(session, Switches{});
-    double on = measure(session, label.c_str());
     describeFrame(session, label.c_str());
     apply(session, Switches{false, false, false});
-    std::string plain = label + " (plain)";
-    double off = measure(session, plain.c_str());
     describeFrame(session, plain.c_str());
     std::printf("%-16s cpu p50 %.3f ms against %.3f ms plain: ratio %.2f\n", label.c_str(), on, off,
                 off > 0 ? on / off : 0.0);
