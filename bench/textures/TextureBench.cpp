@@ -65,7 +65,7 @@ int runChild(const std::string& scripts, const fs::path& work) {
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "--child") == 0) return runChild(argv[2], argv[3]);
     std::vector<std::string> plays(argv + 1, argv + argc);
-    const fs::path scripts = MENDORA_SCRIPTS;
+    const fs::path scripts = MENDORA_SCRIPTS_DIR;
     if (plays.empty())
         plays = {(scripts / "demo.mendora").string(),
                  (scripts / "play-0.mendora").string() + "+" + (scripts / "next-1.mendora").string(),
