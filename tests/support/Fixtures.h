@@ -1,6 +1,7 @@
-// Reading a test module's fixture files.
+// Reading a test module's fixture files, and small helpers of case tables.
 #pragma once
 
+#include <cctype>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -19,5 +20,17 @@ inline std::string readWholeFile(const std::string& path) {
     s << in.rdbuf();
     return s.str();
 }
+
+/// Names a parameterised case for gtest by its `what`, every character that
+/// is not a letter or digit turned into '_'.
+struct CaseName {
+    template <class Info>
+    std::string operator()(const Info& info) const {
+        std::string name = info.param.what;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return name;
+    }
+};
 
 }  // namespace engine::testing

@@ -6,6 +6,7 @@
 namespace engine::armature {
 namespace {
 
+using engine::formats::support::deepArrays;
 using engine::formats::support::LogCapture;
 using engine::formats::support::readFixture;
 
@@ -80,12 +81,6 @@ struct BrokenArmature {
     const char* says;
 };
 
-// Arrays inside arrays, deeper than any stack would hold as recursion.
-std::string deepArrays() {
-    constexpr size_t kDepth = 1000000;
-    return std::string(kDepth, '[') + std::string(kDepth, ']');
-}
-
 class BrokenArmatureTest : public ::testing::TestWithParam<BrokenArmature> {};
 
 TEST_P(BrokenArmatureTest, GivesFalseAndOneLineNamingTheFileAndTheProblem) {
@@ -143,12 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "repeats the movement \"m\""},
         BrokenArmature{"nested past any stack", R"({"sheets": )" + deepArrays() + "}",
                        "1:523: not valid JSON (armature): arrays and objects nest deeper than 512 levels"}),
-    [](const auto& info) {
-        std::string n = info.param.what;
-        for (char& ch : n)
-            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return n;
-    });
+    engine::testing::CaseName());
 
 }  // namespace
 }  // namespace engine::armature

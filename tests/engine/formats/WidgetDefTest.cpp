@@ -6,6 +6,7 @@
 namespace engine::ui {
 namespace {
 
+using engine::formats::support::deepArrays;
 using engine::formats::support::LogCapture;
 
 TEST(WidgetDefTest, ReadsEveryKeyAndFillsDefaultsPerType) {
@@ -92,12 +93,6 @@ struct BrokenLayout {
     std::vector<std::string> says;
 };
 
-// Arrays inside arrays, deeper than any stack would hold as recursion.
-std::string deepArrays() {
-    constexpr size_t kDepth = 1000000;
-    return std::string(kDepth, '[') + std::string(kDepth, ']');
-}
-
 // Panels inside panels, `depth` levels below the root.
 std::string deepPanels(int depth) {
     std::string open, close;
@@ -165,12 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
                      R"({"root": )" + deepArrays() + "}",
                      {"1:521: not valid JSON (layout): arrays and objects nest deeper than 512 levels"}},
         BrokenLayout{"widgets nested too deep", deepPanels(100), {"deeper than 64 levels"}}),
-    [](const auto& info) {
-        std::string n = info.param.what;
-        for (char& ch : n)
-            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return n;
-    });
+    engine::testing::CaseName());
 
 }  // namespace
 }  // namespace engine::ui

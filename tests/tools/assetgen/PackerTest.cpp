@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "support/Fixtures.h"
 #include "tools/assetgen/Packer.h"
 
 namespace assetgen {
@@ -77,12 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Twelve playing cards in two near sizes: four columns of three rows,
         // where the smallest power-of-two sheet cut down was 902 x 1990.
         PackCase{"cards", cards(), 1194, 1202}),
-    [](const auto& info) {
-        std::string s = info.param.what;
-        for (char& c : s)
-            if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-        return s;
-    });
+    engine::testing::CaseName());
 
 TEST(Packer, RefusesWhatCannotFit) {
     struct Case {
