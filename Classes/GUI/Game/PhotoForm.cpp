@@ -140,18 +140,12 @@ bool PhotoForm::saveCapturePicture(char*) {
         CapturePictureComplete();
         return true;
     }
-    // The preview already holds the picture with its logo, rendered from
-    // the same sprite at the same size: saving it spares a third
-    // window-sized texture.
-    RefPtr<RenderTexture> photo = previewTexture;
+    // The preview holds the picture with its logo, rendered from the same
+    // sprite at the same size: it is what is saved.
+    RenderTexture* photo = previewTexture.get();
     if (!photo) {
-        photo = windowTexture();
-        if (!photo) return false;
-        captureSprite->setVisible(true);
-        photo->begin();
-        photo->render(captureSprite);
-        photo->end();
-        captureSprite->setVisible(false);
+        log("PhotoForm: the picture has no window-sized texture; nothing to save");
+        return false;
     }
 
     std::string name = LumJni::getInstance()->getCaptureImgPath();
