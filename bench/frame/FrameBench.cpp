@@ -5,13 +5,16 @@
 // given for the whole process (llvmpipe draws on worker threads) and for the
 // game's own thread; wall time beside them. Then what a frame of the scene
 // draws: draw calls, quads, and the pixels its quads cover in screens,
-// blended and with blending off.
+// blended and with blending off, and the pixels left out because opaque
+// pictures drawn later cover them ("hidden").
 //
-//   frame_bench [ASSET_DIR] [--no-opaque] [--no-clear-skip] [--no-exact-texels] [--compare]
+//   frame_bench [ASSET_DIR] [--no-opaque] [--no-clear-skip] [--no-exact-texels] [--no-occlusion]
+//               [--compare]
 //
 // --no-opaque draws opaque pictures with blending on and untinted ones
 // through the tinting program like the rest, --no-clear-skip clears every
-// frame, --no-exact-texels samples smoothly where texels fall on pixels;
+// frame, --no-exact-texels samples smoothly where texels fall on pixels,
+// --no-occlusion draws what opaque pictures later cover too;
 // --compare measures each scene with all of them on and with all off
 // ("plain"), the two taking frames in turn, and gives the ratio of CPU time.
 #include <unistd.h>
@@ -92,12 +95,14 @@ struct Switches {
     bool opaque = true;
     bool clearSkip = true;
     bool exactTexels = true;
+    bool occlusion = true;
 };
 
 void apply(app::GameSession& session, Switches switches) {
     session.renderer().setOpaqueDrawing(switches.opaque);
     session.renderer().setClearSkipping(switches.clearSkip);
     session.renderer().setExactTexelSampling(switches.exactTexels);
+    session.renderer().setOcclusionCulling(switches.occlusion);
 }
 
 // Median CPU time of all threads per frame, ms, for each of `labels`. With
@@ -165,10 +170,10 @@ void describeFrame(app::GameSession& session, const char* label) {
     const engine::RenderStats& stats = session.renderer().getStats();
     const engine::Size frame = engine::Director::getInstance()->getFrameSize();
     const double screen = static_cast<double>(frame.width) * frame.height;
-    std::printf("%-16s draw_calls=%u quads=%u covered=%.2f blended=%.2f opaque=%.2f clear=%s\n", label,
-                stats.drawCalls, stats.quads, (stats.blendedPixels + stats.opaquePixels) / screen,
+    std::printf("%-16s draw_calls=%u quads=%u covered=%.2f blended=%.2f opaque=%.2f clear=%s hidden=%.2f\n",
+                label, stats.drawCalls, stats.quads, (stats.blendedPixels + stats.opaquePixels) / screen,
                 stats.blendedPixels / screen, stats.opaquePixels / screen,
-                stats.clearSkipped ? "skipped" : "done");
+                stats.clearSkipped ? "skipped" : "done", stats.hiddenPixels / screen);
     std::fflush(stdout);
 }
 
@@ -182,11 +187,11 @@ void measureScene(app::GameSession& session, const std::string& label, Switches 
     }
     const std::string plain = label + " (plain)";
     const std::vector<double> cpu =
-        measureModes(session, {label, plain}, {Switches{}, Switches{false, false, false}});
+        measureModes(session, {label, plain}, {Switches{}, Switches{false, false, false, false}});
     const double on = cpu[0], off = cpu[1];
     apply(session, Switches{});
     describeFrame(session, label.c_str());
-    apply(session, Switches{false, false, false});
+    apply(session, Switches{false, false, false, false});
     describeFrame(session, plain.c_str());
     std::printf("%-16s cpu p50 %.3f ms against %.3f ms plain: ratio %.2f\n", label.c_str(), on, off,
                 off > 0 ? on / off : 0.0);
@@ -332,12 +337,14 @@ int main(int argc, char** argv) {
             switches.clearSkip = false;
         else if (a == "--no-exact-texels")
             switches.exactTexels = false;
+        else if (a == "--no-occlusion")
+            switches.occlusion = false;
         else if (a == "--compare")
             compare = true;
         else if (a.rfind("--", 0) == 0) {
             std::fprintf(stderr,
                          "usage: frame_bench [ASSET_DIR] [--no-opaque] [--no-clear-skip] [--no-exact-texels] "
-                         "[--compare]\n");
+                         "[--no-occlusion] [--compare]\n");
             return 2;
         } else
             config.assetDir = a;

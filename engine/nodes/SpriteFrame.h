@@ -2,6 +2,9 @@
 // sheet's packer did to it (trimmed, turned).
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "engine/base/Rect.h"
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
@@ -49,6 +52,12 @@ public:
     /// opacity it needs no blending.
     bool isOpaque() const { return opaque_; }
     void setOpaque(bool opaque) { opaque_ = opaque; }
+    /// Rectangles of the texture, in texels (y down from its top left),
+    /// inside which the frame's picture is fully opaque wherever it is
+    /// sampled: where a sprite shows them at full opacity, nothing drawn
+    /// under it shows through (see Renderer::drawQuads).
+    const std::vector<Rect>& getOpaqueRegions() const { return opaqueRegions_; }
+    void setOpaqueRegions(std::vector<Rect> regions) { opaqueRegions_ = std::move(regions); }
 
 private:
     SpriteFrame(Texture2D* texture, const Rect& rect, bool rotated, Vec2 offset, Size originalSize);
@@ -61,6 +70,7 @@ private:
     Rect capInsets_;
     Size slicedSize_;
     bool opaque_ = false;
+    std::vector<Rect> opaqueRegions_;
 };
 
 }  // namespace engine

@@ -112,6 +112,93 @@ bool Image::isRectOpaque(int x, int y, int width, int height) const {
     return true;
 }
 
+std::vector<Rect> Image::findOpaqueRegions(int x, int y, int width, int height, int minSide,
+                                           size_t maxRegions) const {
+    std::vector<Rect> regions;
+    if (isEmpty() || !hasAlpha_ || maxRegions == 0) return regions;
+    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    const int x1 = std::min(x + width, width_), y1 = std::min(y + height, height_);
+    if (x1 - x0 < minSide + 2 || y1 - y0 < minSide + 2) return regions;
+    // Rows go by bands: in each, the longest run of columns opaque on every
+    // row. A run that lines up with the one above (most of both widths in
+    // common) extends it down, narrowed to what they share.
+    constexpr int kBand = 16;
+    std::vector<uint8_t> columnOpaque(static_cast<size_t>(x1 - x0));
+    struct Open {
+        int left = 0, right = 0, top = 0, bottom = 0;
+    };
+    std::vector<Open> found;
+    Open open;
+    bool isOpen = false;
+    auto close = [&] {
+        if (isOpen) found.push_back(open);
+        isOpen = false;
+    };
+    for (int top = y0; top < y1; top += kBand) {
+        const int bottom = std::min(top + kBand, y1);
+        std::fill(columnOpaque.begin(), columnOpaque.end(), uint8_t{1});
+        for (int row = top; row < bottom; ++row) {
+            const uint8_t* p = data_.data() + (static_cast<size_t>(row) * width_ + x0) * 4 + 3;
+            for (size_t col = 0; col < columnOpaque.size(); ++col, p += 4)
+                if (*p != 255) columnOpaque[col] = 0;
+        }
+        int bestLeft = 0, bestRight = 0;
+        for (int col = 0, n = static_cast<int>(columnOpaque.size()); col < n;) {
+            if (!columnOpaque[static_cast<size_t>(col)]) {
+                ++col;
+                continue;
+            }
+            int end = col;
+            while (end < n && columnOpaque[static_cast<size_t>(end)]) ++end;
+            if (end - col > bestRight - bestLeft) bestLeft = col, bestRight = end;
+            col = end;
+        }
+        if (bestRight - bestLeft < minSide + 2) {
+            close();
+            continue;
+        }
+        const int left = x0 + bestLeft, right = x0 + bestRight;
+        if (isOpen) {
+            const int shared = std::min(right, open.right) - std::max(left, open.left);
+            const int wider = std::max(right - left, open.right - open.left);
+            if (shared * 8 >= wider * 7) {
+                open.left = std::max(left, open.left);
+                open.right = std::min(right, open.right);
+                open.bottom = bottom;
+                continue;
+            }
+            close();
+        }
+        open = {left, right, top, bottom};
+        isOpen = true;
+    }
+    close();
+    // Bands cut rows off at their edges: each region grows up and down by
+    // whole rows that are opaque across it.
+    auto rowOpaque = [&](int row, const Open& o) {
+        const uint8_t* p = data_.data() + (static_cast<size_t>(row) * width_ + o.left) * 4 + 3;
+        for (int col = o.left; col < o.right; ++col, p += 4)
+            if (*p != 255) return false;
+        return true;
+    };
+    for (Open& o : found) {
+        while (o.top > y0 && rowOpaque(o.top - 1, o)) --o.top;
+        while (o.bottom < y1 && rowOpaque(o.bottom, o)) ++o.bottom;
+    }
+    for (const Open& o : found) {
+        const Rect inner(static_cast<float>(o.left + 1), static_cast<float>(o.top + 1),
+                         static_cast<float>(o.right - o.left - 2), static_cast<float>(o.bottom - o.top - 2));
+        if (inner.size.width >= static_cast<float>(minSide) &&
+            inner.size.height >= static_cast<float>(minSide))
+            regions.push_back(inner);
+    }
+    auto area = [](const Rect& r) { return r.size.width * r.size.height; };
+    std::stable_sort(regions.begin(), regions.end(),
+                     [&](const Rect& a, const Rect& b) { return area(a) > area(b); });
+    if (regions.size() > maxRegions) regions.resize(maxRegions);
+    return regions;
+}
+
 uint32_t Image::getPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
     const uint8_t* p = data_.data() + (static_cast<size_t>(y) * width_ + x) * 4;

@@ -56,6 +56,8 @@ struct RenderStats {
     /// each time): drawn with blending, and drawn with blending off.
     double blendedPixels = 0;
     double opaquePixels = 0;
+    /// Target pixels cut out of quads because later opaque draws cover them.
+    double hiddenPixels = 0;
     /// The frame's colour clear was left out (an opaque first draw covered the frame).
     bool clearSkipped = false;
 };

@@ -32,6 +32,14 @@ constexpr size_t kSoftwareBatchVertices = 8192;
 // Room kept from the start, so ordinary frames never grow the storage.
 constexpr size_t kInitialQuads = 2048;
 
+// Occlusion: at most this many occluders a flush and pieces a quad; an
+// occluder smaller than this many pixels, or a cut taking fewer from a
+// piece, is not worth the extra vertices.
+constexpr size_t kMaxOccluders = 128;
+constexpr size_t kMaxPieces = 48;
+constexpr double kMinOccluderPixels = 1024;
+constexpr double kMinCutPixels = 512;
+
 constexpr float kNearZ = -1024;
 constexpr float kFarZ = 1024;
 
@@ -62,6 +70,13 @@ Renderer::Renderer() {
     ENGINE_ASSERT(GLContext::liveGeneration() != 0, "a renderer needs a current GL context");
     vertices_.reserve(kInitialQuads * 4);
     indices_.reserve(kInitialQuads * 6);
+    cutVertices_.reserve(kInitialQuads * 4);
+    cutIndices_.reserve(kInitialQuads * 6);
+    batches_.reserve(256);
+    occluders_.reserve(kMaxOccluders);
+    pieces_.reserve(kMaxPieces * 4);
+    byArea_.reserve(kMaxOccluders);
+    piecesNext_.reserve(kMaxPieces * 4);
     matrixStack_.reserve(16);
     matrixStack_.push_back(Mat4::identity());
     targets_.reserve(8);
@@ -153,18 +168,19 @@ void Renderer::beginFrame() {
 void Renderer::resolvePendingClear() {
     if (!clearPending_) return;
     clearPending_ = false;
-    if (clearSkipping_ && openBatchCoversFrame()) {
+    if (clearSkipping_ && queueStartsCoveringFrame()) {
         stats_.clearSkipped = true;
         return;
     }
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
-bool Renderer::openBatchCoversFrame() const {
+bool Renderer::queueStartsCoveringFrame() const {
     // Pixels outside the viewport (letterbox bars) are never drawn, so only
     // a viewport over the whole frame can be covered by a draw.
     const Target& t = target();
-    if (!batchOpen_ || !batchStartsWithQuad_ || vertices_.size() < 4 || !batchState_.blend.isDisabled() ||
+    const Batch* first = !batches_.empty() ? &batches_.front() : batchOpen_ ? &open_ : nullptr;
+    if (!first || !queueStartsWithQuad_ || vertices_.size() < 4 || !first->state.blend.isDisabled() ||
         t.stencilDepth > 0 || t.overflowLevels > 0 || targets_.size() != 1)
         return false;
     if (std::lround(viewport_.origin.x) != 0 || std::lround(viewport_.origin.y) != 0 ||
@@ -187,6 +203,11 @@ void Renderer::setOpaqueDrawing(bool enabled) {
 void Renderer::setExactTexelSampling(bool enabled) {
     flush();
     exactTexelSampling_ = enabled;
+}
+
+void Renderer::setOcclusionCulling(bool enabled) {
+    flush();
+    occlusionCulling_ = enabled;
 }
 
 bool Renderer::mapsTexelsExactly(const Vertex* q, const Texture2D& texture) const {
@@ -289,21 +310,47 @@ void Renderer::setBatchLimit(size_t vertices, bool startEach) {
 
 void Renderer::appendVertices(size_t vertexCount, const DrawState& state) {
     // `state` is already the effective one.
-    if (batchOpen_ && !(state == batchState_)) flush();
+    if (batchOpen_ && !(state == open_.state)) closeBatch();
     if (!vertices_.empty() && vertices_.size() + vertexCount > batchLimit_) {
         flush();
         if (startFullBatches_) glFlush();
     }
     if (!batchOpen_) {
-        batchState_ = state;
+        open_ = Batch{state, static_cast<uint32_t>(vertices_.size()),
+                      0,     static_cast<uint32_t>(indices_.size()),
+                      0,     true};
         batchOpen_ = true;
     }
 }
 
-void Renderer::drawQuads(const Quad* quads, size_t count, const Mat4& transform, const DrawState& drawState) {
+void Renderer::closeBatch() {
+    if (!batchOpen_) return;
+    batchOpen_ = false;
+    open_.vertexCount = static_cast<uint32_t>(vertices_.size()) - open_.firstVertex;
+    open_.indexCount = static_cast<uint32_t>(indices_.size()) - open_.firstIndex;
+    if (open_.indexCount > 0) batches_.push_back(open_);
+}
+
+bool Renderer::queueUses(const ProgramState* state) const {
+    if (batchOpen_ && open_.state.programState == state) return true;
+    return std::any_of(batches_.begin(), batches_.end(),
+                       [state](const Batch& b) { return b.state.programState == state; });
+}
+
+void Renderer::drawQuads(const Quad* quads, size_t count, const Mat4& transform, const DrawState& drawState,
+                         std::span<const Rect> opaqueTexels) {
     if (count == 0 || suppressDraws()) return;
     DrawState state = effectiveState(drawState);
     const bool opaque = state.blend.isDisabled();
+    // Only a draw that reaches every pixel it covers, through a program
+    // that shows the texture as it is, covers what is under it. Render
+    // textures are left whole: they are drawn once and kept (a photo, a
+    // painting), so they keep the exact pixels of drawing everything.
+    const Target& t = target();
+    const bool occludes =
+        occlusionCulling_ && targets_.size() == 1 && !state.programState && t.stencilDepth == 0 &&
+        t.overflowLevels == 0 &&
+        (opaque || (state.texture && !opaqueTexels.empty() && state.blend == BlendFunc::kAlphaPremultiplied));
     if (exactTexelSampling_ && state.texture && !state.programState) {
         // One call samples one way: every quad must qualify.
         bool exact = true;
@@ -322,7 +369,7 @@ void Renderer::drawQuads(const Quad* quads, size_t count, const Mat4& transform,
         size_t room = batchLimit_ / 4;
         size_t n = count - done < room ? count - done : room;
         appendVertices(n * 4, state);
-        if (vertices_.empty()) batchStartsWithQuad_ = true;
+        if (vertices_.empty()) queueStartsWithQuad_ = true;
         size_t base = vertices_.size();
         vertices_.resize(base + n * 4);
         size_t ibase = indices_.size();
@@ -335,7 +382,8 @@ void Renderer::drawQuads(const Quad* quads, size_t count, const Mat4& transform,
             transformInto(v[1], q.br, transform);
             transformInto(v[2], q.tl, transform);
             transformInto(v[3], q.tr, transform);
-            countPixels(v, opaque);
+            if (occludes)
+                addOccluders(v, static_cast<uint32_t>(base + i * 4), opaque, opaqueTexels, state.texture);
             auto b = static_cast<uint16_t>(base + i * 4);
             idx[0] = b;
             idx[1] = static_cast<uint16_t>(b + 1);
@@ -357,7 +405,8 @@ void Renderer::drawTriangles(const Vertex* vertices, size_t vertexCount, const u
     if (!ENGINE_CHECK(vertexCount <= kMaxBatchVertices, "too many vertices for one triangle draw")) return;
     const DrawState state = effectiveState(drawState);
     appendVertices(vertexCount, state);
-    if (vertices_.empty()) batchStartsWithQuad_ = false;
+    open_.quadsOnly = false;
+    if (vertices_.empty()) queueStartsWithQuad_ = false;
     size_t base = vertices_.size();
     vertices_.resize(base + vertexCount);
     for (size_t i = 0; i < vertexCount; ++i) transformInto(vertices_[base + i], vertices[i], transform);
@@ -395,38 +444,20 @@ void Renderer::applyBlend(const BlendFunc& blend) {
 void Renderer::flush() {
     // The window's clear goes out before anything else is drawn on it.
     if (clearPending_ && targets_.size() == 1) resolvePendingClear();
-    if (!batchOpen_) return;
-    batchOpen_ = false;
-    if (indices_.empty()) {
-        vertices_.clear();
-        return;
-    }
-    ShaderProgram* program = programFor(batchState_);
-    if (program && program->getProgram() != 0) {
-        Target& t = target();
-        GLState::useProgram(program->getProgram());
-        if (program->mvpStamp_ != t.projectionStamp) {
-            if (program->getMvpLocation() >= 0)
-                glUniformMatrix4fv(program->getMvpLocation(), 1, GL_FALSE, t.projection.m.data());
-            program->mvpStamp_ = t.projectionStamp;
-        }
-        if (t.stencilWriting && t.alphaThreshold < 1.0f && batchState_.texture) {
-            static const std::string kThreshold = "u_alphaThreshold";  // made once: no allocation per draw
-            int location = program->getUniformLocation(kThreshold);
-            if (location >= 0) glUniform1f(location, t.alphaThreshold);
-        } else if (batchState_.programState) {
-            batchState_.programState->apply();
-        }
-        GLState::bindTexture(0, batchState_.texture ? batchState_.texture->getName() : 0);
-        if (batchState_.texture) batchState_.texture->applySampling(batchState_.exactTexels);
-        applyBlend(batchState_.blend);
-
+    closeBatch();
+    // Shapes marking the stencil must stay whole; anything else may lose
+    // what is drawn over opaquely later.
+    const bool cut = !occluders_.empty() && !target().stencilWriting && !batches_.empty();
+    if (cut) cutHiddenParts();
+    const std::vector<Vertex>& vertices = cut ? cutVertices_ : vertices_;
+    const std::vector<uint16_t>& indices = cut ? cutIndices_ : indices_;
+    if (!batches_.empty() && !indices.empty()) {
         glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
-                     vertices_.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
+                     vertices.data(), GL_STREAM_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(uint16_t)),
-                     indices_.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
+                     indices.data(), GL_STREAM_DRAW);
         glEnableVertexAttribArray(ShaderProgram::kAttribPosition);
         glEnableVertexAttribArray(ShaderProgram::kAttribColor);
         glEnableVertexAttribArray(ShaderProgram::kAttribTexCoord);
@@ -436,16 +467,241 @@ void Renderer::flush() {
                               reinterpret_cast<const void*>(offsetof(Vertex, color)));
         glVertexAttribPointer(ShaderProgram::kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                               reinterpret_cast<const void*>(offsetof(Vertex, u)));
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_SHORT, nullptr);
-        ++stats_.drawCalls;
-        stats_.vertices += static_cast<uint32_t>(vertices_.size());
     }
+    for (const Batch& batch : batches_) {
+        if (batch.indexCount == 0) continue;
+        ShaderProgram* program = programFor(batch.state);
+        if (!program || program->getProgram() == 0) continue;
+        Target& t = target();
+        GLState::useProgram(program->getProgram());
+        if (program->mvpStamp_ != t.projectionStamp) {
+            if (program->getMvpLocation() >= 0)
+                glUniformMatrix4fv(program->getMvpLocation(), 1, GL_FALSE, t.projection.m.data());
+            program->mvpStamp_ = t.projectionStamp;
+        }
+        if (t.stencilWriting && t.alphaThreshold < 1.0f && batch.state.texture) {
+            static const std::string kThreshold = "u_alphaThreshold";  // made once: no allocation per draw
+            int location = program->getUniformLocation(kThreshold);
+            if (location >= 0) glUniform1f(location, t.alphaThreshold);
+        } else if (batch.state.programState) {
+            batch.state.programState->apply();
+        }
+        GLState::bindTexture(0, batch.state.texture ? batch.state.texture->getName() : 0);
+        if (batch.state.texture) batch.state.texture->applySampling(batch.state.exactTexels);
+        applyBlend(batch.state.blend);
+        glDrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_SHORT,
+            reinterpret_cast<const void*>(static_cast<size_t>(batch.firstIndex) * sizeof(uint16_t)));
+        ++stats_.drawCalls;
+        stats_.vertices += batch.vertexCount;
+        if (batch.quadsOnly)
+            for (uint32_t i = 0; i + 4 <= batch.vertexCount; i += 4)
+                countPixels(vertices.data() + batch.firstVertex + i, batch.state.blend.isDisabled());
+    }
+    batches_.clear();
+    occluders_.clear();
     vertices_.clear();
     indices_.clear();
 }
 
 void Renderer::programStateChanging(const ProgramState* state) {
-    if (batchOpen_ && batchState_.programState == state) flush();
+    if (queueUses(state)) flush();
+}
+
+// -- occlusion -------------------------------------------------------------
+
+void Renderer::addOccluders(const Vertex* q, uint32_t above, bool whole, std::span<const Rect> opaqueTexels,
+                            const Texture2D* texture) {
+    // bl, br, tl, tr in world space; a part of the quad is given by (a, b)
+    // in [0, 1]^2, a along bl-br and b along bl-tl.
+    auto cover = [&](float a0, float a1, float b0, float b1) {
+        const float ax = q[1].x - q[0].x, ay = q[1].y - q[0].y, bx = q[2].x - q[0].x, by = q[2].y - q[0].y;
+        const float xs[4] = {q[0].x + a0 * ax + b0 * bx, q[0].x + a1 * ax + b0 * bx,
+                             q[0].x + a1 * ax + b1 * bx, q[0].x + a0 * ax + b1 * bx};
+        const float ys[4] = {q[0].y + a0 * ay + b0 * by, q[0].y + a1 * ay + b0 * by,
+                             q[0].y + a1 * ay + b1 * by, q[0].y + a0 * ay + b1 * by};
+        // The upright box between the middle two corners each way lies
+        // inside a turned rectangle (and is the rectangle when upright);
+        // checked, since a sheared quad need not hold it.
+        float sx[4], sy[4];
+        std::copy(xs, xs + 4, sx);
+        std::copy(ys, ys + 4, sy);
+        std::sort(sx, sx + 4);
+        std::sort(sy, sy + 4);
+        const Box box{sx[1], sy[1], sx[2], sy[2]};
+        if (box.x1 <= box.x0 || box.y1 <= box.y0) return;
+        float turn = 0;
+        for (int e = 0; e < 4; ++e) {
+            const int n = (e + 1) % 4;
+            const float ex = xs[n] - xs[e], ey = ys[n] - ys[e];
+            for (float cx : {box.x0, box.x1})
+                for (float cy : {box.y0, box.y1}) {
+                    const float side = ex * (cy - ys[e]) - ey * (cx - xs[e]);
+                    if (turn == 0) turn = side > 0 ? 1.0f : side < 0 ? -1.0f : 0.0f;
+                    if (side * turn < -kEps * (std::fabs(ex) + std::fabs(ey))) return;
+                }
+        }
+        addOccluder(box, above);
+    };
+    if (whole) {
+        cover(0, 1, 0, 1);
+        return;
+    }
+    // Translucent corners let what is under show through everywhere.
+    for (int i = 0; i < 4; ++i)
+        if (q[i].color.a != 255) return;
+    // Texture coordinates must run along the quad's sides (u along one, v
+    // along the other), so a rectangle of texels shows as a part of it.
+    const float e1u = q[1].u - q[0].u, e1v = q[1].v - q[0].v;
+    const float e2u = q[2].u - q[0].u, e2v = q[2].v - q[0].v;
+    constexpr float kFlat = 1e-6f;
+    const bool straight = std::fabs(e1v) <= kFlat && std::fabs(e2u) <= kFlat;
+    const bool turned = std::fabs(e1u) <= kFlat && std::fabs(e2v) <= kFlat;
+    const float det = e1u * e2v - e1v * e2u;
+    if ((!straight && !turned) || std::fabs(det) < 1e-12f || !texture) return;
+    const float tw = static_cast<float>(texture->getPixelsWide()),
+                th = static_cast<float>(texture->getPixelsHigh());
+    for (const Rect& texels : opaqueTexels) {
+        float aMin = 1, aMax = 0, bMin = 1, bMax = 0;
+        bool first = true;
+        for (float x : {texels.getMinX(), texels.getMaxX()})
+            for (float y : {texels.getMinY(), texels.getMaxY()}) {
+                const float du = x / tw - q[0].u, dv = y / th - q[0].v;
+                const float a = (du * e2v - dv * e2u) / det, b = (e1u * dv - e1v * du) / det;
+                aMin = first ? a : std::min(aMin, a), aMax = first ? a : std::max(aMax, a);
+                bMin = first ? b : std::min(bMin, b), bMax = first ? b : std::max(bMax, b);
+                first = false;
+            }
+        aMin = std::max(aMin, 0.0f), aMax = std::min(aMax, 1.0f);
+        bMin = std::max(bMin, 0.0f), bMax = std::min(bMax, 1.0f);
+        if (aMin < aMax && bMin < bMax) cover(aMin, aMax, bMin, bMax);
+    }
+}
+
+void Renderer::addOccluder(Box box, uint32_t above) {
+    if (occluders_.size() >= kMaxOccluders) return;
+    // Shrunk to whole pixels of the target, so a cut's edges fall between
+    // pixels and every pixel it takes lies wholly under the occluder.
+    const Target& t = target();
+    const float sx = t.viewport.size.width / t.extent.width, sy = t.viewport.size.height / t.extent.height;
+    const float ox = t.viewport.origin.x, oy = t.viewport.origin.y;
+    const float px0 = std::ceil(ox + box.x0 * sx - kEps), px1 = std::floor(ox + box.x1 * sx + kEps);
+    const float py0 = std::ceil(oy + box.y0 * sy - kEps), py1 = std::floor(oy + box.y1 * sy + kEps);
+    if (px1 <= px0 || py1 <= py0 ||
+        static_cast<double>(px1 - px0) * static_cast<double>(py1 - py0) < kMinOccluderPixels)
+        return;
+    occluders_.push_back({Box{(px0 - ox) / sx, (py0 - oy) / sy, (px1 - ox) / sx, (py1 - oy) / sy}, above});
+}
+
+void Renderer::cutHiddenParts() {
+    cutVertices_.clear();
+    cutIndices_.clear();
+    // Indices are 16 bits: pieces may add vertices only up to that.
+    cutRoom_ = kMaxBatchVertices - std::min(vertices_.size(), kMaxBatchVertices);
+    // The largest occluders cut first, so the bound on pieces stops the
+    // smaller cuts.
+    byArea_.clear();
+    for (size_t i = 0; i < occluders_.size(); ++i) byArea_.push_back(static_cast<uint16_t>(i));
+    std::stable_sort(byArea_.begin(), byArea_.end(), [this](uint16_t a, uint16_t b) {
+        return occluders_[a].box.area() > occluders_[b].box.area();
+    });
+    size_t firstOccluder = 0;
+    for (Batch& batch : batches_) {
+        const auto firstVertex = static_cast<uint32_t>(cutVertices_.size());
+        const auto firstIndex = static_cast<uint32_t>(cutIndices_.size());
+        const Vertex* from = vertices_.data() + batch.firstVertex;
+        if (batch.quadsOnly) {
+            for (uint32_t i = 0; i + 4 <= batch.vertexCount; i += 4) {
+                // Occluders queued after this quad's vertices are over it.
+                while (firstOccluder < occluders_.size() &&
+                       occluders_[firstOccluder].above <= batch.firstVertex + i)
+                    ++firstOccluder;
+                appendCut(from + i, firstOccluder);
+            }
+        } else {
+            cutVertices_.insert(cutVertices_.end(), from, from + batch.vertexCount);
+            for (uint32_t i = 0; i < batch.indexCount; ++i)
+                cutIndices_.push_back(
+                    static_cast<uint16_t>(indices_[batch.firstIndex + i] - batch.firstVertex + firstVertex));
+        }
+        batch.firstVertex = firstVertex;
+        batch.vertexCount = static_cast<uint32_t>(cutVertices_.size()) - firstVertex;
+        batch.firstIndex = firstIndex;
+        batch.indexCount = static_cast<uint32_t>(cutIndices_.size()) - firstIndex;
+    }
+}
+
+void Renderer::appendCut(const Vertex* q, size_t firstOccluder) {
+    auto appendQuad = [this](const Vertex* corners) {
+        auto b = static_cast<uint16_t>(cutVertices_.size());
+        cutVertices_.insert(cutVertices_.end(), corners, corners + 4);
+        for (uint16_t k : {0, 1, 2, 1, 3, 2}) cutIndices_.push_back(static_cast<uint16_t>(b + k));
+    };
+    const Target& t = target();
+    // Only an upright quad whose texture coordinates and depth run evenly
+    // across it, in one colour, can be cut into pieces that draw the same.
+    const bool even = nearlySame(q[3].u, q[1].u + q[2].u - q[0].u) &&
+                      nearlySame(q[3].v, q[1].v + q[2].v - q[0].v) &&
+                      nearlySame(q[3].z, q[1].z + q[2].z - q[0].z);
+    const bool oneColour = q[0].color == q[1].color && q[0].color == q[2].color && q[0].color == q[3].color;
+    if (firstOccluder >= occluders_.size() || !isUprightRect(q) || !even || !oneColour) {
+        appendQuad(q);
+        return;
+    }
+    const Box quad{std::min(q[0].x, q[1].x), std::min(q[0].y, q[2].y), std::max(q[0].x, q[1].x),
+                   std::max(q[0].y, q[2].y)};
+    pieces_.clear();
+    pieces_.push_back(quad);
+    const uint32_t self = occluders_[firstOccluder].above;
+    for (size_t i = 0; i < byArea_.size() && !pieces_.empty(); ++i) {
+        // Only what is queued later covers this quad.
+        if (occluders_[byArea_[i]].above < self) continue;
+        const Box& over = occluders_[byArea_[i]].box;
+        piecesNext_.clear();
+        for (const Box& p : pieces_) {
+            const Box in{std::max(p.x0, over.x0), std::max(p.y0, over.y0), std::min(p.x1, over.x1),
+                         std::min(p.y1, over.y1)};
+            if (in.x1 <= in.x0 || in.y1 <= in.y0 ||
+                static_cast<double>(in.area()) * t.pixelsPerArea < kMinCutPixels) {
+                piecesNext_.push_back(p);
+                continue;
+            }
+            // What is left: the rows below and above the cut, and the parts
+            // beside it.
+            if (in.y0 > p.y0) piecesNext_.push_back({p.x0, p.y0, p.x1, in.y0});
+            if (in.y1 < p.y1) piecesNext_.push_back({p.x0, in.y1, p.x1, p.y1});
+            if (in.x0 > p.x0) piecesNext_.push_back({p.x0, in.y0, in.x0, in.y1});
+            if (in.x1 < p.x1) piecesNext_.push_back({in.x1, in.y0, p.x1, in.y1});
+        }
+        // Too many pieces, or no room for them: keep the cuts made so far.
+        const size_t added = piecesNext_.size() > 1 ? (piecesNext_.size() - 1) * 4 : 0;
+        if (piecesNext_.size() > kMaxPieces || added > cutRoom_) continue;
+        pieces_.swap(piecesNext_);
+    }
+    if (pieces_.size() == 1 && pieces_[0].area() == quad.area()) {
+        appendQuad(q);
+        return;
+    }
+    cutRoom_ -= std::min(cutRoom_, pieces_.size() > 1 ? (pieces_.size() - 1) * 4 : 0);
+    double kept = 0;
+    // Each piece's corners take the values the quad has there.
+    const float dx = q[1].x - q[0].x, dy = q[2].y - q[0].y;
+    auto at = [&](float x, float y) {
+        const float a = (x - q[0].x) / dx, b = (y - q[0].y) / dy;
+        Vertex v = q[0];
+        v.x = x;
+        v.y = y;
+        v.z = q[0].z + a * (q[1].z - q[0].z) + b * (q[2].z - q[0].z);
+        v.u = q[0].u + a * (q[1].u - q[0].u) + b * (q[2].u - q[0].u);
+        v.v = q[0].v + a * (q[1].v - q[0].v) + b * (q[2].v - q[0].v);
+        return v;
+    };
+    for (const Box& p : pieces_) {
+        const Vertex corners[4] = {at(p.x0, p.y0), at(p.x1, p.y0), at(p.x0, p.y1), at(p.x1, p.y1)};
+        appendQuad(corners);
+        kept += p.area();
+    }
+    stats_.hiddenPixels += (static_cast<double>(quad.area()) - kept) * t.pixelsPerArea;
 }
 
 // -- the model-view stack --------------------------------------------------

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/base/Color.h"
@@ -17,10 +18,13 @@ class ShaderProgram;
 
 /// Nodes draw while the scene is visited, in scene-graph order: each call
 /// transforms its vertices to world space at once and appends them to the
-/// open batch; a batch is sent as one draw call when the next draw needs
-/// another texture, program, program state, blend or stencil state, when a
-/// render target changes, or at flush(). Vertex storage is kept between
-/// frames, so an idle frame allocates nothing.
+/// open batch; a batch closes when the next draw needs another texture,
+/// program, program state or blend, and is one draw call. Closed batches
+/// wait until flush(), which a render target change, a stencil step, a
+/// read-back or the end of the frame call: then what later opaque draws
+/// cover is cut out of the quads under them (see setOcclusionCulling) and
+/// the batches go to GL in order. Vertex storage is kept between frames, so
+/// an idle frame allocates nothing.
 ///
 /// World space is the design space of the Director: the main target's
 /// projection is an orthographic one over the design size, origin at the
@@ -73,8 +77,14 @@ public:
     // -- drawing ------------------------------------------------------------
 
     /// Appends quads whose corners are in the space `transform` maps to world
-    /// space. Colours must be premultiplied.
-    void drawQuads(const Quad* quads, size_t count, const Mat4& transform, const DrawState& state);
+    /// space. Colours must be premultiplied. `opaqueTexels`: rectangles of
+    /// the texture, in texels (y down from its top left), inside which every
+    /// sample is fully opaque (SpriteFrame::getOpaqueRegions); a quad drawn
+    /// at full opacity with the normal blend covers whatever is under it
+    /// where it shows them, as a draw with blending off covers all of its
+    /// quad.
+    void drawQuads(const Quad* quads, size_t count, const Mat4& transform, const DrawState& state,
+                   std::span<const Rect> opaqueTexels = {});
     void drawQuad(const Quad& quad, const Mat4& transform, const DrawState& state) {
         drawQuads(&quad, 1, transform, state);
     }
@@ -96,6 +106,13 @@ public:
     /// opaquely. On by default; off for comparisons.
     void setClearSkipping(bool enabled) { clearSkipping_ = enabled; }
     bool isClearSkipping() const { return clearSkipping_; }
+    /// Cutting out of upright quads the parts that upright draws later in
+    /// the same flush cover opaquely (see drawQuads), so those pixels are
+    /// shaded once. Only cuts worth their extra vertices are made: pieces of
+    /// at least a few hundred pixels, a bounded number per quad. On by
+    /// default; off for comparisons.
+    void setOcclusionCulling(bool enabled);
+    bool isOcclusionCulling() const { return occlusionCulling_; }
 
     /// Largest batch, in vertices (at most 65536: indices are 16 bits). A
     /// batch that fills up is sent at once; with `startEach`, GL is also
@@ -182,14 +199,44 @@ private:
         float pixelsPerArea = 1;
     };
 
+    // A run of vertices and indices drawn with one state; `quadsOnly`: put
+    // there by drawQuads alone (four vertices a quad, two triangles each).
+    struct Batch {
+        DrawState state;
+        uint32_t firstVertex = 0, vertexCount = 0;
+        uint32_t firstIndex = 0, indexCount = 0;
+        bool quadsOnly = true;
+    };
+    // An upright rectangle in world space.
+    struct Box {
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        float area() const { return (x1 - x0) * (y1 - y0); }
+    };
+    // Where a draw covers opaquely what was queued before vertex `above`.
+    struct Occluder {
+        Box box;
+        uint32_t above = 0;
+    };
+
     void appendVertices(size_t vertexCount, const DrawState& state);
+    void closeBatch();
+    bool queueUses(const ProgramState* state) const;
     DrawState effectiveState(const DrawState& state) const;
     bool mapsTexelsExactly(const Vertex* corners, const Texture2D& texture) const;
     void countPixels(const Vertex* quadCorners, bool opaque);
-    // Issues the frame clear that beginFrame() put off, unless the open
-    // batch starts with an opaque quad covering the whole frame.
+    // Records what quad `q` (world space, its first vertex at `above`)
+    // covers opaquely: all of it, or where it shows `opaqueTexels`.
+    void addOccluders(const Vertex* q, uint32_t above, bool whole, std::span<const Rect> opaqueTexels,
+                      const Texture2D* texture);
+    void addOccluder(Box box, uint32_t above);
+    // Rebuilds the queue into cutVertices_/cutIndices_ without what the
+    // occluders hide; batches are renumbered to match.
+    void cutHiddenParts();
+    void appendCut(const Vertex* quad, size_t firstOccluder);
+    // Issues the frame clear that beginFrame() put off, unless the queue
+    // starts with an opaque quad covering the whole frame.
     void resolvePendingClear();
-    bool openBatchCoversFrame() const;
+    bool queueStartsCoveringFrame() const;
     ShaderProgram* programFor(const DrawState& state) const;
     bool suppressDraws() const;
     void visitScene(Scene* scene);
@@ -209,19 +256,30 @@ private:
     std::vector<Target> targets_;
     uint64_t nextProjectionStamp_ = 1;
 
-    // The open batch.
+    // What waits for the next flush: closed batches, then the open one.
     std::vector<Vertex> vertices_;
     std::vector<uint16_t> indices_;
-    DrawState batchState_;
+    std::vector<Batch> batches_;
+    Batch open_;
     bool batchOpen_ = false;
     size_t batchLimit_ = 65536;
     bool startFullBatches_ = false;
-    // The open batch began with drawQuads (its first four vertices are a quad).
-    bool batchStartsWithQuad_ = false;
+    // The queue began with drawQuads (its first four vertices are a quad).
+    bool queueStartsWithQuad_ = false;
     bool opaqueDrawing_ = true;
     bool clearSkipping_ = true;
     bool exactTexelSampling_ = true;
+    bool occlusionCulling_ = true;
     bool clearPending_ = false;
+
+    // Occlusion: what covers what in the queue, and the queue rebuilt
+    // without the hidden parts (kept, like the queue, between frames).
+    std::vector<Occluder> occluders_;
+    std::vector<Vertex> cutVertices_;
+    std::vector<uint16_t> cutIndices_;
+    std::vector<Box> pieces_, piecesNext_;
+    std::vector<uint16_t> byArea_;
+    size_t cutRoom_ = 0;
 
     // The buffers belong to the context current when the renderer was made.
     uint32_t vertexBuffer_ = 0;

@@ -290,6 +290,42 @@ TEST_F(SpriteTest, OnlyAnOpaquePictureAtFullOpacityWithTheNormalBlendDrawsWithou
     }
 }
 
+TEST_F(SpriteTest, WhatAFramesOpaquePartsCoverIsNotDrawnUnderThem) {
+    // A badge: a see-through rim four texels wide round an opaque middle.
+    std::vector<uint8_t> pixels(48 * 48 * 4);
+    for (int i = 0; i < 48 * 48; ++i) {
+        const int x = i % 48, y = i / 48;
+        const bool rim = x < 4 || y < 4 || x >= 44 || y >= 44;
+        pixels[i * 4] = 255, pixels[i * 4 + 3] = rim ? 0 : 255;
+    }
+    Image picture;
+    ASSERT_TRUE(picture.initWithRawData(pixels.data(), 48, 48, false));
+    Texture2D* badge = TextureCache::getInstance()->addImage(picture, "badge");
+    Texture2D* floor = TextureCache::getInstance()->addImage(testing::solidImage(8, 8, kBlue), "floor");
+    SpriteFrame* frame = SpriteFrame::create(badge, Rect(0, 0, 48, 48));
+    frame->setOpaqueRegions(picture.findOpaqueRegions(0, 0, 48, 48));
+    ASSERT_FALSE(frame->getOpaqueRegions().empty());
+
+    Node* scene = Node::create();
+    Sprite* under = Sprite::createWithTexture(floor);
+    under->setScale(8);
+    under->setPosition(32, 32);
+    scene->addChild(under);
+    Sprite* over = Sprite::createWithSpriteFrame(frame);
+    over->setPosition(32, 32);
+    scene->addChild(over);
+    drawFrame(scene);
+    EXPECT_GT(gl_.renderer().getStats().hiddenPixels, 30.0 * 30.0);
+    EXPECT_COLOR_NEAR(pixel(32, 32), kRed);
+    EXPECT_COLOR_NEAR(pixel(2, 32), kBlue);
+    gl_.endFrame();
+    // Showing another picture, the frame's parts no longer say anything.
+    over->setTexture(floor);
+    drawFrame(scene);
+    EXPECT_EQ(gl_.renderer().getStats().hiddenPixels, 0);
+    gl_.endFrame();
+}
+
 TEST_F(SpriteTest, SpritesSharingTextureAndBlendGoOutInOneDrawCall) {
     struct Case {
         const char* name;

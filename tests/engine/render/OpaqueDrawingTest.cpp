@@ -207,6 +207,8 @@ TEST_F(OpaqueDrawingTest, CoveredPixelsCountWhatLiesOnTheTarget) {
     for (const Case& c : cases) {
         gl_.beginFrame();
         gl_.renderer().drawQuad(c.quad, c.transform, DrawState{});
+        // Counted as the queue goes out.
+        gl_.renderer().flush();
         EXPECT_NEAR(gl_.renderer().getStats().blendedPixels, c.pixels, 0.5) << c.name;
         EXPECT_EQ(gl_.renderer().getStats().opaquePixels, 0) << c.name;
         gl_.endFrame();
