@@ -81,6 +81,35 @@ void readCapInsets(const PlistValue& entry, const std::string& sheetName, Sprite
     def.slicedSize = colorRectValue ? colorRect.size : full;
 }
 
+// A frame's "opaqueRegions", each inside the texels the frame is stored
+// in; the others are logged and left out.
+void readOpaqueRegions(const PlistValue& list, const std::string& sheetName, SpriteFrameDef& def) {
+    if (!list.isArray()) {
+        log("sprite sheet %s: frame \"%s\" has \"opaqueRegions\" that are not an array; none kept",
+            sheetName.c_str(), def.name.c_str());
+        return;
+    }
+    const char* what = nullptr;
+    const float storedW = def.rotated ? def.rect.size.height : def.rect.size.width;
+    const float storedH = def.rotated ? def.rect.size.width : def.rect.size.height;
+    const Rect stored(def.rect.origin, Size(storedW, storedH));
+    for (const PlistValue& item : list.array()) {
+        Rect r;
+        if (def.opaqueRegions.size() == SpriteFrameDef::kMaxOpaqueRegions) {
+            what = "has more \"opaqueRegions\" than are kept";
+            break;
+        }
+        if (!SpriteSheetDef::parseRect(item.toString(""), r) || r.size.width <= 0 || r.size.height <= 0 ||
+            r.getMinX() < stored.getMinX() || r.getMinY() < stored.getMinY() ||
+            r.getMaxX() > stored.getMaxX() || r.getMaxY() > stored.getMaxY()) {
+            what = "has \"opaqueRegions\" that are not rectangles inside its stored texels; those left out";
+            continue;
+        }
+        def.opaqueRegions.push_back(r);
+    }
+    if (what) log("sprite sheet %s: frame \"%s\" %s", sheetName.c_str(), def.name.c_str(), what);
+}
+
 }  // namespace
 
 bool SpriteSheetDef::parseRect(std::string_view text, Rect& out) {
@@ -167,6 +196,8 @@ bool SpriteSheetDef::parse(std::string_view text, const std::string& sheetName, 
             continue;
         }
         if (entry.find("capInsets")) readCapInsets(entry, sheetName, def);
+        if (const PlistValue* regions = entry.find("opaqueRegions"))
+            readOpaqueRegions(*regions, sheetName, def);
         out.frames.push_back(std::move(def));
     }
     return true;

@@ -32,6 +32,12 @@ struct SpriteFrameDef {
     /// A sliced frame's size drawn: the size of its "sourceColorRect" (the
     /// trimmed picture in the full one), or without one the whole originalSize.
     Size slicedSize;
+    /// "opaqueRegions" [{{x,y},{w,h}}, ...]: rectangles of the sheet's
+    /// picture (texels, y down) inside the frame's stored texels where
+    /// smooth sampling anywhere gives full opacity, so nothing drawn under
+    /// them shows; the asset tool finds them. At most kMaxOpaqueRegions.
+    std::vector<Rect> opaqueRegions;
+    static constexpr size_t kMaxOpaqueRegions = 16;
 
     bool isSliced() const { return capInsets.size.width > 0 && capInsets.size.height > 0; }
 };
@@ -51,7 +57,8 @@ struct SpriteSheetDef {
 
     /// Reads a property-list sheet. Frames with bad values are logged with
     /// `sheetName` and the frame's name and left out; bad "capInsets" are
-    /// logged the same way and the frame is kept as a plain one; a document
+    /// logged the same way and the frame is kept as a plain one; bad
+    /// "opaqueRegions" entries are logged and left out; a document
     /// that is not a sheet at all is logged and gives false.
     static bool parse(std::string_view text, const std::string& sheetName, SpriteSheetDef& out);
 

@@ -37,7 +37,7 @@ struct SheetPreloader::Sheet {
     // Filled by a worker; `done` is guarded by the preloader's mutex.
     bool done = false;
     Image image;
-    std::vector<FrameOpacity> opacity;
+    std::vector<bool> opaqueFrames;
     std::string error;
 };
 
@@ -98,7 +98,7 @@ void SheetPreloader::decode(Sheet& sheet) const {
         return;
     }
     if (!sheet.image.decode(bytes.data(), bytes.size(), sheet.def.premultipliedAlpha, sheet.error)) return;
-    sheet.opacity = SpriteFrameCache::findFrameOpacity(sheet.def, sheet.image);
+    sheet.opaqueFrames = SpriteFrameCache::findOpaqueFrames(sheet.def, sheet.image);
 }
 
 bool SheetPreloader::has(const std::string& plist) const {
@@ -140,7 +140,7 @@ bool SheetPreloader::add(const std::string& plist) {
             sheet.def.textureFileName.c_str());
         return false;
     }
-    return cache->addSpriteFrames(plist, sheet.def, texture, sheet.opacity);
+    return cache->addSpriteFrames(plist, sheet.def, texture, sheet.opaqueFrames);
 }
 
 }  // namespace engine

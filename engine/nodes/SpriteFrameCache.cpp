@@ -53,7 +53,7 @@ bool SpriteFrameCache::addSheet(const std::string& plist, Texture2D* texture) {
     SpriteSheetDef def;
     if (!SpriteSheetDef::parse(text, plist, def)) return false;
 
-    std::vector<FrameOpacity> opacity;
+    std::vector<bool> opaqueFrames;
     if (!texture) {
         // A name that climbs out of the sheet's folder is refused: sheets are content.
         if (!FileUtils::isSafeRelativeName(def.textureFileName)) {
@@ -70,7 +70,7 @@ bool SpriteFrameCache::addSheet(const std::string& plist, Texture2D* texture) {
             std::vector<uint8_t> bytes = files->getDataFromFile(picture);
             std::string error;
             if (!bytes.empty() && image.decode(bytes.data(), bytes.size(), def.premultipliedAlpha, error)) {
-                opacity = findFrameOpacity(def, image);
+                opaqueFrames = findOpaqueFrames(def, image);
                 texture = textures->addImage(image, picture,
                                              def.rgb565 ? PixelFormat::RGB565 : PixelFormat::RGBA8888);
             } else if (!bytes.empty()) {
@@ -83,24 +83,24 @@ bool SpriteFrameCache::addSheet(const std::string& plist, Texture2D* texture) {
             return false;
         }
     }
-    return addSpriteFrames(plist, def, texture, opacity);
+    return addSpriteFrames(plist, def, texture, opaqueFrames);
 }
 
-std::vector<FrameOpacity> SpriteFrameCache::findFrameOpacity(const SpriteSheetDef& def, const Image& image) {
-    std::vector<FrameOpacity> opacity(def.frames.size());
-    for (size_t i = 0; i < def.frames.size(); ++i) {
-        const SpriteFrameDef& f = def.frames[i];
-        const int x = static_cast<int>(f.rect.origin.x), y = static_cast<int>(f.rect.origin.y);
-        const int storedW = static_cast<int>(f.rotated ? f.rect.size.height : f.rect.size.width);
-        const int storedH = static_cast<int>(f.rotated ? f.rect.size.width : f.rect.size.height);
-        opacity[i].whole = image.isRectOpaque(x, y, storedW, storedH);
-        if (!opacity[i].whole) opacity[i].regions = image.findOpaqueRegions(x, y, storedW, storedH);
+std::vector<bool> SpriteFrameCache::findOpaqueFrames(const SpriteSheetDef& def, const Image& image) {
+    std::vector<bool> opaque;
+    opaque.reserve(def.frames.size());
+    for (const SpriteFrameDef& f : def.frames) {
+        const float storedW = f.rotated ? f.rect.size.height : f.rect.size.width;
+        const float storedH = f.rotated ? f.rect.size.width : f.rect.size.height;
+        opaque.push_back(image.isRectOpaque(static_cast<int>(f.rect.origin.x),
+                                            static_cast<int>(f.rect.origin.y), static_cast<int>(storedW),
+                                            static_cast<int>(storedH)));
     }
-    return opacity;
+    return opaque;
 }
 
 bool SpriteFrameCache::addSpriteFrames(const std::string& plist, const SpriteSheetDef& def,
-                                       Texture2D* texture, const std::vector<FrameOpacity>& opacity) {
+                                       Texture2D* texture, const std::vector<bool>& opaqueFrames) {
     if (loadedSheets_.count(plist)) return true;
     if (!ENGINE_CHECK(texture != nullptr, "sprite sheet given a null texture")) return false;
     Size textureSize = texture->getContentSize();
@@ -125,11 +125,9 @@ bool SpriteFrameCache::addSpriteFrames(const std::string& plist, const SpriteShe
             continue;
         }
         SpriteFrame* frame = SpriteFrame::create(texture, f.rect, f.rotated, f.offset, f.originalSize);
-        if (i < opacity.size()) {
-            if (opacity[i].whole) frame->setOpaque(true);
-            frame->setOpaqueRegions(opacity[i].regions);
-        }
+        if (i < opaqueFrames.size() && opaqueFrames[i]) frame->setOpaque(true);
         if (f.isSliced()) frame->setCapInsets(f.capInsets, f.slicedSize);
+        frame->setOpaqueRegions(f.opaqueRegions);
         frames_[f.name] = {frame, plist};
     }
     loadedSheets_.insert(plist);

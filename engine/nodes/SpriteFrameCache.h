@@ -16,14 +16,6 @@ class SheetPreloader;
 struct SpriteSheetDef;
 class Texture2D;
 
-/// What of a frame's texels is opaque, found once when its sheet loads.
-struct FrameOpacity {
-    /// Every texel.
-    bool whole = false;
-    /// Otherwise, where sampling gives full opacity (SpriteFrame::getOpaqueRegions).
-    std::vector<Rect> regions;
-};
-
 /// A frame name is unique across sheets: a second sheet bringing a name that
 /// is already there is logged and the first frame stays. Main thread only.
 class SpriteFrameCache {
@@ -41,12 +33,13 @@ public:
     /// As above, but the frames cut `texture` instead of the named picture.
     bool addSpriteFramesWithFile(const std::string& plist, Texture2D* texture);
     /// Adds the frames of a sheet already read, cutting `texture`, which
-    /// holds its picture; `opacity[i]` (when given) says what of frame i of
-    /// `def` is opaque. True when the frames are in the cache.
+    /// holds its picture; `opaqueFrames[i]` (when given) says frame i of
+    /// `def` is opaque throughout. True when the frames are in the cache.
     bool addSpriteFrames(const std::string& plist, const SpriteSheetDef& def, Texture2D* texture,
-                         const std::vector<FrameOpacity>& opacity);
-    /// For each frame of `def`, what of it is opaque in `image`. Any thread.
-    static std::vector<FrameOpacity> findFrameOpacity(const SpriteSheetDef& def, const Image& image);
+                         const std::vector<bool>& opaqueFrames);
+    /// For each frame of `def`, whether every texel of it in `image` is
+    /// opaque. Any thread.
+    static std::vector<bool> findOpaqueFrames(const SpriteSheetDef& def, const Image& image);
 
     /// While set, a sheet the preloader has in hand is taken from it (its
     /// picture decoded on a worker) instead of being decoded here. Not

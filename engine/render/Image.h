@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Rect.h"
 #include "engine/formats/PngDecoder.h"
 
 namespace engine {
@@ -59,15 +58,6 @@ public:
     /// picture) has alpha 255; stops at the first that has not.
     bool isRectOpaque(int x, int y, int width, int height) const;
     bool isOpaque() const { return isRectOpaque(0, 0, width_, height_); }
-    /// Parts of the rectangle (x, y from the top left) where smooth sampling
-    /// anywhere inside gives alpha 255: runs of fully opaque pixels found by
-    /// bands of rows, merged down the picture and shrunk by one pixel on
-    /// every side (a sample reads the pixels around it). At most `maxRegions`,
-    /// the largest, each at least `minSide` pixels both ways; in pixels of
-    /// the whole picture. None for a picture without alpha (it is opaque as
-    /// a whole) or a rectangle outside it.
-    std::vector<Rect> findOpaqueRegions(int x, int y, int width, int height, int minSide = 8,
-                                        size_t maxRegions = 8) const;
     /// The pixel at (x, y), y counted from the top; transparent outside.
     uint32_t getPixel(int x, int y) const;
 

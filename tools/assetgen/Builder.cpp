@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "tools/assetgen/OggWriter.h"
+#include "tools/assetgen/OpaqueRegions.h"
 #include "tools/assetgen/Packer.h"
 
 namespace assetgen {
@@ -289,6 +290,11 @@ bool Builder::buildSheet(const std::string& sheet, std::string& error) {
     }
     if (opaque) bleedEdges(picture.get(), placed);
     cairo_surface_mark_dirty(picture.get());
+    // An opaque sheet's frames are opaque whole; the game finds that itself.
+    if (!opaque)
+        for (SheetFrame& f : placed)
+            f.opaqueRegions = findOpaqueRegions(picture.get(), f.x, f.y, f.rotated ? f.height : f.width,
+                                                f.rotated ? f.width : f.height);
 
     fs::path plist(sheet);
     std::string pngName = plist.stem().string() + ".png";

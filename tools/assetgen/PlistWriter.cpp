@@ -41,6 +41,13 @@ std::string PlistWriter::sheet(const std::vector<SheetFrame>& frames, const std:
         if (f.sliced())
             o << "            <key>capInsets</key>\n            <string>{{" << f.capX << "," << f.capY
               << "},{" << f.capWidth << "," << f.capHeight << "}}</string>\n";
+        if (!f.opaqueRegions.empty()) {
+            o << "            <key>opaqueRegions</key>\n            <array>\n";
+            for (const TexelRect& r : f.opaqueRegions)
+                o << "                <string>{{" << r.x << "," << r.y << "},{" << r.width << "," << r.height
+                  << "}}</string>\n";
+            o << "            </array>\n";
+        }
         o << "            <key>sourceColorRect</key>\n            <string>{{" << f.trimX << "," << f.trimY
           << "},{" << shownWidth << "," << shownHeight << "}}</string>\n";
         o << "            <key>sourceSize</key>\n            <string>{" << f.sourceWidth << ","

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/assetgen/OpaqueRegions.h"
+
 namespace assetgen {
 
 struct SheetFrame {
@@ -24,6 +26,9 @@ struct SheetFrame {
     /// part is shown stretched to, from (trimX, trimY) of the source.
     int capX = 0, capY = 0, capWidth = 0, capHeight = 0;
     int slicedWidth = 0, slicedHeight = 0;
+    /// Where the frame is opaque through and through ("opaqueRegions"), in
+    /// texels of the sheet picture.
+    std::vector<TexelRect> opaqueRegions;
 
     bool sliced() const { return capWidth > 0 && capHeight > 0; }
 };

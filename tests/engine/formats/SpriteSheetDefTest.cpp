@@ -145,6 +145,61 @@ TEST(SpriteSheetDef, CapInsetsMakeASlicedFrameAndBadOnesLeaveItPlain) {
     for (const SpriteFrameDef& f : def.frames) EXPECT_FALSE(f.isSliced()) << f.name;
 }
 
+TEST(SpriteSheetDef, OpaqueRegionsOutsideTheirFrameAreLeftOut) {
+    struct Case {
+        const char* name;
+        std::string frame;    // "frame" and "rotated"
+        std::string regions;  // the value of "opaqueRegions"
+        std::vector<Rect> kept;
+        const char* why;  // logged, or null
+    };
+    const std::string upright = "<key>frame</key><string>{{8,2},{12,6}}</string>";
+    // Stored turned: 6 wide and 12 high in the picture.
+    const std::string turned = "<key>frame</key><string>{{8,2},{12,6}}</string><key>rotated</key><true/>";
+    auto list = [](std::initializer_list<const char*> rects) {
+        std::string out = "<array>";
+        for (const char* r : rects) out += std::string("<string>") + r + "</string>";
+        return out + "</array>";
+    };
+    std::string many = "<array>";
+    for (int i = 0; i < 20; ++i) many += "<string>{{9,3},{2,2}}</string>";
+    many += "</array>";
+    const Case cases[] = {
+        {"inside",
+         upright,
+         list({"{{9,3},{10,4}}", "{{8,2},{12,6}}"}),
+         {Rect(9, 3, 10, 4), Rect(8, 2, 12, 6)},
+         nullptr},
+        {"past the right edge",
+         upright,
+         list({"{{9,3},{12,4}}", "{{9,3},{2,2}}"}),
+         {Rect(9, 3, 2, 2)},
+         "not rectangles inside its stored texels"},
+        {"above the frame", upright, list({"{{9,1},{2,2}}"}), {}, "not rectangles inside"},
+        {"empty", upright, list({"{{9,3},{0,2}}"}), {}, "not rectangles inside"},
+        {"not a rectangle", upright, list({"{9,3}", "nan"}), {}, "not rectangles inside"},
+        {"turned: tall inside", turned, list({"{{9,3},{4,10}}"}), {Rect(9, 3, 4, 10)}, nullptr},
+        {"turned: wide is outside", turned, list({"{{9,3},{10,4}}"}), {}, "not rectangles inside"},
+        {"not an array", upright, "<string>{{9,3},{2,2}}</string>", {}, "not an array"},
+        {"too many", upright, many, std::vector<Rect>(SpriteFrameDef::kMaxOpaqueRegions, Rect(9, 3, 2, 2)),
+         "more \"opaqueRegions\" than are kept"},
+    };
+    for (const Case& c : cases) {
+        LogCapture logs;
+        SpriteSheetDef def;
+        const std::string body =
+            c.frame + "<key>sourceSize</key><string>{12,6}</string><key>opaqueRegions</key>" + c.regions;
+        ASSERT_TRUE(SpriteSheetDef::parse(sheetWith(body), "ui.plist", def)) << c.name;
+        const SpriteFrameDef* frame = findFrame(def, "bad.png");
+        ASSERT_NE(frame, nullptr) << c.name << ": the frame itself stays";
+        EXPECT_EQ(frame->opaqueRegions, c.kept) << c.name;
+        if (c.why)
+            EXPECT_TRUE(logs.has({"ui.plist", "\"bad.png\"", c.why})) << c.name;
+        else
+            EXPECT_TRUE(logs.lines().empty()) << c.name;
+    }
+}
+
 TEST(SpriteSheetDef, RefusesDocumentsThatAreNoSheet) {
     struct Case {
         const char* name;

@@ -303,8 +303,7 @@ TEST_F(SpriteTest, WhatAFramesOpaquePartsCoverIsNotDrawnUnderThem) {
     Texture2D* badge = TextureCache::getInstance()->addImage(picture, "badge");
     Texture2D* floor = TextureCache::getInstance()->addImage(testing::solidImage(8, 8, kBlue), "floor");
     SpriteFrame* frame = SpriteFrame::create(badge, Rect(0, 0, 48, 48));
-    frame->setOpaqueRegions(picture.findOpaqueRegions(0, 0, 48, 48));
-    ASSERT_FALSE(frame->getOpaqueRegions().empty());
+    frame->setOpaqueRegions({Rect(5, 5, 38, 38)});
 
     Node* scene = Node::create();
     Sprite* under = Sprite::createWithTexture(floor);

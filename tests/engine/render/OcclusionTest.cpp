@@ -21,8 +21,9 @@ using testing::rectQuad;
 constexpr int kSize = 128;
 
 // A 64 x 64 picture: a transparent rim 8 texels wide, a soft edge, and an
-// opaque middle in a different colour every texel; `notch` cuts a
-// transparent slot into the middle from the top.
+// opaque middle (texels 10 to 53 each way) in a different colour every
+// texel; `notch` cuts a transparent slot into the middle from the top
+// (columns 28 to 35, rows 0 to 39).
 Image badge(bool notch) {
     std::vector<uint8_t> pixels(64 * 64 * 4);
     for (int y = 0; y < 64; ++y)
@@ -99,8 +100,10 @@ TEST_F(OcclusionTest, WhatOpaquePartsCoverIsCutAndNoPixelChanges) {
     };
     for (const Case& c : cases) {
         Image picture = badge(c.notched);
-        const std::vector<Rect> regions = picture.findOpaqueRegions(0, 0, 64, 64);
-        ASSERT_FALSE(regions.empty()) << c.name;
+        // Its opaque parts shrunk by a texel, as the asset tool records them.
+        const std::vector<Rect> regions =
+            c.notched ? std::vector<Rect>{Rect(11, 11, 16, 42), Rect(37, 11, 16, 42), Rect(11, 41, 42, 12)}
+                      : std::vector<Rect>{Rect(11, 11, 42, 42)};
         Texture2D* texture = Texture2D::createWithImage(picture);
         ASSERT_TRUE(texture) << c.name;
         auto draw = [&](bool culling) {

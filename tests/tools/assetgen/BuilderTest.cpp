@@ -393,6 +393,53 @@ TEST_F(BuilderTest, ASlicedPictureIsStoredSmallAndTheGameShowsItAtFullSize) {
     engine::SpriteFrameCache::destroyInstance();
 }
 
+// A disc on a clear square: the sheet says where it is opaque through and
+// through, and the game's frame takes that from it.
+TEST_F(BuilderTest, ASeeThroughFrameRecordsWhereItIsOpaque) {
+    const std::string sheet = "Picture/discs.plist";
+    Catalog c;
+    c.picture(sheet, "disc.png", 64, 64, [](Canvas& canvas) {
+        cairo_arc(canvas.cr(), 32, 32, 28, 0, 6.2832);
+        canvas.fill(hex(0xd04080));
+    });
+    solid(c, sheet, "tile.png", 20, 20, hex(0x40a040, 0.5));
+    Builder b(c, dir_.string());
+    std::vector<std::string> errors;
+    ASSERT_TRUE(b.buildAll(1, {}, errors));
+    engine::SpriteSheetDef def;
+    ASSERT_TRUE(engine::SpriteSheetDef::parse(readFile(dir_ / sheet), "discs.plist", def));
+    engine::Image picture;
+    ASSERT_TRUE(picture.initWithImageFile((dir_ / "Picture/discs.png").string()));
+    for (const engine::SpriteFrameDef& f : def.frames) {
+        if (f.name == "tile.png") {
+            EXPECT_TRUE(f.opaqueRegions.empty()) << "a translucent tile";
+            continue;
+        }
+        ASSERT_FALSE(f.opaqueRegions.empty());
+        double area = 0;
+        for (const engine::Rect& r : f.opaqueRegions) {
+            area += r.size.width * r.size.height;
+            // The texels a smooth sample inside reads are opaque in the file.
+            for (int y = static_cast<int>(r.getMinY()) - 1; y <= static_cast<int>(r.getMaxY()); ++y)
+                for (int x = static_cast<int>(r.getMinX()) - 1; x <= static_cast<int>(r.getMaxX()); ++x)
+                    ASSERT_EQ(picture.getPixel(x, y) & 0xffu, 0xffu) << x << "," << y;
+        }
+        EXPECT_GT(area, 32.0 * 32.0) << "most of the disc";
+    }
+    engine::AutoreleasePool pool;
+    engine::testing::GLTestContext gl(16, 16);
+    ASSERT_TRUE(gl.ok());
+    ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile((dir_ / sheet).string()));
+    engine::SpriteFrame* disc = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("disc.png");
+    ASSERT_NE(disc, nullptr);
+    for (const engine::SpriteFrameDef& f : def.frames) {
+        if (f.name == "disc.png") {
+            EXPECT_EQ(disc->getOpaqueRegions(), f.opaqueRegions);
+        }
+    }
+    engine::SpriteFrameCache::destroyInstance();
+}
+
 TEST_F(BuilderTest, ASeeThroughFrameInAnOpaqueSheetIsAnErrorNamingIt) {
     Catalog c;
     c.opaqueSheet("Picture/opaque.plist");
