@@ -445,9 +445,9 @@ void Renderer::flush() {
     // The window's clear goes out before anything else is drawn on it.
     if (clearPending_ && targets_.size() == 1) resolvePendingClear();
     closeBatch();
-    // Shapes marking the stencil must stay whole; anything else may lose
-    // what is drawn over opaquely later.
-    const bool cut = !occluders_.empty() && !target().stencilWriting && !batches_.empty();
+    // Occluders come only from the window outside any clipping level, and
+    // each clipping step flushes: no stencil shape is ever cut.
+    const bool cut = !occluders_.empty();
     if (cut) cutHiddenParts();
     const std::vector<Vertex>& vertices = cut ? cutVertices_ : vertices_;
     const std::vector<uint16_t>& indices = cut ? cutIndices_ : indices_;
@@ -602,8 +602,10 @@ void Renderer::cutHiddenParts() {
     // smaller cuts.
     byArea_.clear();
     for (size_t i = 0; i < occluders_.size(); ++i) byArea_.push_back(static_cast<uint16_t>(i));
-    std::stable_sort(byArea_.begin(), byArea_.end(), [this](uint16_t a, uint16_t b) {
-        return occluders_[a].box.area() > occluders_[b].box.area();
+    // (std::sort, not stable_sort, which may allocate; ties go by order.)
+    std::sort(byArea_.begin(), byArea_.end(), [this](uint16_t a, uint16_t b) {
+        const float areaA = occluders_[a].box.area(), areaB = occluders_[b].box.area();
+        return areaA != areaB ? areaA > areaB : a < b;
     });
     size_t firstOccluder = 0;
     for (Batch& batch : batches_) {

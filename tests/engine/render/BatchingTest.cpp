@@ -125,6 +125,12 @@ TEST(BatchingIdleFrame, RepeatingAFrameAllocatesNothing) {
     const uint16_t tri[] = {0, 1, 2};
     auto frame = [&] {
         gl.beginFrame();
+        // A backdrop partly covered by a later opaque draw, which cuts it.
+        DrawState solid;
+        solid.texture = b;
+        solid.opaque = true;
+        gl.renderer().drawQuad(rectQuad(0, 0, 64, 64), Mat4::identity(), solid);
+        gl.renderer().drawQuad(rectQuad(8, 8, 40, 40), Mat4::identity(), solid);
         DrawState state;
         state.texture = a;
         gl.renderer().drawQuads(quads.data(), quads.size(), Mat4::identity(), state);
@@ -148,7 +154,8 @@ TEST(BatchingIdleFrame, RepeatingAFrameAllocatesNothing) {
     frame();
     gCounting = false;
     EXPECT_EQ(gAllocations.load(), 0);
-    EXPECT_EQ(gl.renderer().getStats().quads, 3012u);
+    EXPECT_EQ(gl.renderer().getStats().quads, 3014u);
+    EXPECT_GT(gl.renderer().getStats().hiddenPixels, 0);
 }
 
 }  // namespace
