@@ -55,6 +55,9 @@ inline void transformInto(Vertex& out, const Vertex& in, const Mat4& t) {
 
 // Tolerance for the geometry checks below, in design units or texels.
 constexpr float kEps = 1e-3f;
+// Tolerance for texture coordinates (0 to 1 across a texture): well under
+// a texel of the largest one.
+constexpr float kFlat = 1e-6f;
 
 inline bool nearlySame(float a, float b) { return std::fabs(a - b) <= kEps; }
 
@@ -554,7 +557,6 @@ void Renderer::addOccluders(const Vertex* q, uint32_t above, bool whole, std::sp
     // along the other), so a rectangle of texels shows as a part of it.
     const float e1u = q[1].u - q[0].u, e1v = q[1].v - q[0].v;
     const float e2u = q[2].u - q[0].u, e2v = q[2].v - q[0].v;
-    constexpr float kFlat = 1e-6f;
     const bool straight = std::fabs(e1v) <= kFlat && std::fabs(e2u) <= kFlat;
     const bool turned = std::fabs(e1u) <= kFlat && std::fabs(e2v) <= kFlat;
     const float det = e1u * e2v - e1v * e2u;
@@ -642,8 +644,8 @@ void Renderer::appendCut(const Vertex* q, size_t firstOccluder) {
     const Target& t = target();
     // Only an upright quad whose texture coordinates and depth run evenly
     // across it, in one colour, can be cut into pieces that draw the same.
-    const bool even = nearlySame(q[3].u, q[1].u + q[2].u - q[0].u) &&
-                      nearlySame(q[3].v, q[1].v + q[2].v - q[0].v) &&
+    const bool even = std::fabs(q[3].u - (q[1].u + q[2].u - q[0].u)) <= kFlat &&
+                      std::fabs(q[3].v - (q[1].v + q[2].v - q[0].v)) <= kFlat &&
                       nearlySame(q[3].z, q[1].z + q[2].z - q[0].z);
     const bool oneColour = q[0].color == q[1].color && q[0].color == q[2].color && q[0].color == q[3].color;
     if (firstOccluder >= occluders_.size() || !isUprightRect(q) || !even || !oneColour) {

@@ -162,6 +162,8 @@ TEST_F(OcclusionTest, OnlyLaterDrawsHideAndCutsStayWorthTheirVertices) {
         double hidden;
     };
     const Color4B grey{90, 90, 90, 255};
+    Quad uneven = rectQuad(0, 0, 128, 128, grey);
+    uneven.tr.u -= 0.0005f;
     const Scene scenes[] = {
         // The cover comes first: nothing lies under it.
         {"cover drawn first", {{rectQuad(0, 0, 64, 64), true}, {rectQuad(0, 0, 128, 128, grey), false}}, 0},
@@ -174,6 +176,9 @@ TEST_F(OcclusionTest, OnlyLaterDrawsHideAndCutsStayWorthTheirVertices) {
         {"cover on half pixels",
          {{rectQuad(0, 0, 128, 128, grey), false}, {rectQuad(0.5f, 0.5f, 63, 63), true}},
          62 * 62},
+        // Texture coordinates that do not run evenly across the quad: its two
+        // triangles map differently, so pieces would not draw the same.
+        {"uneven under the cover", {{uneven, false}, {rectQuad(0, 0, 64, 64), true}}, 0},
         // Everything under: the quad goes altogether.
         {"cover over all",
          {{rectQuad(8, 8, 64, 64, grey), false}, {rectQuad(0, 0, 128, 128), true}},
