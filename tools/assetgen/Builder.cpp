@@ -15,6 +15,7 @@
 #include "tools/assetgen/OggWriter.h"
 #include "tools/assetgen/OpaqueRegions.h"
 #include "tools/assetgen/Packer.h"
+#include "tools/assetgen/Texels.h"
 
 namespace assetgen {
 
@@ -75,11 +76,9 @@ namespace {
 void trimmedBox(cairo_surface_t* surface, int& x, int& y, int& w, int& h) {
     const int width = cairo_image_surface_get_width(surface),
               height = cairo_image_surface_get_height(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
     int minX = width, minY = height, maxX = -1, maxY = -1;
     for (int row = 0; row < height; ++row) {
-        const auto* p = reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(row) * stride);
+        const uint32_t* p = texelRow(surface, row);
         for (int col = 0; col < width; ++col) {
             if ((p[col] >> 24) == 0) continue;
             minX = std::min(minX, col), maxX = std::max(maxX, col);
@@ -123,8 +122,6 @@ bool writePremultipliedPng(cairo_surface_t* surface, const fs::path& path, bool 
                            std::string& error) {
     const int width = cairo_image_surface_get_width(surface),
               height = cairo_image_surface_get_height(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) {
         error = path.string() + ": cannot be written";
@@ -144,7 +141,7 @@ bool writePremultipliedPng(cairo_surface_t* surface, const fs::path& path, bool 
         png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
         png_write_info(png, info);
         for (int y = 0; y < height; ++y) {
-            const auto* p = reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
+            const uint32_t* p = texelRow(surface, y);
             for (int x = 0; x < width; ++x) {
                 unsigned char* out = row.data() + static_cast<ptrdiff_t>(x) * channels;
                 out[0] = static_cast<unsigned char>(p[x] >> 16);
@@ -165,21 +162,11 @@ bool writePremultipliedPng(cairo_surface_t* surface, const fs::path& path, bool 
 bool isOpaque(cairo_surface_t* surface) {
     const int width = cairo_image_surface_get_width(surface),
               height = cairo_image_surface_get_height(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
     for (int row = 0; row < height; ++row) {
-        const auto* p = reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(row) * stride);
-        for (int col = 0; col < width; ++col)
-            if ((p[col] >> 24) != 0xff) return false;
+        const uint32_t* p = texelRow(surface, row);
+        if (!std::all_of(p, p + width, isOpaqueTexel)) return false;
     }
     return true;
-}
-
-uint32_t* texel(cairo_surface_t* surface, int x, int y) {
-    unsigned char* data = cairo_image_surface_get_data(surface);
-    return reinterpret_cast<uint32_t*>(data +
-                                       static_cast<ptrdiff_t>(y) * cairo_image_surface_get_stride(surface)) +
-           x;
 }
 
 // Copies the stored part of a drawn frame to its place in the sheet texel

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "tools/assetgen/Texels.h"
+
 namespace assetgen {
 
 namespace {
@@ -77,9 +79,7 @@ void label(cairo_t* cr, const std::string& s, double x, double y, double size, d
 uint32_t uprightTexel(cairo_surface_t* sheet, const SheetFrame& f, int x, int y) {
     x = std::clamp(x, 0, f.width - 1), y = std::clamp(y, 0, f.height - 1);
     const int sx = f.rotated ? f.x + f.height - 1 - y : f.x + x, sy = f.rotated ? f.y + x : f.y + y;
-    const unsigned char* row = cairo_image_surface_get_data(sheet) +
-                               static_cast<ptrdiff_t>(sy) * cairo_image_surface_get_stride(sheet);
-    return reinterpret_cast<const uint32_t*>(row)[sx];
+    return *texel(sheet, sx, sy);
 }
 
 // Filtered like a texture: at (u, v) in texels of the upright frame, the
@@ -115,10 +115,8 @@ Surface ContactSheet::atFullSize(cairo_surface_t* sheet, const SheetFrame& f) {
         slices.middleWidth = f.capWidth, slices.middleHeight = f.capHeight;
         slices.right = f.width - f.capX - f.capWidth, slices.bottom = f.height - f.capY - f.capHeight;
     }
-    unsigned char* data = cairo_image_surface_get_data(out);
-    const int stride = cairo_image_surface_get_stride(out);
     for (int y = 0; y < f.sourceHeight; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
+        uint32_t* row = texelRow(out, y);
         for (int x = 0; x < f.sourceWidth; ++x) {
             const int u = x - f.trimX, v = y - f.trimY;
             if (u < 0 || v < 0 || u >= shownWidth || v >= shownHeight)

@@ -3,22 +3,20 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "tools/assetgen/Texels.h"
+
 namespace assetgen {
 
 std::vector<TexelRect> findOpaqueRegions(cairo_surface_t* sheet, int x, int y, int width, int height,
                                          int minSide, size_t maxRegions) {
     std::vector<TexelRect> regions;
     cairo_surface_flush(sheet);
-    const unsigned char* data = cairo_image_surface_get_data(sheet);
-    const int stride = cairo_image_surface_get_stride(sheet);
     const int x0 = std::max(x, 0), y0 = std::max(y, 0);
     const int x1 = std::min(x + width, cairo_image_surface_get_width(sheet));
     const int y1 = std::min(y + height, cairo_image_surface_get_height(sheet));
-    if (!data || maxRegions == 0 || x1 - x0 < minSide + 2 || y1 - y0 < minSide + 2) return regions;
-    auto row = [&](int r) {
-        return reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(r) * stride);
-    };
-    auto opaque = [](uint32_t texel) { return texel >> 24 == 255; };
+    if (!cairo_image_surface_get_data(sheet) || maxRegions == 0 || x1 - x0 < minSide + 2 ||
+        y1 - y0 < minSide + 2)
+        return regions;
 
     // Rows go by bands: in each, the longest run of columns opaque on every
     // row. A run that lines up with the one above (most of both widths in
@@ -39,17 +37,17 @@ std::vector<TexelRect> findOpaqueRegions(cairo_surface_t* sheet, int x, int y, i
         const int bottom = std::min(top + kBand, y1);
         std::fill(columnAnd.begin(), columnAnd.end(), ~uint32_t{0});
         for (int r = top; r < bottom; ++r) {
-            const uint32_t* texels = row(r) + x0;
+            const uint32_t* texels = texelRow(sheet, r) + x0;
             for (size_t col = 0; col < columnAnd.size(); ++col) columnAnd[col] &= texels[col];
         }
         int bestLeft = 0, bestRight = 0;
         for (int col = 0, n = static_cast<int>(columnAnd.size()); col < n;) {
-            if (!opaque(columnAnd[static_cast<size_t>(col)])) {
+            if (!isOpaqueTexel(columnAnd[static_cast<size_t>(col)])) {
                 ++col;
                 continue;
             }
             int end = col;
-            while (end < n && opaque(columnAnd[static_cast<size_t>(end)])) ++end;
+            while (end < n && isOpaqueTexel(columnAnd[static_cast<size_t>(end)])) ++end;
             if (end - col > bestRight - bestLeft) bestLeft = col, bestRight = end;
             col = end;
         }
@@ -76,8 +74,8 @@ std::vector<TexelRect> findOpaqueRegions(cairo_surface_t* sheet, int x, int y, i
     // Bands cut rows off at their edges: each region grows up and down by
     // whole rows that are opaque across it.
     auto rowOpaque = [&](int r, const Open& o) {
-        const uint32_t* texels = row(r);
-        return std::all_of(texels + o.left, texels + o.right, opaque);
+        const uint32_t* texels = texelRow(sheet, r);
+        return std::all_of(texels + o.left, texels + o.right, isOpaqueTexel);
     };
     for (Open& o : found) {
         while (o.top > y0 && rowOpaque(o.top - 1, o)) --o.top;
