@@ -231,9 +231,9 @@ void Sprite::draw(Renderer& renderer, const Mat4& transform, uint32_t flags) {
     (void)flags;
     if (!texture_ || quadCount_ == 0) return;
     const bool full = displayedOpacity_ == 255;
-    // The frame's opaque parts, when it is the picture shown.
+    // The frame's opaque parts (a sprite showing another picture has no frame).
     std::span<const Rect> opaqueTexels;
-    if (frame_ && frame_->getTexture() == texture_.get()) opaqueTexels = frame_->getOpaqueRegions();
+    if (frame_) opaqueTexels = frame_->getOpaqueRegions();
     renderer.drawQuads(quads_.data(), quadCount_, transform,
                        DrawState{texture_.get(), blend_, programState_.get(), opaque_ && full,
                                  full && displayedColor_ == Color3B::WHITE},

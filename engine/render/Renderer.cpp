@@ -183,7 +183,7 @@ bool Renderer::queueStartsCoveringFrame() const {
     // a viewport over the whole frame can be covered by a draw.
     const Target& t = target();
     const Batch* first = !batches_.empty() ? &batches_.front() : batchOpen_ ? &open_ : nullptr;
-    if (!first || !queueStartsWithQuad_ || vertices_.size() < 4 || !first->state.blend.isDisabled() ||
+    if (!first || !first->quadsOnly || vertices_.size() < 4 || !first->state.blend.isDisabled() ||
         t.stencilDepth > 0 || t.overflowLevels > 0 || targets_.size() != 1)
         return false;
     if (std::lround(viewport_.origin.x) != 0 || std::lround(viewport_.origin.y) != 0 ||
@@ -372,7 +372,6 @@ void Renderer::drawQuads(const Quad* quads, size_t count, const Mat4& transform,
         size_t room = batchLimit_ / 4;
         size_t n = count - done < room ? count - done : room;
         appendVertices(n * 4, state);
-        if (vertices_.empty()) queueStartsWithQuad_ = true;
         size_t base = vertices_.size();
         vertices_.resize(base + n * 4);
         size_t ibase = indices_.size();
@@ -409,7 +408,6 @@ void Renderer::drawTriangles(const Vertex* vertices, size_t vertexCount, const u
     const DrawState state = effectiveState(drawState);
     appendVertices(vertexCount, state);
     open_.quadsOnly = false;
-    if (vertices_.empty()) queueStartsWithQuad_ = false;
     size_t base = vertices_.size();
     vertices_.resize(base + vertexCount);
     for (size_t i = 0; i < vertexCount; ++i) transformInto(vertices_[base + i], vertices[i], transform);
@@ -609,19 +607,13 @@ void Renderer::cutHiddenParts() {
         const float areaA = occluders_[a].box.area(), areaB = occluders_[b].box.area();
         return areaA != areaB ? areaA > areaB : a < b;
     });
-    size_t firstOccluder = 0;
     for (Batch& batch : batches_) {
         const auto firstVertex = static_cast<uint32_t>(cutVertices_.size());
         const auto firstIndex = static_cast<uint32_t>(cutIndices_.size());
         const Vertex* from = vertices_.data() + batch.firstVertex;
         if (batch.quadsOnly) {
-            for (uint32_t i = 0; i + 4 <= batch.vertexCount; i += 4) {
-                // Occluders queued after this quad's vertices are over it.
-                while (firstOccluder < occluders_.size() &&
-                       occluders_[firstOccluder].above <= batch.firstVertex + i)
-                    ++firstOccluder;
-                appendCut(from + i, firstOccluder);
-            }
+            for (uint32_t i = 0; i + 4 <= batch.vertexCount; i += 4)
+                appendCut(from + i, batch.firstVertex + i);
         } else {
             cutVertices_.insert(cutVertices_.end(), from, from + batch.vertexCount);
             for (uint32_t i = 0; i < batch.indexCount; ++i)
@@ -635,7 +627,7 @@ void Renderer::cutHiddenParts() {
     }
 }
 
-void Renderer::appendCut(const Vertex* q, size_t firstOccluder) {
+void Renderer::appendCut(const Vertex* q, uint32_t at) {
     auto appendQuad = [this](const Vertex* corners) {
         auto b = static_cast<uint16_t>(cutVertices_.size());
         cutVertices_.insert(cutVertices_.end(), corners, corners + 4);
@@ -648,7 +640,9 @@ void Renderer::appendCut(const Vertex* q, size_t firstOccluder) {
                       std::fabs(q[3].v - (q[1].v + q[2].v - q[0].v)) <= kFlat &&
                       nearlySame(q[3].z, q[1].z + q[2].z - q[0].z);
     const bool oneColour = q[0].color == q[1].color && q[0].color == q[2].color && q[0].color == q[3].color;
-    if (firstOccluder >= occluders_.size() || !isUprightRect(q) || !even || !oneColour) {
+    // Occluders are queued in draw order: only those after the quad's
+    // vertices lie over it.
+    if (occluders_.back().above <= at || !isUprightRect(q) || !even || !oneColour) {
         appendQuad(q);
         return;
     }
@@ -656,10 +650,8 @@ void Renderer::appendCut(const Vertex* q, size_t firstOccluder) {
                    std::max(q[0].y, q[2].y)};
     pieces_.clear();
     pieces_.push_back(quad);
-    const uint32_t self = occluders_[firstOccluder].above;
     for (size_t i = 0; i < byArea_.size() && !pieces_.empty(); ++i) {
-        // Only what is queued later covers this quad.
-        if (occluders_[byArea_[i]].above < self) continue;
+        if (occluders_[byArea_[i]].above <= at) continue;
         const Box& over = occluders_[byArea_[i]].box;
         piecesNext_.clear();
         for (const Box& p : pieces_) {
@@ -690,7 +682,7 @@ void Renderer::appendCut(const Vertex* q, size_t firstOccluder) {
     double kept = 0;
     // Each piece's corners take the values the quad has there.
     const float dx = q[1].x - q[0].x, dy = q[2].y - q[0].y;
-    auto at = [&](float x, float y) {
+    auto valuesAt = [&](float x, float y) {
         const float a = (x - q[0].x) / dx, b = (y - q[0].y) / dy;
         Vertex v = q[0];
         v.x = x;
@@ -701,7 +693,8 @@ void Renderer::appendCut(const Vertex* q, size_t firstOccluder) {
         return v;
     };
     for (const Box& p : pieces_) {
-        const Vertex corners[4] = {at(p.x0, p.y0), at(p.x1, p.y0), at(p.x0, p.y1), at(p.x1, p.y1)};
+        const Vertex corners[4] = {valuesAt(p.x0, p.y0), valuesAt(p.x1, p.y0), valuesAt(p.x0, p.y1),
+                                   valuesAt(p.x1, p.y1)};
         appendQuad(corners);
         kept += p.area();
     }

@@ -232,7 +232,9 @@ private:
     // Rebuilds the queue into cutVertices_/cutIndices_ without what the
     // occluders hide; batches are renumbered to match.
     void cutHiddenParts();
-    void appendCut(const Vertex* quad, size_t firstOccluder);
+    // Appends quad `q`, whose first vertex is at `at` in the queue, less
+    // what occluders queued after it cover.
+    void appendCut(const Vertex* q, uint32_t at);
     // Issues the frame clear that beginFrame() put off, unless the queue
     // starts with an opaque quad covering the whole frame.
     void resolvePendingClear();
@@ -264,8 +266,6 @@ private:
     bool batchOpen_ = false;
     size_t batchLimit_ = 65536;
     bool startFullBatches_ = false;
-    // The queue began with drawQuads (its first four vertices are a quad).
-    bool queueStartsWithQuad_ = false;
     bool opaqueDrawing_ = true;
     bool clearSkipping_ = true;
     bool exactTexelSampling_ = true;
