@@ -42,21 +42,22 @@ std::vector<std::string> readPreloadList(bool report) {
     return files;
 }
 
-}  // namespace
-
-LogoForm::LogoForm() : Form(WND_LOGO), preloadFiles(readPreloadList(true)) {}
-
-std::vector<std::string> LogoForm::sheetsToLoad() {
+// The logo's sheet, then `listed`: the order the screen adds them in.
+std::vector<std::string> logoSheetThen(const std::vector<std::string>& listed) {
     std::vector<std::string> sheets{kLogoSheet};
-    std::vector<std::string> listed = readPreloadList(false);
     sheets.insert(sheets.end(), listed.begin(), listed.end());
     return sheets;
 }
 
+}  // namespace
+
+LogoForm::LogoForm() : Form(WND_LOGO), preloadFiles(readPreloadList(true)) {}
+
+std::vector<std::string> LogoForm::sheetsToLoad() { return logoSheetThen(readPreloadList(false)); }
+
 bool LogoForm::init() {
     if (!Form::init()) return false;
-    std::vector<std::string> sheets{kLogoSheet};
-    sheets.insert(sheets.end(), preloadFiles.begin(), preloadFiles.end());
+    const std::vector<std::string> sheets = logoSheetThen(preloadFiles);
     // The host may have started on them before the engine was up; only what
     // that preloader does not hold is decoded here.
     engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();

@@ -86,6 +86,15 @@ std::map<std::string, Frame> framesOf(const fs::path& plist, std::string& textur
     return out;
 }
 
+#if ASSETGEN_WITH_ENGINE_SHEETS
+// The frame named `name` of a sheet the engine read; null when there is none.
+const engine::SpriteFrameDef* frameNamed(const engine::SpriteSheetDef& def, const std::string& name) {
+    for (const engine::SpriteFrameDef& f : def.frames)
+        if (f.name == name) return &f;
+    return nullptr;
+}
+#endif
+
 uint32_t pixelAt(cairo_surface_t* s, int x, int y) {
     const unsigned char* data = cairo_image_surface_get_data(s);
     int stride = cairo_image_surface_get_stride(s);
@@ -339,9 +348,7 @@ TEST_F(BuilderTest, ASlicedPictureIsStoredSmallAndTheGameShowsItAtFullSize) {
     // count from there and it stretches to what is left of 120 x 50.
     engine::SpriteSheetDef def;
     ASSERT_TRUE(engine::SpriteSheetDef::parse(readFile(dir_ / sheet), "sliced.plist", def));
-    const engine::SpriteFrameDef* frame = nullptr;
-    for (const engine::SpriteFrameDef& f : def.frames)
-        if (f.name == "panel.png") frame = &f;
+    const engine::SpriteFrameDef* frame = frameNamed(def, "panel.png");
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->rect.size, engine::Size(18, 10));
     EXPECT_EQ(frame->capInsets, engine::Rect(8, 4, 2, 2));
@@ -410,33 +417,27 @@ TEST_F(BuilderTest, ASeeThroughFrameRecordsWhereItIsOpaque) {
     ASSERT_TRUE(engine::SpriteSheetDef::parse(readFile(dir_ / sheet), "discs.plist", def));
     engine::Image picture;
     ASSERT_TRUE(picture.initWithImageFile((dir_ / "Picture/discs.png").string()));
-    for (const engine::SpriteFrameDef& f : def.frames) {
-        if (f.name == "tile.png") {
-            EXPECT_TRUE(f.opaqueRegions.empty()) << "a translucent tile";
-            continue;
-        }
-        ASSERT_FALSE(f.opaqueRegions.empty());
-        double area = 0;
-        for (const engine::Rect& r : f.opaqueRegions) {
-            area += r.size.width * r.size.height;
-            // The texels a smooth sample inside reads are opaque in the file.
-            for (int y = static_cast<int>(r.getMinY()) - 1; y <= static_cast<int>(r.getMaxY()); ++y)
-                for (int x = static_cast<int>(r.getMinX()) - 1; x <= static_cast<int>(r.getMaxX()); ++x)
-                    ASSERT_EQ(picture.getPixel(x, y) & 0xffu, 0xffu) << x << "," << y;
-        }
-        EXPECT_GT(area, 32.0 * 32.0) << "most of the disc";
+    const engine::SpriteFrameDef* tile = frameNamed(def, "tile.png");
+    const engine::SpriteFrameDef* disc = frameNamed(def, "disc.png");
+    ASSERT_TRUE(tile && disc);
+    EXPECT_TRUE(tile->opaqueRegions.empty()) << "a translucent tile";
+    ASSERT_FALSE(disc->opaqueRegions.empty());
+    double area = 0;
+    for (const engine::Rect& r : disc->opaqueRegions) {
+        area += r.size.width * r.size.height;
+        // The texels a smooth sample inside reads are opaque in the file.
+        for (int y = static_cast<int>(r.getMinY()) - 1; y <= static_cast<int>(r.getMaxY()); ++y)
+            for (int x = static_cast<int>(r.getMinX()) - 1; x <= static_cast<int>(r.getMaxX()); ++x)
+                ASSERT_EQ(picture.getPixel(x, y) & 0xffu, 0xffu) << x << "," << y;
     }
+    EXPECT_GT(area, 32.0 * 32.0) << "most of the disc";
     engine::AutoreleasePool pool;
     engine::testing::GLTestContext gl(16, 16);
     ASSERT_TRUE(gl.ok());
     ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile((dir_ / sheet).string()));
-    engine::SpriteFrame* disc = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("disc.png");
-    ASSERT_NE(disc, nullptr);
-    for (const engine::SpriteFrameDef& f : def.frames) {
-        if (f.name == "disc.png") {
-            EXPECT_EQ(disc->getOpaqueRegions(), f.opaqueRegions);
-        }
-    }
+    engine::SpriteFrame* loaded = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("disc.png");
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->getOpaqueRegions(), disc->opaqueRegions);
     engine::SpriteFrameCache::destroyInstance();
 }
 
