@@ -32,7 +32,7 @@ Sheet readSheet(const AssetIndex& index, const std::string& plist) {
     Sheet sheet;
     std::optional<std::string> text = index.read(plist);
     if (!text) {
-        sheet.issues.emplace_back("", "the sheet is missing");
+        sheet.issues.emplace_back("", "file not found");
         return sheet;
     }
     engine::SpriteSheetDef def;

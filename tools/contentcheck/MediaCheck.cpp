@@ -70,7 +70,8 @@ void MediaCheck::run() {
 void MediaCheck::checkParticle(const std::string& path) {
     std::optional<std::string> text = index_.read(path);
     if (!text) {
-        problems_.add(path, "", "the particle system is missing");
+        // The game's words when it cannot open the file.
+        problems_.add(path, "", "file not found");
         return;
     }
     engine::EmitterDef def;
@@ -85,9 +86,9 @@ void MediaCheck::checkParticle(const std::string& path) {
         return;
     }
     if (!index_.exists(directoryOf(path) + def.textureFileName) && !index_.frame(def.textureFileName))
-        problems_.add(path, "textureFileName",
-                      "\"" + def.textureFileName +
-                          "\" is neither a file next to the particle system nor a preloaded frame");
+        problems_.add(
+            path, "textureFileName",
+            "picture \"" + def.textureFileName + "\" is neither a file next to it nor a sprite frame");
 }
 
 }  // namespace contentcheck

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "Classes/Entity/RecordProblem.h"
 #include "engine/formats/EmitterDef.h"
 #include "support/LogCapture.h"
 #include "tools/contentcheck/ContentCheck.h"
@@ -86,7 +87,7 @@ TEST_F(BrokenFixtureTest, EachFaultIsReportedWithItsFileAndKey) {
         // Names only the code knows.
         {"UI/UI_Game.json", "", "the layout is missing"},
         {"Sound/android/time.ogg", "", "the sound 22 is missing"},
-        {"Particles/penwu.plist", "", "the particle system is missing"},
+        {"Particles/penwu.plist", "", "file not found"},
         {"Shaders/GraphicsBoard_Stencil.fsh", "", "the shader is missing"},
     };
     for (const Case& c : cases)
@@ -138,13 +139,49 @@ TEST(ContentCheckTest, FilesOfTheWrongShapeAreReported) {
     }
 }
 
-TEST(ContentCheckTest, ProblemsReadFileKeyMessage) {
-    EXPECT_EQ(formatProblem({"Config/Item.json", "[3].Trigger", "is missing"}),
-              "Config/Item.json: [3].Trigger: is missing");
+// Every problem reads FILE:LINE:COLUMN: KEY: message, at the place the key names.
+TEST(ContentCheckTest, ProblemsStandAtTheirLineAndColumn) {
+    const std::string config = "[\n  {\"ID\": 1},\n  {\"ID\": 2,\n   \"Pos\": \"{-90;-110}\"}\n]\n";
+    const std::string layout =
+        "{\"root\": {\"name\": \"Panel\",\n \"children\": [{\"name\": \"Button_close\"}]}}";
+    const std::string plist =
+        "<plist><dict><key>frames</key><dict>\n<key>a.png</key><dict/></dict></dict></plist>";
+    struct Case {
+        const std::string* text;
+        const char* key;
+        const char* position;
+    } cases[] = {
+        {&config, "[1].Pos", "4:4"},  // a record's key: the key's opening quote
+        {&config, "[1]", "3:3"},      // the record itself
+        {&config, "[7].Pos", "1:1"},  // no such record: the file
+        {&config, "", "1:1"},         // the file as a whole
+        {&config, "3:14", "3:14"},    // a syntax error's own position
+        {&layout, "root.children[0].name", "2:16"},
+        {&layout, "Button_close", "2:24"},  // a widget named in the key
+        {&plist, "frames.a.png", "2:1"},    // a sheet's frame key
+        {nullptr, "[1].Pos", "1:1"},        // a missing file
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(locateProblem(c.text ? std::string_view(*c.text) : std::string_view(), c.key), c.position)
+            << c.key;
+
+    EXPECT_EQ(formatProblem({"Config/Monster.json", "[1].Pos", "is missing", "4:4"}),
+              "Config/Monster.json:4:4: [1].Pos: is missing");
     EXPECT_EQ(formatProblem({"Sound/android/bg.ogg", "", "the music track 0 is missing"}),
-              "Sound/android/bg.ogg: the music track 0 is missing");
-    EXPECT_EQ(formatProblem({"UI/UI_Home.json", "3:14", "not valid JSON (layout): Invalid value."}),
+              "Sound/android/bg.ogg:1:1: the music track 0 is missing");
+    EXPECT_EQ(formatProblem({"UI/UI_Home.json", "3:14", "not valid JSON (layout): Invalid value.", "3:14"}),
               "UI/UI_Home.json:3:14: not valid JSON (layout): Invalid value.");
+}
+
+// The check prints a record's problem in the very words and place the game logs it.
+TEST(ContentCheckTest, ARecordProblemReadsAsTheGameLogsIt) {
+    const std::string text = "[\n  {\"SceneID\": 0, \"Pos\": \"{-90;-110}\"}\n]\n";
+    const RecordProblem problem{"Config/Monster.json", "[0].Pos", "\"{-90;-110}\" is not a point \"{x,y}\""};
+    const ContentProblem checked{problem.file, problem.key, problem.message,
+                                 locateProblem(text, problem.key)};
+    EXPECT_EQ(formatProblem(checked), problem.describe(text));
+    EXPECT_EQ(problem.describe(text),
+              "Config/Monster.json:2:18: [0].Pos: \"{-90;-110}\" is not a point \"{x,y}\"");
 }
 
 TEST(ContentCheckTest, AnEmptyFolderReportsTheMissingConfigurationAndDoesNotFail) {
@@ -155,7 +192,7 @@ TEST(ContentCheckTest, AnEmptyFolderReportsTheMissingConfigurationAndDoesNotFail
     std::filesystem::remove_all(dir);
     bool item = false;
     for (const ContentProblem& p : problems)
-        item |= p.file == "Config/Item.json" && p.message == "the file is missing";
+        item |= p.file == "Config/Item.json" && p.message == "configuration file is missing or empty";
     EXPECT_TRUE(item);
 }
 
