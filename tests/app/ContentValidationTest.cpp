@@ -151,3 +151,29 @@ TEST(ContentValidationTest, ABadPointAndADeletedFileAreReportedAtTheirPlaceByBot
 }
 
 }  // namespace
+
+namespace {
+
+// An armature whose bones form a chain 40,000 deep: refused by the game
+// when the home screen loads it, and by the check, in the same words.
+TEST(ContentValidationTest, ABoneChainTooDeepIsRefusedByBothInTheSameWords) {
+    if (!std::filesystem::is_directory(MENDORA_BUILT_ASSETS "/UI"))
+        GTEST_SKIP() << "the content pack is not built at " << MENDORA_BUILT_ASSETS;
+    ProgramRun p;
+    std::filesystem::copy(MENDORA_BUILT_ASSETS, p.path("assets"), std::filesystem::copy_options::recursive);
+    std::string chain = R"({"armatures": [{"name": "Home", "bones": [{"name": "b0"})";
+    for (int i = 1; i < 40000; ++i)
+        chain +=
+            R"(, {"name": "b)" + std::to_string(i) + R"(", "parent": "b)" + std::to_string(i - 1) + "\"}";
+    p.write("assets/Picture/Home.ExportJson", chain + "]}]}");
+
+    const std::string says = "armature \"Home\" bones[64] \"b64\" lies 65 bones deep";
+    ProgramResult game = p.run({"--headless", "--assets", "assets", "--data", "data", "--frames", "150"});
+    const std::string gameSays = lineWith(game.err, says);
+    ASSERT_FALSE(gameSays.empty()) << game.err;
+    ProgramResult check = p.run({"--validate", "--assets", "assets"});
+    EXPECT_EQ(check.exitCode, 1);
+    EXPECT_NE(check.out.find("Picture/Home.ExportJson:1:1: " + gameSays), std::string::npos) << check.out;
+}
+
+}  // namespace
