@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/base/ContentName.h"
 #include "engine/base/JsonRead.h"
 #include "engine/base/Log.h"
 
@@ -45,6 +46,9 @@ public:
             for (const Json& s : sheets->GetArray()) {
                 if (!s.IsString()) return fail("the document", "\"sheets\" must be an array of file names");
                 out.sheets.emplace_back(s.GetString(), s.GetStringLength());
+                if (!isContentName(out.sheets.back()))
+                    return fail("the document",
+                                "\"sheets\" entry \"" + out.sheets.back() + "\" " + kOutsideAssets);
             }
         }
         if (const Json* armatures = member(doc, "armatures")) {

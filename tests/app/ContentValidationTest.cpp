@@ -42,6 +42,12 @@ TEST(ContentValidationTest, TheCheckRefusesWhatTheGameRefusesInTheSameWords) {
         {"opacity above 255", "UI/UI_Home.json", "\"position\": [320, 500]",
          "\"position\": [320, 500], \"opacity\": 300",
          "widget \"Button_start\" (root/children[0]) \"opacity\""},
+        {"an animation file outside the asset folder", "Config/Ani.json",
+         "\"FilePath\": \"Picture/Home.ExportJson\"", "\"FilePath\": \"../../../../../../etc/passwd\"",
+         "[0].FilePath: \"../../../../../../etc/passwd\" must name a file inside the asset folder"},
+        {"a button picture outside the asset folder", "UI/UI_Home.json", "\"normal\": \"btn_play.png\"",
+         "\"normal\": \"/etc/passwd\"",
+         "\"normal\" \"/etc/passwd\" must name a file inside the asset folder"},
         {"layout cut short", "UI/UI_Home.json", "\"position\": [320, 500] },", "\"position\": [320, 500] }",
          "not valid JSON (layout): "},
     };

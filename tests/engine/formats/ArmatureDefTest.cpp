@@ -98,6 +98,11 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenArmature{"empty", "", "Bad.ExportJson:1:1: not valid JSON (armature)"},
         BrokenArmature{"trailing garbage", R"({"sheets": []} x)", "Bad.ExportJson:1:16: not valid JSON"},
         BrokenArmature{"sheets a string", R"({"sheets": "a.plist"})", "\"sheets\" must be an array"},
+        BrokenArmature{
+            "sheet climbing out", R"({"sheets": ["Picture/../../../etc/passwd"]})",
+            "\"sheets\" entry \"Picture/../../../etc/passwd\" must name a file inside the asset folder"},
+        BrokenArmature{"sheet absolute", R"({"sheets": ["/etc/passwd"]})",
+                       "must name a file inside the asset folder"},
         BrokenArmature{"armature without name", R"({"armatures": [{"size": [1, 1]}]})", "needs a \"name\""},
         BrokenArmature{
             "parent listed later",
