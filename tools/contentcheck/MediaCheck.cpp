@@ -1,5 +1,8 @@
 #include "tools/contentcheck/MediaCheck.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include <cstdlib>
 #include <set>
 
@@ -51,6 +54,8 @@ void MediaCheck::run() {
             problems_.add("Config/gather.json", "",
                           "no preloaded sprite sheet has the frame \"" + f + "\", which the game shows");
 
+    checkFonts();
+
     for (const std::string& f : GameNames::pictureFiles())
         if (!index_.exists(f)) problems_.add(f, "", "the picture is missing");
     // Every picture of the folder is decoded as the game decodes it, so one
@@ -65,6 +70,25 @@ void MediaCheck::run() {
                                     error))
             problems_.add(f, "", error);
     }
+}
+
+void MediaCheck::checkFonts() {
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) return;
+    // In the game's words (fonts: FILE: ...), when it cannot draw with one.
+    for (const std::string& f : index_.list("Fonts", ".ttf")) {
+        std::optional<std::string> data = index_.read(f);
+        FT_Face face = nullptr;
+        if (!data || data->empty())
+            problems_.add(f, "", "missing or empty font file");
+        else if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(data->data()),
+                                    static_cast<FT_Long>(data->size()), 0, &face) != 0)
+            problems_.add(f, "", "not a font FreeType can read");
+        else if (FT_Set_Pixel_Sizes(face, 0, 24) != 0)
+            problems_.add(f, "", "cannot be set to 24 pixels");
+        if (face) FT_Done_Face(face);
+    }
+    FT_Done_FreeType(library);
 }
 
 void MediaCheck::checkParticle(const std::string& path) {

@@ -321,3 +321,52 @@ TEST(ContentCheckTest, ParticleFilesAreJudgedInTheGameReadersWords) {
 
 }  // namespace
 }  // namespace contentcheck
+
+namespace contentcheck {
+namespace {
+
+// What the game takes without complaint but draws as nothing, and fonts
+// FreeType cannot open, are problems of their file and key.
+TEST(ContentCheckTest, WidgetsDrawnAsNothingAndUnreadableFontsAreReported) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("contentcheck-nothing-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    const std::pair<const char*, std::string> files[] = {
+        {"UI/UI_Home.json", R"({"root": {"type": "Layout", "name": "Panel", "children": [
+            {"type": "Text", "name": "Label_flat", "text": "a", "scale": [1, 0]},
+            {"type": "Text", "name": "Label_tiny", "text": "a", "fontSize": 0.4},
+            {"type": "Text", "name": "Label_huge", "text": "a", "fontSize": 600},
+            {"type": "Text", "name": "Label_fine", "text": "a", "fontSize": 24, "scale": 0.5}]}})"},
+        {"Fonts/empty.ttf", ""},
+        {"Fonts/text.ttf", "not a font at all"},
+    };
+    for (const auto& [file, text] : files) {
+        std::filesystem::create_directories((dir / file).parent_path());
+        std::ofstream(dir / file, std::ios::binary) << text;
+    }
+    const std::vector<ContentProblem> problems = checkContent(dir.string());
+    std::filesystem::remove_all(dir);
+    struct Case {
+        const char* file;
+        const char* key;
+        const char* words;
+    } cases[] = {
+        {"UI/UI_Home.json", "Label_flat.scale",
+         "is 0, so the widget and everything in it are drawn as nothing"},
+        {"UI/UI_Home.json", "Label_tiny.fontSize", "is drawn at 0 pixels; fonts draw at 1 to 512"},
+        {"UI/UI_Home.json", "Label_huge.fontSize", "is drawn at 600 pixels"},
+        {"Fonts/empty.ttf", "", "missing or empty font file"},
+        {"Fonts/text.ttf", "", "not a font FreeType can read"},
+    };
+    for (const Case& c : cases) {
+        bool found = false;
+        for (const ContentProblem& p : problems)
+            found |= p.file == c.file && p.key == c.key && p.message.find(c.words) != std::string::npos;
+        EXPECT_TRUE(found) << c.file << ": " << c.key << ": ..." << c.words << "...\nfound:\n"
+                           << problemsOf(problems, c.file);
+    }
+    for (const ContentProblem& p : problems) EXPECT_EQ(p.key.find("Label_fine"), std::string::npos) << p.key;
+}
+
+}  // namespace
+}  // namespace contentcheck
