@@ -139,6 +139,7 @@ private:
             return PictureSize{frame->width, frame->height};
         }
         if (!index_.exists(picture)) return std::nullopt;
+        if (const DrawnFile* drawn = index_.drawn(picture)) return PictureSize{drawn->width, drawn->height};
         PictureSize size;
         std::optional<std::string> bytes = index_.read(picture);
         // The signature, then the IHDR chunk: length, type, width, height (big-endian).

@@ -39,6 +39,7 @@ void MediaCheck::run() {
 
     SoundDecoder sounds;
     for (const SoundName& s : GameNames::sounds()) {
+        if (index_.drawn(s.path)) continue;  // checked by the build that draws it
         std::optional<std::string> data = index_.read(s.path);
         const std::string what = s.music ? "the music track" : "the sound";
         if (!data) {
@@ -61,6 +62,7 @@ void MediaCheck::run() {
     // Every picture of the folder is decoded as the game decodes it, so one
     // cut short or whose header lies is refused here in the game's words.
     for (const std::string& f : index_.list("", ".png")) {
+        if (index_.drawn(f)) continue;
         std::optional<std::string> data = index_.read(f);
         engine::PngPixels pixels;
         std::string error;

@@ -370,3 +370,31 @@ TEST(ContentCheckTest, WidgetsDrawnAsNothingAndUnreadableFontsAreReported) {
 
 }  // namespace
 }  // namespace contentcheck
+
+namespace contentcheck {
+namespace {
+
+// A checkout's assets/ is checked without a build: what the content tool
+// draws counts as there (its art list), and a file deleted from the source
+// folder is missed at once.
+TEST(ContentCheckTest, ASourceFolderIsCheckedWithoutABuild) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("contentcheck-source-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "tools/assetgen");
+    std::filesystem::copy(MENDORA_SOURCE_DIR "/assets", dir / "assets",
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::copy(MENDORA_SOURCE_DIR "/tools/assetgen/frames.txt", dir / "tools/assetgen/frames.txt");
+    std::string sound;
+    for (const ContentProblem& p : checkContent((dir / "assets").string())) sound += formatProblem(p) + "\n";
+    EXPECT_EQ(sound, "");
+
+    std::filesystem::remove(dir / "assets/Particles/dange.plist");
+    const std::vector<ContentProblem> problems = checkContent((dir / "assets").string());
+    std::filesystem::remove_all(dir);
+    ASSERT_EQ(problems.size(), 1u) << problemsOf(problems, "Particles/dange.plist");
+    EXPECT_EQ(formatProblem(problems[0]), "Particles/dange.plist:1:1: file not found");
+}
+
+}  // namespace
+}  // namespace contentcheck
