@@ -140,6 +140,19 @@ TEST_F(DialogTest, StylesReplaceTheirKeysAndUnknownIdsShowThemselves) {
     EXPECT_FALSE(getMessageStringID("Item1").empty());
 }
 
+TEST_F(DialogTest, TheQuestionsBeforeGoingHomePromiseNothingTheGameDoesNotKeep) {
+    // Going home ends the treatment: coming back, it begins again. No
+    // question may say the patient waits.
+    for (const char* id : {"Item2", "Item3"}) {
+        SCOPED_TRACE(id);
+        const std::string text = getMessageStringID(id);
+        EXPECT_NE(text, id);
+        EXPECT_EQ(text.find("wait"), std::string::npos) << text;
+    }
+    EXPECT_NE(getMessageStringID("Item3").find("again"), std::string::npos)
+        << "says the treatment starts over";
+}
+
 TEST_F(DialogTest, BackKeyInTheGameOpensTheHomeQuestionAndClosesAnOpenDialog) {
     auto* game = UIFactory::getInstance()->showForm<GameProbeForm>(WND_GAME);
     ASSERT_NE(game, nullptr);
