@@ -11,32 +11,24 @@ namespace {
 
 // Patient 0 from a fresh data folder, the tray's next button twice (the
 // hand untreated) to the decoration stage, then on to the selection.
-const char* const kSkipToTheSelection =
-    "frames 2\n"
-    "wait 2\n"
-    "tap @Button_start\n"
-    "wait 1.5\n"
-    "tap @Image_current\n"
-    "wait 5.6\n"
-    "tap @Button_close\n"
-    "wait 1\n"
-    "tap @Button_right\n"
-    "wait 1\n"
-    "tap @Button_right\n"
-    "wait 1.5\n"
-    "tap @Button_open\n"  // the menu
-    "wait 1.5\n"
-    "tap @Button_next\n"  // the menu's next: the well-done screen
-    "wait 1.5\n"
-    "tap @Button_next\n"  // the well-done screen's next: the selection
-    "wait 1.5\n";
+const std::string kSkipToTheSelection = std::string(kToTreatment) +
+                                        "tap @Button_right\n"
+                                        "wait 1\n"
+                                        "tap @Button_right\n"
+                                        "wait 1.5\n"
+                                        "tap @Button_open\n"  // the menu
+                                        "wait 1.5\n"
+                                        "tap @Button_next\n"  // the menu's next: the well-done screen
+                                        "wait 1.5\n"
+                                        "tap @Button_next\n"  // the well-done screen's next: the selection
+                                        "wait 1.5\n";
 
 }  // namespace
 
 TEST(SelectionRunTest, AfterASkippedTreatmentTheSelectionOffersThePatientJustPlayed) {
     REQUIRE_CONTENT();
     ProgramRun p;
-    ProgramResult r = p.runScript(std::string(kSkipToTheSelection) +
+    ProgramResult r = p.runScript(kSkipToTheSelection +
                                   "tap @Image_current\n"
                                   "wait 1.5\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
