@@ -67,8 +67,11 @@ void drawAlbum(Canvas& c) {
     c.fillVertical(hex(0xbfe6ff), hex(0xe8f6ff), py, py + ph);
     c.circle(px + pw * 0.7, py + ph * 0.32, ph * 0.12);
     c.fill(kYellow);
-    c.polygon({{px, py + ph}, {px + pw * 0.38, py + ph * 0.45}, {px + pw * 0.62, py + ph * 0.75},
-               {px + pw * 0.78, py + ph * 0.6}, {px + pw, py + ph}});
+    c.polygon({{px, py + ph},
+               {px + pw * 0.38, py + ph * 0.45},
+               {px + pw * 0.62, py + ph * 0.75},
+               {px + pw * 0.78, py + ph * 0.6},
+               {px + pw, py + ph}});
     c.fill(kGreen);
     c.restore();
     c.shine(w * 0.36, h * 0.12, w * 0.12, h * 0.03, 0.45);
