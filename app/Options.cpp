@@ -33,7 +33,7 @@ bool parseWindow(const std::string& text, int& width, int& height) {
 }  // namespace
 
 const char* Options::usage() {
-    return "usage: mendora [options]\n"
+    return "Usage: mendora [options]\n"
            "\n"
            "Runs the game in a window (mouse = finger, Escape = back key, s = shake),\n"
            "or headless on virtual time. Without a display and without --script it\n"

@@ -9,7 +9,7 @@ build=${1:-build/debug}
 (cd "$build" && cpack -G DEB >/dev/null)
 deb=$(ls -t "$build"/mendora_*.deb | head -1)
 listing=$(dpkg -c "$deb")
-for want in ./usr/bin/mendora ./usr/share/mendora/assets/UI/UI_Home.json ./usr/share/mendora/mendora-host.jar \
+for want in ./usr/games/mendora ./usr/share/mendora/assets/UI/UI_Home.json ./usr/share/mendora/mendora-host.jar \
   ./usr/share/applications/mendora.desktop ./usr/share/icons/hicolor/256x256/apps/mendora.png; do
   if ! grep -q " $want\$" <<<"$listing"; then
     echo "check-package: $deb lacks $want" >&2
@@ -19,6 +19,6 @@ done
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
 dpkg -x "$deb" "$unpacked"
-"$unpacked/usr/bin/mendora" --version
-"$unpacked/usr/bin/mendora" --validate
+"$unpacked/usr/games/mendora" --version
+"$unpacked/usr/games/mendora" --validate
 echo "check-package: $deb is complete and runs from $unpacked"
