@@ -18,7 +18,9 @@ case "$kind" in
   fuzz) flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
               -DMENDORA_FUZZ=ON -DMENDORA_TESTS=OFF -DMENDORA_BENCH=OFF)
         targets=(--target fuzz_all) ;;
-  package) cppflags=$(dpkg-buildflags --get CPPFLAGS) ldflags=$(dpkg-buildflags --get LDFLAGS)
+  # Every hardening feature Debian has, immediate binding included.
+  package) export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+           cppflags=$(dpkg-buildflags --get CPPFLAGS) ldflags=$(dpkg-buildflags --get LDFLAGS)
            flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DMENDORA_TESTS=OFF -DMENDORA_BENCH=OFF
                   "-DCMAKE_C_FLAGS=$(dpkg-buildflags --get CFLAGS) $cppflags"
                   "-DCMAKE_CXX_FLAGS=$(dpkg-buildflags --get CXXFLAGS) $cppflags"
