@@ -48,6 +48,7 @@ const char* Options::usage() {
            "  --data DIR          the writable folder: settings, photos\n"
            "                      (default $XDG_DATA_HOME/mendora or ~/.local/share/mendora)\n"
            "  --java-host PATH    load a JVM with the host class on this class path\n"
+           "                      (default: <prefix>/share/mendora/mendora-host.jar)\n"
            "  --seed N            seed the C random generator (default: the time)\n"
            "  --frames N          quit after N frames\n"
            "  --skip-draws        headless: draw only the screenshots a script takes, not\n"

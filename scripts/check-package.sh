@@ -46,8 +46,9 @@ say "lintian: $(grep -c '^[EWI]:' <<<"$lintian_out" || true) tag(s), all explain
 unpacked=$(mktemp -d)
 play=$(mktemp -d)
 installed=""
+as_root=()
 cleanup() {
-  if [ -n "$installed" ]; then dpkg --purge mendora >/dev/null || true; fi
+  if [ -n "$installed" ]; then "${as_root[@]}" dpkg --purge mendora >/dev/null || true; fi
   rm -rf "$unpacked" "$play"
 }
 trap cleanup EXIT
@@ -69,12 +70,15 @@ grep -q "<launchable type=\"desktop-id\">mendora.desktop</launchable>" "$metainf
 say "the menu entry and the metainfo validate; Exec runs /usr/games/$program"
 
 # Installed for real, as a user's apt would.
-[ "$(id -u)" -eq 0 ] || fail "installing the package needs root (CI runs as root)"
+if [ "$(id -u)" -ne 0 ]; then
+  sudo -n true 2>/dev/null || fail "installing the package needs root or sudo without a password (CI runs as root)"
+  as_root=(sudo -n)
+fi
 if dpkg-query -W -f='${Status}' mendora 2>/dev/null | grep -q "install ok installed"; then
   fail "a mendora package is installed already; remove it first (apt remove mendora)"
 fi
 listing=$(dpkg-deb -c "$deb" | awk '{print substr($6, 2)}')
-dpkg -i "$deb" >/dev/null
+"${as_root[@]}" dpkg -i "$deb" >/dev/null
 installed=yes
 export PATH="/usr/games:$PATH"
 [ "$(mendora --version)" = "mendora $version" ] || fail "mendora --version says '$(mendora --version)', not 'mendora $version'"
@@ -121,7 +125,7 @@ if command -v dex >/dev/null && command -v xvfb-run >/dev/null; then
 fi
 
 # Removed, nothing of the package stays; the player's data folder does.
-dpkg --purge mendora >/dev/null
+"${as_root[@]}" dpkg --purge mendora >/dev/null
 installed=""
 while read -r path; do
   [ -n "$path" ] || continue
