@@ -98,6 +98,8 @@ bool Options::parse(const std::vector<std::string>& args, Options& out, std::str
             out.headless = true;
         } else if (arg == "--skip-draws") {
             out.skipDraws = true;
+        } else if (arg == "--guided") {
+            out.guided = true;
         } else if (arg == "--validate") {
             out.validate = true;
         } else if (arg == "--window") {
@@ -149,6 +151,10 @@ bool Options::parse(const std::vector<std::string>& args, Options& out, std::str
             error = "option " + arg + " takes no value";
             return false;
         }
+    }
+    if (out.guided && !out.monkey) {
+        error = "--guided needs --monkey SEED";
+        return false;
     }
     if (out.monkey && !out.scriptFile.empty()) {
         error = "--monkey and --script cannot be used together";

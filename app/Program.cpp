@@ -213,19 +213,6 @@ private:
     sigset_t set_;
 };
 
-// The monkey's memory is read once the game has warmed up and at the end.
-constexpr int kMonkeyWarmUpFrames = 1000;
-
-// Resident memory of this process in KiB (0 when it cannot be read).
-long residentKiB() {
-    FILE* statm = std::fopen("/proc/self/statm", "r");
-    if (!statm) return 0;
-    long pages = 0, resident = 0;
-    int read = std::fscanf(statm, "%ld %ld", &pages, &resident);
-    std::fclose(statm);
-    return read == 2 ? resident * (::sysconf(_SC_PAGESIZE) / 1024) : 0;
-}
-
 int badInput(const std::string& message) {
     std::fprintf(stderr, "mendora: %s\n", message.c_str());
     return Program::kBadInput;
@@ -305,10 +292,9 @@ int Program::run(const std::vector<std::string>& args) {
     if (runner && runner->readsTrace()) traceTap.emplace(trace.file(), *runner);
     std::optional<Monkey> monkey;
     if (options.monkey) {
-        monkey.emplace(*options.monkey);
+        monkey.emplace(*options.monkey, options.guided);
         std::fprintf(stderr, "mendora: monkey seed %u (the same options replay this run)\n", monkey->seed());
     }
-    long rssEarly = 0;
     std::optional<WindowInput> window;
     if (!headless) window.emplace(&session->context(), session->application(), session->openedWindow());
 
@@ -332,10 +318,7 @@ int Program::run(const std::vector<std::string>& args) {
             continue;
         }
         ScriptRunner::State state = runner ? runner->beforeFrame(now) : ScriptRunner::State::Running;
-        if (monkey) {
-            monkey->beforeFrame(now);
-            if (frames == kMonkeyWarmUpFrames) rssEarly = residentKiB();
-        }
+        if (monkey) monkey->beforeFrame(now);
         if (state == ScriptRunner::State::Failed) return failed(runner->error());
 
         // A person playing in a window gets the real time; a script always
@@ -363,17 +346,10 @@ int Program::run(const std::vector<std::string>& args) {
         }
     }
     if (window && config.rememberWindow) window->state().save(config.dataDir);
-    long rssEnd = residentKiB();
+    long rssEnd = Monkey::residentKiB();
     session.reset();
     if (monkey) {
-        std::string seen;
-        for (const auto& [scene, count] : monkey->scenes()) seen += " " + scene + "=" + std::to_string(count);
-        std::fprintf(stderr,
-                     "mendora: monkey seed %u: %lld events over %lld frames; frames per scene:%s; resident "
-                     "memory %.1f MiB after %d frames, %.1f MiB at the end\n",
-                     monkey->seed(), monkey->events(), frames, seen.c_str(),
-                     static_cast<double>(rssEarly) / 1024, kMonkeyWarmUpFrames,
-                     static_cast<double>(rssEnd) / 1024);
+        std::fprintf(stderr, "mendora: %s\n", monkey->summary(frames, rssEnd).c_str());
         if (engine::assertCount() > 0)
             return failed(std::to_string(engine::assertCount()) +
                           " assertion(s) during the monkey run (seed " + std::to_string(monkey->seed()) +

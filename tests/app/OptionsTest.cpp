@@ -59,6 +59,7 @@ TEST(OptionsTest, RefusesBadCommandLinesSayingWhy) {
         {{"--headless=yes"}, "option --headless takes no value"},
         {{"--script="}, "option --script needs a non-empty value"},
         {{"--window=640"}, "--window 640: expected WIDTHxHEIGHT"},
+        {{"--headless", "--guided"}, "--guided needs --monkey SEED"},
     };
     for (const Case& c : cases) {
         app::Options o;
