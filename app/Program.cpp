@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "app/ScriptRunner.h"
 #include "app/WindowInput.h"
 #include "engine/base/Assert.h"
+#include "engine/base/Printable.h"
 #include "engine/base/Trace.h"
 #include "engine/core/Director.h"
 
@@ -161,11 +163,7 @@ class TraceTap {
 public:
     TraceTap(FILE* file, ScriptRunner& runner) : file_(file) {
         engine::Trace::setSink([file, &runner](const std::string& line) {
-            if (file) {
-                std::fputs(line.c_str(), file);
-                std::fputc('\n', file);
-                std::fflush(file);
-            }
+            if (file) engine::Trace::writeLine(file, line);
             runner.onTrace(line);
         });
     }
@@ -213,13 +211,14 @@ private:
     sigset_t set_;
 };
 
+// Messages carry names from the command line: control bytes are escaped.
 int badInput(const std::string& message) {
-    std::fprintf(stderr, "mendora: %s\n", message.c_str());
+    std::fprintf(stderr, "mendora: %s\n", engine::printable(message).c_str());
     return Program::kBadInput;
 }
 
 int failed(const std::string& message) {
-    std::fprintf(stderr, "mendora: %s\n", message.c_str());
+    std::fprintf(stderr, "mendora: %s\n", engine::printable(message).c_str());
     return Program::kFailed;
 }
 
@@ -355,6 +354,8 @@ int Program::run(const std::vector<std::string>& args) {
                           " assertion(s) during the monkey run (seed " + std::to_string(monkey->seed()) +
                           ")");
     }
+    if (int e = engine::Trace::writeError())
+        return failed("cannot write the trace file " + options.traceFile + ": " + std::strerror(e));
     if (quitAsked && runner && runner->state() == ScriptRunner::State::Running)
         return failed("stopped before the script ended (at " + runner->position() + ")");
     if (demo) {
