@@ -96,7 +96,9 @@ bool findAssets(const std::string& given, std::string& out, std::string& error) 
 // The data folder when none is given; false (with `error`) when there is
 // none to have: no XDG_DATA_HOME, no HOME, and the current folder is gone.
 bool defaultDataDir(std::string& out, std::string& error) {
-    if (envSet("XDG_DATA_HOME")) {
+    // A relative XDG_DATA_HOME is ignored, as the XDG rules say: it would
+    // put the settings wherever the program happened to start.
+    if (envSet("XDG_DATA_HOME") && fs::path(std::getenv("XDG_DATA_HOME")).is_absolute()) {
         out = (fs::path(std::getenv("XDG_DATA_HOME")) / "mendora").string();
         return true;
     }
