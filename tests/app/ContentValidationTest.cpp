@@ -98,6 +98,17 @@ TEST(ContentValidationTest, APictureCutShortOrLyingInItsHeaderIsRefusedByBoth) {
              return png;
          },
          "unsupported size 60000x60000"},
+        {"a 1 x 1 picture where its sheet says 516 x 851",
+         [](std::string png) {
+             putBigEndian(png, 16, 1);
+             putBigEndian(png, 20, 1);
+             putBigEndian(png, 29, crc32(png.substr(12, 17)));
+             return png;
+         },
+         "the picture is 1x1 pixels, its sheet says 516x851"},
+        {"a file past the size cap",
+         [](std::string png) { return png + std::string((33u << 20) - png.size(), '\0'); },
+         "larger than the 32 MiB a file may be"},
     };
     const std::string picture = "Picture/home.png";  // a sheet the home screen needs
     for (const Case& c : cases) {
@@ -112,7 +123,8 @@ TEST(ContentValidationTest, APictureCutShortOrLyingInItsHeaderIsRefusedByBoth) {
         const std::string gameSays = lineWith(game.err, c.says);
         ASSERT_FALSE(gameSays.empty()) << "the game took it:\n" << game.err;
         EXPECT_EQ(check.exitCode, 1) << check.out << check.err;
-        EXPECT_NE(check.out.find(picture + ": "), std::string::npos) << check.out;
+        // Named as the file, or beside the sheet that declares its size.
+        EXPECT_NE(check.out.find("home.png: "), std::string::npos) << check.out;
         EXPECT_EQ(lineWith(check.out, c.says), gameSays) << "check:\n" << check.out << "game:\n" << game.err;
     }
 }

@@ -6,7 +6,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/base/FileLimits.h"
 #include "engine/base/Log.h"
+#include "engine/formats/PngDecoder.h"
 #include "engine/formats/SpriteSheetDef.h"
 #include "tools/contentcheck/EngineLog.h"
 
@@ -52,6 +54,21 @@ Sheet readSheet(const AssetIndex& index, const std::string& plist) {
         sheet.issues.emplace_back("metadata.textureFileName",
                                   "the picture \"" + def.textureFileName + "\" is not next to the sheet");
     const bool haveTexture = def.textureSize.width > 0 && def.textureSize.height > 0;
+    // The game refuses a sheet whose picture is not the size it declares
+    // (a picture that is no PNG at all is reported under its own name).
+    const std::optional<std::string> png =
+        haveTexture ? index.read(directoryOf(plist) + def.textureFileName) : std::nullopt;
+    const auto* bytes = png ? reinterpret_cast<const uint8_t*>(png->data()) : nullptr;
+    int width = 0, height = 0;
+    std::string notPng;
+    const std::string sizeProblem =
+        png && png->size() <= engine::kMaxFileBytes &&
+                engine::readPngSize(bytes, png->size(), width, height, notPng)
+            ? engine::pngSizeProblem(bytes, png->size(), static_cast<int>(def.textureSize.width),
+                                     static_cast<int>(def.textureSize.height))
+            : "";
+    if (!sizeProblem.empty())
+        sheet.issues.emplace_back("metadata.size", def.textureFileName + ": " + sizeProblem);
     for (const engine::SpriteFrameDef& frame : def.frames) {
         const engine::Rect& r = frame.rect;
         const double w = frame.rotated ? r.size.height : r.size.width;

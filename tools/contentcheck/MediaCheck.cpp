@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "engine/base/FileLimits.h"
 #include "engine/formats/EmitterDef.h"
 #include "engine/formats/PngDecoder.h"
 #include "tools/contentcheck/EngineLog.h"
@@ -61,6 +62,8 @@ void MediaCheck::run() {
         std::string error;
         if (!data)
             problems_.add(f, "", "the picture cannot be read");
+        else if (data->size() > engine::kMaxFileBytes)
+            problems_.add(f, "", engine::fileTooLargeText());
         else if (!engine::decodePng(reinterpret_cast<const uint8_t*>(data->data()), data->size(), pixels,
                                     error))
             problems_.add(f, "", error);
