@@ -90,6 +90,13 @@ std::string queryOn(const std::string& path, const std::string& sql) {
     return out;
 }
 
+// The trace's `setting` lines from now on, the time cut off.
+void traceSettingsInto(std::vector<std::string>& traced) {
+    engine::Trace::setSink([&traced](const std::string& l) {
+        if (l.find(" setting ") != std::string::npos) traced.push_back(l.substr(l.find("setting")));
+    });
+}
+
 // Another process that opens the store, runs `sql` (which leaves a lock
 // held) and keeps the lock until release(), or for `holdMs` on its own.
 class LockHolder {
@@ -363,9 +370,7 @@ TEST_F(UserDefaultTest, WritesKeptBackByAnotherProgramsLockAreStoredInOrderLater
     store()->setBoolForKey("IS_SOUND_ON", false);
     UserDefault::destroyInstance();
     std::vector<std::string> traced;
-    engine::Trace::setSink([&](const std::string& l) {
-        if (l.find(" setting ") != std::string::npos) traced.push_back(l.substr(l.find("setting")));
-    });
+    traceSettingsInto(traced);
     {
         LockHolder other(dbPath(), "BEGIN IMMEDIATE; INSERT OR REPLACE INTO data VALUES('other', 'x')");
         ASSERT_TRUE(other.held());
@@ -408,9 +413,7 @@ TEST_F(UserDefaultTest, AWriteTheFullDiskRefusesIsKeptAndStoredOnceThereIsRoom) 
     SmallDisk disk;
     if (!disk.available()) GTEST_SKIP() << disk.why();
     std::vector<std::string> traced;
-    engine::Trace::setSink([&](const std::string& l) {
-        if (l.find(" setting ") != std::string::npos) traced.push_back(l.substr(l.find("setting")));
-    });
+    traceSettingsInto(traced);
     UserDefault::resetForPath(disk.path());
     store()->setBoolForKey("IS_SOUND_ON", true);
     store()->flush();  // the log folded into the file: the next write needs new room
@@ -439,9 +442,7 @@ TEST_F(UserDefaultTest, ClosingTriesARefusedWriteOnceMore) {
     SmallDisk disk;
     if (!disk.available()) GTEST_SKIP() << disk.why();
     std::vector<std::string> traced;
-    engine::Trace::setSink([&](const std::string& l) {
-        if (l.find(" setting ") != std::string::npos) traced.push_back(l.substr(l.find("setting")));
-    });
+    traceSettingsInto(traced);
     std::string file = disk / UserDefault::kFileName;
     struct Case {
         const char* key;
