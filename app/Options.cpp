@@ -61,6 +61,8 @@ const char* Options::usage() {
            "                      every frame; the game and its trace are the same, faster\n"
            "  --monkey SEED       play random taps, drags, back keys and shakes from SEED\n"
            "                      (the same seed replays the same run; with --frames N)\n"
+           "  --guided            with --monkey: mostly moves that finish treatments (tools\n"
+           "                      onto monsters, germs tapped, tiles and next picked)\n"
            "  --validate          check the content of the asset folder and exit\n"
            "  --version           the program's name and version\n"
            "  -h, --help          this text\n"
