@@ -364,20 +364,16 @@ void GameForm::moveAllItem(bool left) {
     if (nextButton) nextButton->setTouchEnabled(false);
     if (returnButton) returnButton->setTouchEnabled(false);
     const float dx = left ? -winSize.width : winSize.width;
+    // Each tool keeps to its own slot: one on its way home or away on a
+    // monster while the page turns comes back to the slot on its page.
+    for (size_t i = 0; i < items.size(); ++i)
+        if (i != ITEM_MICROSCOPE) items[i].slideWithPage(dx, kPageSlide);
     ui::Widget* next = nextButton;
     ui::Widget* back = returnButton;
-    for (size_t i = 0; i < items.size(); ++i) {
-        ItemWidget& tool = items[i];
-        if (!tool.getItemImg() || i == ITEM_MICROSCOPE) continue;
-        Node* moving = tool.getItemImg();
-        if (i == ITEM_MAGNIFIER && tool.getArmature() && tool.getArmature()->isVisible())
-            moving = tool.getArmature();
-        moving->runAction(
-            Sequence::create(MoveBy::create(kPageSlide, Vec2(dx, 0)), CallFunc::create([next, back] {
-                                 if (next) next->setTouchEnabled(true);
-                                 if (back) back->setTouchEnabled(true);
-                             })));
-    }
+    runAction(Sequence::create(DelayTime::create(kPageSlide), CallFunc::create([next, back] {
+                                   if (next) next->setTouchEnabled(true);
+                                   if (back) back->setTouchEnabled(true);
+                               })));
 }
 
 // --- Hints ---

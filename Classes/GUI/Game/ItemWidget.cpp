@@ -437,6 +437,8 @@ void ItemWidget::TurnPos(const Vec2& target, void (ItemWidget::*callback)()) {
     if (!picture_) return;
     const float duration = dragged_ ? 0.5f : 0.0f;
     returning_ = true;
+    flightTarget_ = target;
+    flightCallback_ = callback;
     picture_->stopAllActions();
     std::vector<FiniteTimeAction*> steps{EaseExponentialOut::create(MoveTo::create(duration, target)),
                                          CallFunc::create([this] { returning_ = false; })};
@@ -708,7 +710,16 @@ void ItemWidget::moveUp() {
     TurnPos(home_, nullptr);
 }
 
-void ItemWidget::zoomMoveCallback() { TurnPos(home_, nullptr); }
+void ItemWidget::zoomMoveCallback() {
+    // The side view is up: the magnifier or microscope goes back to its
+    // resting look, or its picture would stay enlarged and see-through over
+    // its place, and a page later over another tool, taking its touches.
+    picture_->setScale(1.0f);
+    for (MonsterWidget* monster : monsters_) monster->runAnimation(false);
+    showPictureOnly();
+    if (star_ && isFinished()) star_->setOpacity(255);
+    TurnPos(home_, nullptr);
+}
 
 void ItemWidget::removeDingWei() {
     if (!hitMonster_) return;
@@ -726,6 +737,19 @@ void ItemWidget::removeDingWei() {
         markFinished();
         useState_ = ITEM_USE_DONE;
     }
+}
+
+void ItemWidget::slideWithPage(float dx, float seconds) {
+    if (!picture_) return;
+    const Vec2 oldHome = home_;
+    home_.x += dx;
+    if (returning_) {
+        if (flightTarget_ == oldHome) TurnPos(home_, flightCallback_);
+        return;
+    }
+    if (inPlace_ || state_ != STATE_IDLE) return;
+    picture_->runAction(MoveBy::create(seconds, Vec2(dx, 0)));
+    if (armature_ && armature_->isVisible()) armature_->runAction(MoveBy::create(seconds, Vec2(dx, 0)));
 }
 
 // --- Hints ---

@@ -337,7 +337,7 @@ void ZoomForm::playCompleteAction() {
     // Returning now would cancel the next screen for good.
     disableReturn();
     if (!owner->getAllItemUse()) {
-        scheduleOnce([this](float dt) { showDrawForm(dt); }, kHandOverDelay, "showDrawForm");
+        scheduleOnce([this](float dt) { returnToTreatment(dt); }, kHandOverDelay, "returnToTreatment");
         return;
     }
     // Cleared view and last tool can both report; one celebration.
@@ -376,10 +376,14 @@ void ZoomForm::showPerfectForm(float) {
     handOver(perfect);
 }
 
-void ZoomForm::showDrawForm(float) {
+void ZoomForm::returnToTreatment(float) {
     Player* owner = player();
+    // The hand's last tool was used meanwhile: the perfect screen follows instead.
     if (owner && owner->getAllItemUse()) return;
-    openDrawForm();
+    // The magnifier shows its star on the tray, and the child finishes the hand.
+    if (auto* game = dynamic_cast<GameForm*>(UIManager::getInstance()->findForm(WND_GAME)))
+        if (ItemWidget* magnifier = game->getItemWidget(ITEM_MAGNIFIER)) magnifier->setUserComplete();
+    removeFromParent(true);
 }
 
 void ZoomForm::openDrawForm() {
