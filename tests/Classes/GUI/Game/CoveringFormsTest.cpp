@@ -81,7 +81,9 @@ Form* dialog() {
 const std::vector<Cover>& covers() {
     static const std::vector<Cover> table = {
         {"zoom view", ROLE_WAITER,
-         [](GameForm*) { return UIFactory::getInstance()->showZoomForm(MONSTER_SCENE_ZOOM, ITEM_MAGNIFIER); }},
+         [](GameForm*) {
+             return UIFactory::getInstance()->showZoomForm(MONSTER_SCENE_ZOOM, ITEM_MAGNIFIER);
+         }},
         {"germ view", ROLE_DARK_SKINNED,
          [](GameForm*) { return UIFactory::getInstance()->showBacteriaForm(MONSTER_SCENE_BACTERIA_A); }},
         {"band-aid chooser", 0, [](GameForm*) { return UIFactory::getInstance()->showBandAidForm(); }},
