@@ -6,6 +6,7 @@
 #include "Classes/Entity/EntityMgr.h"
 #include "Classes/GUI/Game/MonsterWidget.h"
 #include "Classes/GUI/Game/PlayerControl.h"
+#include "Classes/Mendora.h"
 #include "Classes/Notifications.h"
 #include "Classes/SoundManage.h"
 #include "engine/actions/Actions.h"
@@ -297,6 +298,12 @@ Vec2 ItemWidget::CheckItemMoveRange(const Vec2& p) const {
     if (!item_) return p;
     Rect r = item_->MoveRange;
     if (r.size.width <= 0 || r.size.height <= 0) return p;
+    // The range is given on a 640 x 960 screen: on a wider or taller one it
+    // stretches with the window, or monsters at its edges could not be reached.
+    r.origin.x *= SCALE_W;
+    r.origin.y *= SCALE_H;
+    r.size.width *= SCALE_W;
+    r.size.height *= SCALE_H;
     r.size.width *= picture_->getScaleX();
     r.size.height *= picture_->getScaleY();
     return {std::clamp(p.x, std::min(r.getMinX(), r.getMaxX()), std::max(r.getMinX(), r.getMaxX())),
