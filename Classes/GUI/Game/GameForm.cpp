@@ -50,6 +50,8 @@ constexpr float kPageSlide = 0.5f;
 constexpr float kEyeDragThreshold = 20.0f;
 constexpr float kPerfectDelay = 3.0f;
 constexpr float kWaterFadeIn = 1.5f;
+constexpr const char* kTurnedTipKey = "GameForm.turnedTip";
+constexpr float kTurnedTipSeconds = 3.0f;
 
 Player* player() { return EntityMgr::getInstance()->getPlayer(); }
 
@@ -360,6 +362,18 @@ void GameForm::onReturnButtonClicked(Ref* sender, TouchType type) {
     moveAllItem(false);
 }
 
+bool GameForm::pageTowards(ItemWidget& tool) {
+    const float x = tool.getHome().x;
+    const bool forward = x > winSize.width;
+    if (!forward && x >= 0) return false;
+    if (forward ? page >= pageCount : page <= 1) return false;
+    page += forward ? 1 : -1;
+    if (returnButton) returnButton->setVisible(page != 1);
+    if (nextButton) nextButton->setVisible(true);
+    moveAllItem(forward);
+    return true;
+}
+
 void GameForm::moveAllItem(bool left) {
     if (nextButton) nextButton->setTouchEnabled(false);
     if (returnButton) returnButton->setTouchEnabled(false);
@@ -518,6 +532,16 @@ void GameForm::hideItemUserTip(Ref* /*object*/) {
     Player* p = player();
     if (!p || !isToolType(p->tipItemIndex)) return;
     ItemWidget& tool = items[static_cast<size_t>(p->tipItemIndex)];
+    // The tool the child needs first is on the other page: the tray turns
+    // to it, and its arrow stays a while, so the child sees where to go.
+    if (tool.getItemImg() && pageTowards(tool)) {
+        const int type = p->tipItemIndex;
+        tool.setTipPlaying(false);
+        p->tipItemIndex = -1;
+        scheduleOnce([this, type](float) { items[static_cast<size_t>(type)].hideTips(); }, kTurnedTipSeconds,
+                     kTurnedTipKey);
+        return;
+    }
     tool.hideTips();
     tool.setTipPlaying(false);
     p->tipItemIndex = -1;

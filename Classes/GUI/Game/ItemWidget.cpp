@@ -1,6 +1,7 @@
 #include "Classes/GUI/Game/ItemWidget.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "Classes/Entity/EntityMgr.h"
@@ -767,16 +768,33 @@ void ItemWidget::placeArrowAtRest() {
     if (type_ == ITEM_PRESS)
         arrow_->setPosition(Vec2(0, size.height / 2));
     else
-        arrow_->setPosition(
-            Vec2(size.width * 1.2f, size.height * 1.5f - (type_ == ITEM_MICROSCOPE ? 500 : 0)));
+        arrow_->setPosition(Vec2(size.width * 1.2f, size.height * 1.5f));
+}
+
+bool ItemWidget::arrowPastRightEdge() const {
+    // Where the slot lies on its own page, shown or not: the tray may be
+    // turned to it after the arrow appears.
+    const float width = Director::getInstance()->getWinSize().width;
+    const float pageX = std::fmod(std::fmod(home_.x, width) + width, width);
+    const float left = pageX - picture_->getContentSize().width * picture_->getAnchorPoint().x;
+    return left + arrow_->getBoundingBox().getMaxX() > width;
 }
 
 void ItemWidget::showTips() {
     if (!arrow_) return;
     arrow_->setVisible(true);
     if (arrow_->getActionByTag(kArrowActionTag)) return;
-    auto* out = Spawn::create(MoveBy::create(0.2f, Vec2(-30, -40)), ScaleTo::create(0.2f, 0.8f));
-    auto* back = Spawn::create(MoveBy::create(0.2f, Vec2(30, 40)), ScaleTo::create(0.2f, 1.0f));
+    // The arrow points down at the tool from its top right, or from its top
+    // left when the right would be off the window (the tray's last slot).
+    float side = 1;
+    if (type_ != ITEM_PRESS && arrowPastRightEdge()) {
+        side = -1;
+        const Size size = picture_->getContentSize();
+        arrow_->setPosition(Vec2(-size.width * 0.2f, size.height * 1.5f));
+        arrow_->setRotation(135);
+    }
+    auto* out = Spawn::create(MoveBy::create(0.2f, Vec2(-30 * side, -40)), ScaleTo::create(0.2f, 0.8f));
+    auto* back = Spawn::create(MoveBy::create(0.2f, Vec2(30 * side, 40)), ScaleTo::create(0.2f, 1.0f));
     Action* bounce = RepeatForever::create(Sequence::create(out, back));
     bounce->setTag(kArrowActionTag);
     arrow_->runAction(bounce);
@@ -787,6 +805,7 @@ void ItemWidget::hideTips() {
     arrow_->setVisible(false);
     arrow_->stopAllActions();
     arrow_->setScale(1.0f);
+    if (type_ != ITEM_PRESS) arrow_->setRotation(-135);
     placeArrowAtRest();
 }
 

@@ -131,6 +131,8 @@ public:
 
 private:
     void onItemTouch();
+    /// The hint arrow at its rest place would reach past the window's right edge.
+    bool arrowPastRightEdge() const;
     bool CheckTrigger();
     engine::Vec2 CheckItemMoveRange(const engine::Vec2& p) const;
     bool onTriggerMomster();
