@@ -4,6 +4,7 @@
 
 #include "Classes/ConfigDataCenter.h"
 #include "Classes/Entity/EntityMgr.h"
+#include "Classes/HomeScene.h"
 #include "Classes/Mendora.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureAnimation.h"
@@ -42,10 +43,21 @@ std::vector<std::string> readPreloadList(bool report) {
     return files;
 }
 
-// The logo's sheet, then `listed`: the order the screen adds them in.
+// Whether the loading screen loads `sheet` of its list: the home screen's
+// sheets, or all of them while every sheet is kept (the others wait for the
+// screens that list them).
+bool loadsAtStart(const std::string& sheet) {
+    if (engine::SpriteFrameCache::isKeepingEverySheet()) return true;
+    const std::vector<std::string> home = HomeScene::sheets();
+    return std::find(home.begin(), home.end(), sheet) != home.end();
+}
+
+// The logo's sheet, then those of `listed` loaded at the start: the order
+// the screen adds them in.
 std::vector<std::string> logoSheetThen(const std::vector<std::string>& listed) {
     std::vector<std::string> sheets{kLogoSheet};
-    sheets.insert(sheets.end(), listed.begin(), listed.end());
+    for (const std::string& sheet : listed)
+        if (loadsAtStart(sheet)) sheets.push_back(sheet);
     return sheets;
 }
 
@@ -91,8 +103,9 @@ void LogoForm::updateLoading(float) {
     int count = static_cast<int>(preloadFiles.size());
     int step = loadedCount++;
     if (step < count) {
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
-            preloadFiles[static_cast<size_t>(step)]);
+        // A step for every entry, loaded or not, so the loading takes as long.
+        const std::string& sheet = preloadFiles[static_cast<size_t>(step)];
+        if (loadsAtStart(sheet)) engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
         return;
     }
     if (step == count) return;
