@@ -15,7 +15,7 @@ HomeScene* HomeScene::create() {
 }
 
 std::vector<std::string> HomeScene::sheets() {
-    return {"Picture/background.plist", "Picture/ui.plist", "Picture/home.plist", "Picture/face.plist"};
+    return {"Picture/ui.plist", "Picture/home.plist", "Picture/face.plist", "Picture/room.plist"};
 }
 
 bool HomeScene::init() {

@@ -15,7 +15,7 @@ SelectScene* SelectScene::create() {
 }
 
 std::vector<std::string> SelectScene::sheets() {
-    return {"Picture/background.plist", "Picture/ui.plist", "Picture/cards.plist"};
+    return {"Picture/room.plist", "Picture/ui.plist", "Picture/cards.plist"};
 }
 
 bool SelectScene::init() {

@@ -52,12 +52,15 @@ bool loadsAtStart(const std::string& sheet) {
     return std::find(home.begin(), home.end(), sheet) != home.end();
 }
 
-// The logo's sheet, then those of `listed` loaded at the start: the order
-// the screen adds them in.
+// The logo's sheet, then those of `listed` loaded at the start, then the
+// home screen's others (its scene adds them as it is made): the order they
+// are added in.
 std::vector<std::string> logoSheetThen(const std::vector<std::string>& listed) {
     std::vector<std::string> sheets{kLogoSheet};
     for (const std::string& sheet : listed)
         if (loadsAtStart(sheet)) sheets.push_back(sheet);
+    for (const std::string& sheet : HomeScene::sheets())
+        if (std::find(sheets.begin(), sheets.end(), sheet) == sheets.end()) sheets.push_back(sheet);
     return sheets;
 }
 
@@ -110,7 +113,8 @@ void LogoForm::updateLoading(float) {
     }
     if (step == count) return;
     unschedule(kUpdateKey);
-    preloader.reset();
     EntityMgr::getInstance()->createPlayer();
+    // The home scene, made here, takes its sheets from the preloader too.
     Mendora::getInstance()->onStatusChanged(SCENE_HOME);
+    preloader.reset();
 }
