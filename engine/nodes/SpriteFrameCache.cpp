@@ -2,6 +2,7 @@
 
 #include "engine/base/Assert.h"
 #include "engine/base/Log.h"
+#include "engine/formats/PngDecoder.h"
 #include "engine/formats/SpriteSheetDef.h"
 #include "engine/nodes/SheetPreloader.h"
 #include "engine/platform/FileUtils.h"
@@ -68,8 +69,9 @@ bool SpriteFrameCache::addSheet(const std::string& plist, Texture2D* texture) {
             texture = nullptr;
             Image image;
             std::vector<uint8_t> bytes = files->getDataFromFile(picture);
-            std::string error;
-            if (!bytes.empty() && image.decode(bytes.data(), bytes.size(), def.premultipliedAlpha, error)) {
+            std::string error = bytes.empty() ? "" : pictureProblem(def, bytes);
+            if (!bytes.empty() && error.empty() &&
+                image.decode(bytes.data(), bytes.size(), def.premultipliedAlpha, error)) {
                 opaqueFrames = findOpaqueFrames(def, image);
                 texture = textures->addImage(image, picture,
                                              def.rgb565 ? PixelFormat::RGB565 : PixelFormat::RGBA8888);
@@ -84,6 +86,17 @@ bool SpriteFrameCache::addSheet(const std::string& plist, Texture2D* texture) {
         }
     }
     return addSpriteFrames(plist, def, texture, opaqueFrames);
+}
+
+std::string SpriteFrameCache::pictureProblem(const SpriteSheetDef& def, const std::vector<uint8_t>& png) {
+    const int width = static_cast<int>(def.textureSize.width),
+              height = static_cast<int>(def.textureSize.height);
+    if (width <= 0 || height <= 0) {
+        int w = 0, h = 0;
+        std::string error;
+        return readPngSize(png.data(), png.size(), w, h, error) ? "" : error;
+    }
+    return pngSizeProblem(png.data(), png.size(), width, height);
 }
 
 std::vector<bool> SpriteFrameCache::findOpaqueFrames(const SpriteSheetDef& def, const Image& image) {
@@ -104,9 +117,12 @@ bool SpriteFrameCache::addSpriteFrames(const std::string& plist, const SpriteShe
     if (loadedSheets_.count(plist)) return true;
     if (!ENGINE_CHECK(texture != nullptr, "sprite sheet given a null texture")) return false;
     Size textureSize = texture->getContentSize();
-    if (def.textureSize.width > 0 && def.textureSize != textureSize)
-        log("sprite sheet %s: says its picture is %gx%g, %s is %gx%g", plist.c_str(), def.textureSize.width,
-            def.textureSize.height, def.textureFileName.c_str(), textureSize.width, textureSize.height);
+    if (def.textureSize.width > 0 && def.textureSize != textureSize) {
+        log("sprite sheet %s: says its picture is %gx%g, %s is %gx%g; no frames added", plist.c_str(),
+            def.textureSize.width, def.textureSize.height, def.textureFileName.c_str(), textureSize.width,
+            textureSize.height);
+        return false;
+    }
 
     for (size_t i = 0; i < def.frames.size(); ++i) {
         const SpriteFrameDef& f = def.frames[i];

@@ -37,6 +37,10 @@ public:
     /// `def` is opaque throughout. True when the frames are in the cache.
     bool addSpriteFrames(const std::string& plist, const SpriteSheetDef& def, Texture2D* texture,
                          const std::vector<bool>& opaqueFrames);
+    /// "" when the picture file `png` may be decoded for the sheet `def`:
+    /// a PNG of the size the sheet declares (any size when it declares
+    /// none); otherwise what is wrong. Reads the header alone. Any thread.
+    static std::string pictureProblem(const SpriteSheetDef& def, const std::vector<uint8_t>& png);
     /// For each frame of `def`, whether every texel of it in `image` is
     /// opaque. Any thread.
     static std::vector<bool> findOpaqueFrames(const SpriteSheetDef& def, const Image& image);

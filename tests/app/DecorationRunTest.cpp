@@ -43,10 +43,10 @@ TEST(DecorationRunTest, ThePerfectScreenLeadsToTheStageAndTheNextRunFindsTheNext
     EXPECT_EQ(first.tracedWithPrefix("setting girlIsOpen").size(), 1u);
     EXPECT_TRUE(first.tracedWithPrefix("setting waiterIsOpen").empty()) << "only the next patient opens";
 
-    // The same data folder: patient 1, one card to the right, starts a game when tapped.
-    ProgramResult second = run.runScript(
-        "frames 2\nwait 2\ntap @Button_start\nwait 1.5\ntap @Button_right\nwait 1.5\ntap "
-        "@Image_current\nwait 1\n");
+    // The same data folder: the selection opens on patient 1, the newest one
+    // open, who starts a game when tapped.
+    ProgramResult second =
+        run.runScript("frames 2\nwait 2\ntap @Button_start\nwait 1.5\ntap @Image_current\nwait 1\n");
     ASSERT_EQ(second.exitCode, 0) << second.err;
     EXPECT_TRUE(second.tracedInOrder({"status 3", "form-open 2 SelectForm", "status 4", "scene GameScene"}));
     EXPECT_TRUE(second.tracedWithPrefix("setting girlIsOpen").empty()) << "read, not written again";

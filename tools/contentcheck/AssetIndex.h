@@ -28,9 +28,24 @@ struct Sheet {
     std::vector<std::pair<std::string, std::string>> issues;
 };
 
+/// A file the content tool draws (tools/assetgen/frames.txt's FILE lines),
+/// with its size in design units when it is a picture (0 x 0 otherwise).
+struct DrawnFile {
+    double width = 0;
+    double height = 0;
+};
+
 class AssetIndex {
 public:
+    /// A source folder (assets/ of a checkout: no drawn sheets in it, the
+    /// art list at ../tools/assetgen/frames.txt) is checked as the build
+    /// would make it: the sheets and files the list names count as there.
     explicit AssetIndex(std::string root);
+
+    /// Counts the sheets, frames and files of an art list as present.
+    void addDrawn(const std::string& artList);
+    /// The drawn file `path` (no bytes to read), or null.
+    const DrawnFile* drawn(const std::string& path) const;
 
     const std::string& root() const { return root_; }
     /// Whether `path` (relative to the content folder) names a regular file there.
@@ -54,6 +69,7 @@ public:
 
 private:
     std::string root_;
+    std::map<std::string, DrawnFile> drawnFiles_;
     std::map<std::string, Sheet> sheets_;
     std::map<std::string, ArmatureFile> armatures_;
     std::map<std::string, SheetFrame> preloaded_;

@@ -3,10 +3,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "NodesGLTest.h"
 #include "NodesTestSupport.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/nodes/SheetPreloader.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/SpriteFrameCache.h"
 #include "engine/render/Texture2D.h"
@@ -134,15 +138,38 @@ TEST_F(SpriteFrameCacheTest, UnusedFramesGoAndHeldOnesStay) {
 }
 
 TEST_F(SpriteFrameCacheTest, AFrameOutsideTheRealPictureIsLeftOut) {
-    // The sheet claims a 64 x 64 picture; the file is 32 x 16.
+    // The sheet says nothing of its picture's size; one frame lies outside the 32 x 16 file.
     std::string text = testing::readFixture("sheet.plist");
-    text.replace(text.find("{32,16}"), 7, "{64,64}");
+    text.replace(text.find("{32,16}"), 7, "{0,0}");
     text.replace(text.find("{{10,0},{6,10}}"), 15, "{{40,40},{6,10}}");
     LogCapture logs;
     EXPECT_TRUE(cache()->addSpriteFramesWithFile(write("big.plist", text)));
     EXPECT_TRUE(logs.has({"big.plist", "rotated.png", "outside"}));
     EXPECT_EQ(cache()->getSpriteFrameByName("rotated.png"), nullptr);
     EXPECT_NE(cache()->getSpriteFrameByName("trimmed.png"), nullptr);
+}
+
+TEST_F(SpriteFrameCacheTest, APictureOfAnotherSizeThanItsSheetSaysBringsNoFrame) {
+    // The file is 32 x 16: declared larger (a picture swapped for a small
+    // one) or smaller (swapped for a huge one), the sheet is refused before
+    // its picture is decoded, loaded directly or through the preloader.
+    for (const char* declared : {"{64,64}", "{16,8}"}) {
+        for (bool preloaded : {false, true}) {
+            SCOPED_TRACE(std::string(declared) + (preloaded ? " preloaded" : ""));
+            std::string text = testing::readFixture("sheet.plist");
+            text.replace(text.find("{32,16}"), 7, declared);
+            const std::string plist =
+                write(std::string("sized") + (preloaded ? "p" : "") + declared[1] + ".plist", text);
+            LogCapture logs;
+            std::unique_ptr<SheetPreloader> preloader;
+            if (preloaded) preloader = std::make_unique<SheetPreloader>(std::vector<std::string>{plist}, 1);
+            EXPECT_FALSE(cache()->addSpriteFramesWithFile(plist));
+            EXPECT_TRUE(logs.has({"sheet.png", "the picture is 32x16 pixels, its sheet says"})) << logs.all();
+            EXPECT_TRUE(logs.has({plist, "no frames added"})) << logs.all();
+            EXPECT_FALSE(cache()->isSpriteFramesWithFileLoaded(plist));
+        }
+    }
+    EXPECT_EQ(cache()->getSpriteFrameByName("trimmed.png"), nullptr);
 }
 
 TEST_F(SpriteFrameCacheTest, ASlicedFrameReachesSpritesMadeByItsName) {
