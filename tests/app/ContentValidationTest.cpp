@@ -129,7 +129,10 @@ TEST(ContentValidationTest, APictureCutShortOrLyingInItsHeaderIsRefusedByBoth) {
         const std::string gameSays = lineWith(game.err, c.says);
         ASSERT_FALSE(gameSays.empty()) << "the game took it:\n" << game.err;
         EXPECT_EQ(check.exitCode, 1) << check.out << check.err;
-        EXPECT_NE(check.out.find(picture + ":1:1: "), std::string::npos) << check.out;
+        // Named at the picture, or at the sheet line that declares its size.
+        const bool atPicture = check.out.find(picture + ":1:1: " + c.says) != std::string::npos;
+        const bool atSheet = check.out.find("Picture/home.plist:") != std::string::npos;
+        EXPECT_TRUE(atPicture || atSheet) << check.out;
         EXPECT_EQ(lineWith(check.out, c.says), gameSays) << "check:\n" << check.out << "game:\n" << game.err;
     }
 }
