@@ -10,14 +10,17 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/package}
-if [ -z "${1:-}" ]; then
-  ./scripts/build.sh package >/dev/null
-fi
 say() { echo "check-package: $*"; }
 fail() {
   echo "check-package: $*" >&2
   exit 1
 }
+if [ -z "${1:-}" ]; then
+  built=$(./scripts/build.sh package 2>&1) || {
+    echo "$built" >&2
+    fail "scripts/build.sh package failed"
+  }
+fi
 
 rm -f "$build"/mendora_*.deb
 (cd "$build" && cpack -G DEB >/dev/null 2>&1) || (cd "$build" && cpack -G DEB)
