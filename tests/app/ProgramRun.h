@@ -21,6 +21,17 @@ inline bool builtContent() {
 #define REQUIRE_CONTENT() \
     if (!builtContent()) GTEST_SKIP() << "the content pack is not built at " << MENDORA_BUILT_ASSETS
 
+/// A script from a fresh data folder to the treatment screen of patient 0, card closed.
+inline constexpr const char* kToTreatment =
+    "frames 2\n"
+    "wait 2\n"
+    "tap @Button_start\n"
+    "wait 1.5\n"
+    "tap @Image_current\n"
+    "wait 5.6\n"
+    "tap @Button_close\n"
+    "wait 1\n";
+
 struct ProgramResult {
     int exitCode = -1;
     std::string out;

@@ -7,11 +7,12 @@
 #
 # Usage: tools/monkey/monkey.sh [--program PATH] [--assets DIR] [--frames N]
 #                               [--jobs N] [--check-memory] [--guided]
-#                               [--skip-draws] [--require-patient] SEED...
+#                               [--skip-draws] [--require-patient] [--window WxH] SEED...
 # --guided plays the guided monkey; --skip-draws draws no frame (the game and
 # its trace are the same, many times faster); --require-patient fails a run
 # that did not reach the perfect, decoration, photo and well-done screens or
 # did not unlock a patient.
+# --window plays on a screen of that shape (mendora's --window).
 # A failed seed is printed with the command that replays it.
 set -uo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
@@ -23,6 +24,7 @@ check_memory=0
 guided=0
 skip_draws=0
 require_patient=0
+window=
 seeds=()
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -34,6 +36,7 @@ while [ $# -gt 0 ]; do
     --guided) guided=1; shift ;;
     --skip-draws) skip_draws=1; shift ;;
     --require-patient) require_patient=1; shift ;;
+    --window) window=$2; shift 2 ;;
     -*) echo "unknown option $1" >&2; exit 2 ;;
     *) seeds+=("$1"); shift ;;
   esac
@@ -55,6 +58,7 @@ one() {
   local args=(--headless --monkey "$seed" --frames "$frames" --assets "$assets" --data "$dir/data")
   if [ "$guided" = 1 ]; then args+=(--guided); fi
   if [ "$skip_draws" = 1 ]; then args+=(--skip-draws); fi
+  [ -z "$window" ] || args+=(--window "$window")
   (cd "$dir" && env -u DISPLAY -u WAYLAND_DISPLAY ${preload:+LD_PRELOAD=$preload} "$program" "${args[@]}" --trace trace.txt \
      >stdout.txt 2>stderr.txt </dev/null)
   local rc=$? why=
@@ -91,5 +95,5 @@ one() {
   echo "${summary:-monkey seed $seed: no summary}"
 }
 export -f one
-export work program assets frames check_memory guided skip_draws require_patient preload
+export work program assets frames check_memory guided skip_draws require_patient window preload
 printf '%s\n' "${seeds[@]}" | xargs -P "$jobs" -I{} bash -c 'one {}' || exit 1
