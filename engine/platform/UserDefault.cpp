@@ -523,7 +523,8 @@ void UserDefault::setStringForKey(const char* key, const std::string& value) {
 }
 
 void UserDefault::flush() {
-    if (mode_ != Mode::Writable || !db_) return;
+    // After a write the disk refused, the frame's retry is the one attempt.
+    if (mode_ != Mode::Writable || !db_ || waitForFrame_) return;
     storePending();
     if (!db_) return;
     int rc = sqlite3_exec(db_, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);

@@ -59,7 +59,8 @@ public:
 
     /// Every stored write is already committed and synced; flush() also tries
     /// the kept-back writes and folds the write-ahead log into the main file
-    /// (without waiting for a lock).
+    /// (without waiting for a lock). After a write the disk refused it does
+    /// nothing: the next retryPending() tries.
     void flush();
     /// Whether the stored values could be read (a new empty store counts).
     /// False when the file is there but unreadable (locked against readers,

@@ -426,6 +426,7 @@ TEST_F(UserDefaultTest, AWriteTheFullDiskRefusesIsKeptAndStoredOnceThereIsRoom) 
 
     disk.empty();
     store()->setBoolForKey("waiterIsOpen", true);
+    store()->flush();  // as the game does after every set
     EXPECT_EQ(store()->pendingCount(), 2u) << "a set waits for the frame's retry";
     UserDefault::retryPending();
     EXPECT_EQ(store()->pendingCount(), 0u);
