@@ -116,8 +116,15 @@ std::unique_ptr<GameSession> GameSession::start(const SessionConfig& config, std
     session->hooksAdded_ = true;
 
     if (!config.javaHost.empty() && !LumJni::loadHost(config.javaHost, config.dataDir)) {
-        error = "cannot load the Java host from the class path " + config.javaHost + " (see the log above)";
-        return nullptr;
+        if (config.hostRequired) {
+            error =
+                "cannot load the Java host from the class path " + config.javaHost + " (see the log above)";
+            return nullptr;
+        }
+        std::fprintf(stderr,
+                     "mendora: the desktop host %s did not start (see the log above); playing without it "
+                     "(no photos, mail or sharing)\n",
+                     config.javaHost.c_str());
     }
 
     if (!config.headless) session->setWindowIcon();

@@ -28,6 +28,9 @@ struct SessionConfig {
     std::string dataDir;
     /// Class path of the Java host; empty for none.
     std::string javaHost;
+    /// A host that does not load ends the start (it was asked for); otherwise
+    /// the game plays without it and says so.
+    bool hostRequired = true;
     /// In a window: open it as the player left it last time (WindowState in
     /// the data folder), else at the default size, fitted to the screen;
     /// `width` × `height` are then ignored.

@@ -15,6 +15,7 @@ packages=(
   openjdk-17-jdk-headless
   xvfb xauth xdotool
   dpkg-dev file
+  lintian desktop-file-utils appstream help2man dex
   python3 python3-cairo
 )
 

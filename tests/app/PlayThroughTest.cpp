@@ -145,6 +145,25 @@ TEST(PlayThroughTest, TheWholeGamePlaysFromAFreshDataFolderUnlockingEachNextPati
     EXPECT_TRUE(first.timedTrace == second.timedTrace) << "the replay's trace differs";
 }
 
+// The screens children hold beside 640 x 960 (played above): a 4:3 tablet,
+// tall phones and a large tablet. Each plays the whole game alike: the same
+// forms, the same unlocks, no assert.
+class PlayThroughShapeTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(PlayThroughShapeTest, TheWholeGamePlaysAlikeOnThisScreen) {
+    REQUIRE_PLAY_ALL();
+    ProgramRun p;
+    ProgramResult r = playAll(p, {"--seed", "7", "--window", GetParam()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    expectWholeGamePlayed(r);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PlayThroughShapeTest,
+                         ::testing::Values("768x1024", "1080x1920", "1080x2400", "1536x2048"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
+
 #ifdef MENDORA_HOST_JAR
 TEST(PlayThroughTest, WithTheDesktopHostEachPatientLeavesOnePhotoInTheGallery) {
     REQUIRE_PLAY_ALL();

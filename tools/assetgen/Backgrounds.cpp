@@ -4,6 +4,7 @@
 
 #include "tools/assetgen/Art.h"
 #include "tools/assetgen/Catalog.h"
+#include "tools/assetgen/Icons.h"
 
 namespace assetgen {
 
@@ -238,22 +239,6 @@ void drawEyepiece(Canvas& c) {
     }
     c.arcPath(w / 2, w / 2, r * 0.84, 200, 245);
     c.stroke(withAlpha(kWhite, 0.5), 12);
-}
-
-// The program's icon: a white heart with a red cross on a pink tile, the
-// title's emblem, readable from 16 to 256 pixels.
-void drawIcon(Canvas& c) {
-    double w = c.width();
-    c.roundRect(w * 0.04, w * 0.04, w * 0.92, w * 0.92, w * 0.22);
-    c.fillVertical(lighter(kPink, 0.25), kPink, w * 0.04, w * 0.96, true);
-    c.stroke(edge(kPink), w * 0.03);
-    c.heart(w / 2, w * 0.53, w * 0.66);
-    c.fillOutlined(kWhite, edge(kPink), w * 0.025);
-    c.roundRect(w * 0.44, w * 0.30, w * 0.12, w * 0.36, w * 0.03);
-    c.fill(kRed);
-    c.roundRect(w * 0.32, w * 0.42, w * 0.36, w * 0.12, w * 0.03);
-    c.fill(kRed);
-    c.shine(w * 0.34, w * 0.2, w * 0.2, w * 0.07, 0.45);
 }
 
 }  // namespace
