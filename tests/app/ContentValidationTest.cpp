@@ -28,6 +28,11 @@ std::string lineWith(const std::string& text, const std::string& words) {
     return "";
 }
 
+// The built content pack, copied to the run's folder "assets" to be broken there.
+void copyShippedAssets(ProgramRun& p) {
+    std::filesystem::copy(MENDORA_BUILT_ASSETS, p.path("assets"), std::filesystem::copy_options::recursive);
+}
+
 TEST(ContentValidationTest, TheCheckRefusesWhatTheGameRefusesInTheSameWords) {
     if (!std::filesystem::is_directory(MENDORA_BUILT_ASSETS "/UI"))
         GTEST_SKIP() << "the content pack is not built at " << MENDORA_BUILT_ASSETS;
@@ -54,8 +59,7 @@ TEST(ContentValidationTest, TheCheckRefusesWhatTheGameRefusesInTheSameWords) {
     for (const BrokenContent& c : cases) {
         SCOPED_TRACE(c.name);
         ProgramRun p;
-        std::filesystem::copy(MENDORA_BUILT_ASSETS, p.path("assets"),
-                              std::filesystem::copy_options::recursive);
+        copyShippedAssets(p);
         std::string text = ProgramRun::read(p.path("assets/") + c.file);
         size_t at = text.find(c.from);
         ASSERT_NE(at, std::string::npos) << c.file << " no longer has " << c.from;
@@ -117,8 +121,7 @@ TEST(ContentValidationTest, APictureCutShortOrLyingInItsHeaderIsRefusedByBoth) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ProgramRun p;
-        std::filesystem::copy(MENDORA_BUILT_ASSETS, p.path("assets"),
-                              std::filesystem::copy_options::recursive);
+        copyShippedAssets(p);
         p.write("assets/" + picture, c.breakIt(ProgramRun::read(p.path("assets/" + picture))));
 
         ProgramResult game = p.run({"--headless", "--assets", "assets", "--data", "data", "--frames", "150"});
@@ -134,10 +137,6 @@ TEST(ContentValidationTest, APictureCutShortOrLyingInItsHeaderIsRefusedByBoth) {
     }
 }
 
-}  // namespace
-
-namespace {
-
 // A point written with the wrong separator and a particle file deleted: the
 // check names each at its FILE:LINE:COLUMN, and the game, playing patient 0,
 // logs the same words instead of silently using a zero.
@@ -145,7 +144,7 @@ TEST(ContentValidationTest, ABadPointAndADeletedFileAreReportedAtTheirPlaceByBot
     if (!std::filesystem::is_directory(MENDORA_BUILT_ASSETS "/UI"))
         GTEST_SKIP() << "the content pack is not built at " << MENDORA_BUILT_ASSETS;
     ProgramRun p;
-    std::filesystem::copy(MENDORA_BUILT_ASSETS, p.path("assets"), std::filesystem::copy_options::recursive);
+    copyShippedAssets(p);
     std::string monsters = ProgramRun::read(p.path("assets/Config/Monster.json"));
     const size_t at = monsters.find("\"Pos\": \"{-90,-110}\"");
     ASSERT_NE(at, std::string::npos) << "Config/Monster.json no longer has the boy's first dirt";
@@ -167,17 +166,13 @@ TEST(ContentValidationTest, ABadPointAndADeletedFileAreReportedAtTheirPlaceByBot
         << game.err;
 }
 
-}  // namespace
-
-namespace {
-
 // An armature whose bones form a chain 40,000 deep: refused by the game
 // when the home screen loads it, and by the check, in the same words.
 TEST(ContentValidationTest, ABoneChainTooDeepIsRefusedByBothInTheSameWords) {
     if (!std::filesystem::is_directory(MENDORA_BUILT_ASSETS "/UI"))
         GTEST_SKIP() << "the content pack is not built at " << MENDORA_BUILT_ASSETS;
     ProgramRun p;
-    std::filesystem::copy(MENDORA_BUILT_ASSETS, p.path("assets"), std::filesystem::copy_options::recursive);
+    copyShippedAssets(p);
     std::string chain = R"({"armatures": [{"name": "Home", "bones": [{"name": "b0"})";
     for (int i = 1; i < 40000; ++i)
         chain +=
