@@ -122,6 +122,10 @@ void expectWholeGamePlayed(const ProgramResult& r) {
     EXPECT_TRUE(r.tracedWithPrefix("assert").empty())
         << ::testing::PrintToString(r.tracedWithPrefix("assert"));
     EXPECT_TRUE(unexpectedLogs(r).empty()) << ::testing::PrintToString(unexpectedLogs(r));
+    // Every screen of every patient finds its pictures loaded by its scene:
+    // none asks for a frame of a sheet released at a scene change, nor one missing.
+    EXPECT_TRUE(r.tracedWithPrefix("log sprite sheet").empty())
+        << ::testing::PrintToString(r.tracedWithPrefix("log sprite sheet"));
     EXPECT_TRUE(loopsLeftPlaying(r).empty()) << ::testing::PrintToString(loopsLeftPlaying(r));
 }
 

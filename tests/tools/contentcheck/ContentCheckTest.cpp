@@ -125,7 +125,8 @@ TEST(ContentCheckTest, FilesOfTheWrongShapeAreReported) {
         {"Config/Role.json", "[2].ID", "must be an integer"},
         {"Config/messageBox.json", "Item1", "must be a string"},
         // The game refuses the whole file, so nothing of it is read further.
-        {"Particles/penwu.plist", "", "not a property list (line 4: <integer> holds \"abc\", not a number)"},
+        {"Particles/penwu.plist", "4:1",
+         "not a property list (line 4: <integer> holds \"abc\", not a number)"},
         {"Picture/odd.plist", "", "no \"frames\" dictionary"},
         // The game refuses the file at its first fault, so nothing after it is read.
         {"Picture/Odd.ExportJson", "", "armature \"A\" bones[0] \"b\" \"displays\" must be an array"},
@@ -394,6 +395,45 @@ TEST(ContentCheckTest, ASourceFolderIsCheckedWithoutABuild) {
     std::filesystem::remove_all(dir);
     ASSERT_EQ(problems.size(), 1u) << problemsOf(problems, "Particles/dange.plist");
     EXPECT_EQ(formatProblem(problems[0]), "Particles/dange.plist:1:1: file not found");
+}
+
+}  // namespace
+}  // namespace contentcheck
+
+namespace contentcheck {
+namespace {
+
+// A file cut short is one problem, of that file, at its place: nothing that
+// it would have provided (records, animations, the preloaded frames, a
+// sheet's frames) is reported missing again elsewhere.
+TEST(ContentCheckTest, OneSyntaxErrorIsOneProblemOfItsFile) {
+    const std::string shipped = MENDORA_ASSET_DIR;
+    if (!std::filesystem::exists(shipped + "/Config/Item.json"))
+        GTEST_SKIP() << "no content built in " << shipped << " (build the `assets` target first)";
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("contentcheck-cut-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::copy(shipped, dir, std::filesystem::copy_options::recursive);
+    for (const char* file :
+         {"Config/Item.json", "Config/Ani.json", "Config/Role.json", "Config/Monster3.json",
+          "Config/gather.json", "UI/UI_Home.json", "Picture/Role0.ExportJson", "Picture/ui.plist",
+          "Picture/Role2.plist", "Particles/smoke.plist"}) {
+        SCOPED_TRACE(file);
+        std::ifstream in(dir / file, std::ios::binary);
+        const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        std::ofstream(dir / file, std::ios::binary | std::ios::trunc) << whole.substr(0, whole.size() / 2);
+        const std::vector<ContentProblem> problems = checkContent(dir.string());
+        std::ofstream(dir / file, std::ios::binary | std::ios::trunc) << whole;
+        ASSERT_EQ(problems.size(), 1u) << [&] {
+            std::string all;
+            for (const ContentProblem& p : problems) all += formatProblem(p) + "\n";
+            return all;
+        }();
+        EXPECT_EQ(problems[0].file, file);
+        EXPECT_NE(problems[0].position, "1:1") << formatProblem(problems[0]);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "Classes/GUI/Game/GameScreenTestEnv.h"
 #include "Classes/GUI/Game/MonsterWidget.h"
 #include "Classes/GUI/Game/ZoomForm.h"
+#include "Classes/GameScene.h"
 #include "engine/armature/Armature.h"
 #include "engine/base/Random.h"
 #include "engine/events/NotificationCenter.h"
@@ -30,7 +31,7 @@ protected:
         GameScreenTest::SetUp();
         if (IsSkipped()) return;
         // The loading screen's own sheet, with the dark and the germs' backgrounds.
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Picture/background.plist");
+        engine::SpriteFrameCache::getInstance()->useSheetsFor(nullptr, GameScene::sheets(-1));
         startGame(ROLE_WAITER);
     }
     static void startGame(int role) {
