@@ -89,6 +89,15 @@ void putBigEndian(std::string& bytes, size_t at, uint32_t value) {
     for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((value >> (24 - 8 * i)) & 0xff);
 }
 
+// `png` with its header claiming `side` x `side` pixels. The first chunk is
+// the header: length, "IHDR", width, height, ..., CRC.
+std::string claiming(std::string png, uint32_t side) {
+    putBigEndian(png, 16, side);
+    putBigEndian(png, 20, side);
+    putBigEndian(png, 29, crc32(png.substr(12, 17)));
+    return png;
+}
+
 TEST(ContentValidationTest, APictureCutShortOrLyingInItsHeaderIsRefusedByBoth) {
     if (!std::filesystem::is_directory(MENDORA_BUILT_ASSETS "/UI"))
         GTEST_SKIP() << "the content pack is not built at " << MENDORA_BUILT_ASSETS;
@@ -99,22 +108,10 @@ TEST(ContentValidationTest, APictureCutShortOrLyingInItsHeaderIsRefusedByBoth) {
     };
     const Case cases[] = {
         {"cut to 100 bytes", [](std::string png) { return png.substr(0, 100); }, "broken PNG ("},
-        {"a header claiming 60000 x 60000",
-         [](std::string png) {
-             // The first chunk is the header: length, "IHDR", width, height, ..., CRC.
-             putBigEndian(png, 16, 60000);
-             putBigEndian(png, 20, 60000);
-             putBigEndian(png, 29, crc32(png.substr(12, 17)));
-             return png;
-         },
+        {"a header claiming 60000 x 60000", [](std::string png) { return claiming(std::move(png), 60000); },
          "unsupported size 60000x60000"},
         {"a 1 x 1 picture where its sheet says 516 x 851",
-         [](std::string png) {
-             putBigEndian(png, 16, 1);
-             putBigEndian(png, 20, 1);
-             putBigEndian(png, 29, crc32(png.substr(12, 17)));
-             return png;
-         },
+         [](std::string png) { return claiming(std::move(png), 1); },
          "the picture is 1x1 pixels, its sheet says 516x851"},
         {"a file past the size cap",
          [](std::string png) { return png + std::string((33u << 20) - png.size(), '\0'); },

@@ -798,6 +798,8 @@ ConfigCheck::ConfigCheck(AssetIndex& index, ProblemList& problems) : index_(inde
 
 void ConfigCheck::loadPreloadList() {
     index_.preload(GameNames::loadingSheet());
+    for (const std::string& sheet : GameNames::sceneSheets())
+        if (index_.exists(sheet)) index_.preload(sheet);
     const std::string file = "Config/gather.json";
     std::optional<std::string> text = index_.read(file);
     if (!text || text->empty()) {

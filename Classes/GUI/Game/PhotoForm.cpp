@@ -48,9 +48,7 @@ bool PhotoForm::init() {
     showPlayPopAD(0.5f, false);
     if (!loadRootLayout(kLayoutFile)) return false;
     reorderChild(rootLayout, 1);
-    const Size win = windowSize();
-    // The dim and the touch guard of the layout cover a screen of any height.
-    rootLayout->setContentSize(win);
+    coverWindow();
     addBannerStrip();
 
     cameraBg = dynamic_cast<ui::ImageView*>(ui::Helper::seekWidgetByName(rootLayout, "Image_camera_bg"));
@@ -165,6 +163,9 @@ void PhotoForm::FlushCapturePicture() {
     if (photoPath.empty() || photoFlushed) return;
     LumJni::getInstance()->FlushCapturePicture(photoPath.c_str());
     photoFlushed = true;
+    if (albumNoticeWanted && LumJni::getInstance()->isPhotoInAlbum(photoPath.c_str()))
+        showMessageBoxID("Item1");
+    albumNoticeWanted = false;
     CapturePictureComplete();
 }
 
@@ -181,7 +182,11 @@ void PhotoForm::onPhotoButtonClicked(Ref*, TouchType type) {
     playSound(SOUND_BUTTON);
     if (!saveCapturePicture(nullptr)) return;
     if (Player* player = EntityMgr::getInstance()->getPlayer()) player->popAdPending = true;
-    showMessageBoxID("Item1");
+    // "It is in the album" only once the host says the copy is there.
+    if (!photoFlushed)
+        albumNoticeWanted = true;
+    else if (LumJni::getInstance()->isPhotoInAlbum(photoPath.c_str()))
+        showMessageBoxID("Item1");
 }
 
 void PhotoForm::onFaceButtonClicked(Ref*, TouchType type) {
