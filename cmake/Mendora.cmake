@@ -21,7 +21,7 @@ if(MENDORA_FUZZ)
   # fuzzer's main.
   # RapidJSON's parse stack adds to a null pointer before its first
   # allocation (harmless, and not ours); that one check only reports, so
-  # fuzz/ubsan.supp can leave it out while every other report stops the run.
+  # cmake/ubsan.supp can leave it out while every other report stops the run.
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
                       -fno-sanitize-recover=undefined -fsanitize-recover=pointer-overflow)
   add_link_options(-fsanitize=address,undefined)
@@ -63,6 +63,19 @@ if(MENDORA_SANITIZE)
   list(APPEND MENDORA_TEST_ENV "ASAN_OPTIONS=alloc_dealloc_mismatch=0")
 endif()
 
+# mendora_stage_includes(TARGET FOLDER): TARGET and what links it see FOLDER
+# (a path below the source root, as it is included: "Classes",
+# "tools/contentcheck") and nothing else of the source tree. The staged
+# include folder build/include/TARGET holds one link, FOLDER, to the source
+# folder; a header elsewhere in the tree is not found (tests/layers/).
+function(mendora_stage_includes target folder)
+  set(staged ${PROJECT_BINARY_DIR}/include/${target})
+  get_filename_component(parent ${staged}/${folder} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${staged}/${folder} SYMBOLIC)
+  target_include_directories(${target} PUBLIC ${staged})
+endfunction()
+
 # engine_module(NAME [DEPENDS targets...] [PRIVATE_DEPENDS targets...])
 # Builds every .cpp in engine/NAME into the library target engine_NAME.
 # A module sees only its own headers and those of the modules it names:
@@ -74,10 +87,7 @@ function(engine_module name)
   cmake_parse_arguments(M "" "" "DEPENDS;PRIVATE_DEPENDS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_library(engine_${name} STATIC ${sources})
-  set(staged ${PROJECT_BINARY_DIR}/include/${name})
-  file(MAKE_DIRECTORY ${staged}/engine)
-  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${staged}/engine/${name} SYMBOLIC)
-  target_include_directories(engine_${name} PUBLIC ${staged})
+  mendora_stage_includes(engine_${name} engine/${name})
   target_link_libraries(engine_${name} PUBLIC ${M_DEPENDS} PRIVATE mendora_warnings ${M_PRIVATE_DEPENDS})
 endfunction()
 
