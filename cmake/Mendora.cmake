@@ -76,6 +76,25 @@ function(mendora_stage_includes target folder)
   target_include_directories(${target} PUBLIC ${staged})
 endfunction()
 
+if(MENDORA_TSAN)
+  if(MENDORA_SANITIZE OR MENDORA_FUZZ OR NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "MENDORA_TSAN needs clang and no other sanitizer: scripts/build.sh tsan")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+  # A race report fails the test that caused it, with both stacks.
+  set(MENDORA_TSAN_OPTIONS "halt_on_error=1:second_deadlock_stack=1:suppressions=${PROJECT_SOURCE_DIR}/cmake/tsan.supp")
+  list(APPEND MENDORA_TEST_ENV "TSAN_OPTIONS=${MENDORA_TSAN_OPTIONS}")
+endif()
+
+# The one heap allocation counter (tests/support/AllocationCounter.h): the
+# tests that insist on allocation-free frames and the benchmarks that report
+# allocations link it, and it replaces operator new in their programs. Declared after the sanitizer
+# options, which it must be built with.
+add_library(mendora_allocation_counter STATIC ${PROJECT_SOURCE_DIR}/tests/support/AllocationCounter.cpp)
+target_include_directories(mendora_allocation_counter PUBLIC ${PROJECT_SOURCE_DIR}/tests)
+target_link_libraries(mendora_allocation_counter PRIVATE mendora_warnings)
+
 # engine_module(NAME [DEPENDS targets...] [PRIVATE_DEPENDS targets...])
 # Builds every .cpp in engine/NAME into the library target engine_NAME.
 # A module sees only its own headers and those of the modules it names:
@@ -91,9 +110,16 @@ function(engine_module name)
   target_link_libraries(engine_${name} PUBLIC ${M_DEPENDS} PRIVATE mendora_warnings ${M_PRIVATE_DEPENDS})
 endfunction()
 
-# mendora_test(NAME SOURCES... LIBS...): one GoogleTest executable registered with CTest.
+# mendora_test(NAME SOURCES... LIBS... [LABELS...]): one GoogleTest
+# executable registered with CTest, its tests carrying LABELS (default
+# unit): unit for a class or a tool on its own, screen for a game screen on
+# the built content, e2e for the built program run as a player would, slow
+# for what takes minutes. `ctest -L 'unit|screen'` is the quick subset.
 function(mendora_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(NOT T_LABELS)
+    set(T_LABELS unit)
+  endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock mendora_warnings)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
@@ -101,5 +127,5 @@ function(mendora_test name)
   # discovery run: handed to the ENVIRONMENT property, a list is split again on
   # its way through test discovery and all but the first variable are lost.
   set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR env ${MENDORA_TEST_ENV})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}")
 endfunction()

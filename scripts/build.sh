@@ -1,22 +1,18 @@
 #!/usr/bin/env bash
-# Configures and builds into build/<name> (default build/release).
-# Usage: scripts/build.sh [release|debug|sanitize|fuzz]
+# Configures and builds into build/<kind> (default build/release) with the
+# preset of that name in CMakePresets.json.
+# Usage: [JOBS=N] scripts/build.sh [release|debug|sanitize|fuzz|tsan]   (N: parallel jobs, default one per core)
+# sanitize: clang with AddressSanitizer and UBSan (float casts included).
 # fuzz: clang with libFuzzer, AddressSanitizer and UBSan; builds the fuzz
 # targets in fuzz/ (scripts/fuzz.sh runs them).
+# tsan: clang with ThreadSanitizer; builds only the tests of threaded code
+# (the worker pool, sheet preloading), which `ctest --preset tsan` runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 kind=${1:-release}
-targets=()
 case "$kind" in
-  release) flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
-  debug) flags=(-DCMAKE_BUILD_TYPE=Debug -DMENDORA_WERROR=ON) ;;
-  # The second compiler: clang, with AddressSanitizer and UBSan (float casts included).
-  sanitize) flags=(-DCMAKE_BUILD_TYPE=Debug -DMENDORA_WERROR=ON -DMENDORA_SANITIZE=ON -DMENDORA_BENCH=OFF
-                   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++) ;;
-  fuzz) flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
-              -DMENDORA_FUZZ=ON -DMENDORA_TESTS=OFF -DMENDORA_BENCH=OFF)
-        targets=(--target fuzz_all) ;;
-  *) echo "unknown build kind: $kind (release, debug, sanitize or fuzz)" >&2; exit 2 ;;
+  release | debug | sanitize | fuzz | tsan) ;;
+  *) echo "unknown build kind: $kind (release, debug, sanitize, fuzz or tsan)" >&2; exit 2 ;;
 esac
-cmake -S . -B "build/$kind" -G Ninja "${flags[@]}" >/dev/null
-cmake --build "build/$kind" -j "$(nproc)" "${targets[@]}"
+cmake --preset "$kind" >/dev/null
+cmake --build --preset "$kind" -j "${JOBS:-$(nproc)}"
