@@ -16,6 +16,7 @@ packages=(
   xvfb xauth xdotool
   dpkg-dev file
   python3 python3-cairo
+  graphviz
 )
 
 missing=()
