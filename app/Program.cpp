@@ -22,6 +22,7 @@
 #include "app/ScriptRunner.h"
 #include "app/WindowInput.h"
 #include "engine/base/Assert.h"
+#include "engine/base/Random.h"
 #include "engine/base/Trace.h"
 #include "engine/core/Director.h"
 
@@ -273,9 +274,9 @@ int Program::run(const std::vector<std::string>& args) {
 
     TraceOutput trace;
     if (!trace.open(options.traceFile, error)) return badInput(error);
-    std::srand(options.seed     ? *options.seed
-               : options.monkey ? *options.monkey
-                                : static_cast<unsigned>(std::time(nullptr)));
+    engine::Random::seed(options.seed     ? *options.seed
+                         : options.monkey ? *options.monkey
+                                          : static_cast<uint32_t>(std::time(nullptr)));
 
     SessionConfig config;
     config.width = options.windowWidth;

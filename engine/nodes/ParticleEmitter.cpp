@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <numbers>
+
+#include "engine/base/Random.h"
 
 namespace engine {
 
@@ -12,7 +13,7 @@ namespace {
 constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180;
 
 // Uniform in [-1, 1].
-float randomMinus1To1() { return static_cast<float>(std::rand()) / static_cast<float>(RAND_MAX) * 2 - 1; }
+float randomMinus1To1() { return Random::unit() * 2 - 1; }
 
 float clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
 

@@ -29,7 +29,7 @@ struct Particle {
 };
 
 /// Holds up to `maxParticles` particles in storage sized once, so running
-/// never allocates. Random picks come from rand().
+/// never allocates. Random picks come from engine::Random.
 class ParticleEmitter {
 public:
     ParticleEmitter() = default;

@@ -87,7 +87,7 @@ TEST(ShakeTest, InAWindowTheSKeyShakesTheDevice) {
     expectOneShake(samples(r));
 }
 
-// The selection sparkle is the first thing drawn with rand(): the same seed
+// The selection sparkle is the first thing drawn with the engine's generator: the same seed
 // draws it the same, another seed elsewhere.
 TEST(SeedTest, TheSameSeedReplaysTheSameRunAndAnotherSeedDrawsOtherwise) {
     REQUIRE_CONTENT();

@@ -18,6 +18,7 @@
 #include "Classes/UIFactory.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/events/NotificationCenter.h"
@@ -70,8 +71,8 @@ const ZoomForm::MovePath* ZoomForm::movePath(int index) {
 }
 
 Vec2 ZoomForm::randomOffset() {
-    int x = std::rand() % 100 - 50;
-    int y = std::rand() % 100 - 50;
+    int x = static_cast<int>(engine::Random::next() % 100) - 50;
+    int y = static_cast<int>(engine::Random::next() % 100) - 50;
     return Vec2(static_cast<float>(x), static_cast<float>(y));
 }
 

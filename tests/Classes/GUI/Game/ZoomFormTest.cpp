@@ -14,6 +14,7 @@
 #include "Classes/GUI/Game/MonsterWidget.h"
 #include "Classes/GUI/Game/ZoomForm.h"
 #include "engine/armature/Armature.h"
+#include "engine/base/Random.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/nodes/ClippingNode.h"
 #include "engine/nodes/DrawNode.h"
@@ -93,13 +94,13 @@ protected:
 TEST_F(ZoomFormTest, MonstersLandWithinFiftyOfTheirPlacesDrawnFromTheGeneratorAsSeeded) {
     const std::vector<Monster> records = zoomRecords();
     ASSERT_GE(records.size(), 4u);
-    std::srand(4242);
+    engine::Random::seed(4242);
     ZoomForm* zoom = openZoom();
     ASSERT_NE(zoom, nullptr);
-    const int afterOpening = std::rand();
+    const int afterOpening = static_cast<int>(engine::Random::next());
 
     // The same seed and the same draws, in placement order: x then y per monster.
-    std::srand(4242);
+    engine::Random::seed(4242);
     std::vector<Vec2> first;
     for (const Monster& record : records) {
         SCOPED_TRACE(record.ID);
@@ -117,7 +118,7 @@ TEST_F(ZoomFormTest, MonstersLandWithinFiftyOfTheirPlacesDrawnFromTheGeneratorAs
         first.push_back(offset);
     }
     // Nothing reseeded the generator on the way: it simply went on.
-    EXPECT_EQ(afterOpening, std::rand());
+    EXPECT_EQ(afterOpening, static_cast<int>(engine::Random::next()));
 
     // Back to the hand and in again: new places from the same running generator.
     tap(zoom->getReturnButton());
