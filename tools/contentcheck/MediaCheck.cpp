@@ -57,12 +57,14 @@ void MediaCheck::run() {
     // cut short or whose header lies is refused here in the game's words.
     for (const std::string& f : index_.list("", ".png")) {
         std::optional<std::string> data = index_.read(f);
+        if (!data) {
+            problems_.add(f, "", "the picture cannot be read");
+            continue;
+        }
+        const std::string& bytes = *data;
         engine::PngPixels pixels;
         std::string error;
-        if (!data)
-            problems_.add(f, "", "the picture cannot be read");
-        else if (!engine::decodePng(reinterpret_cast<const uint8_t*>(data->data()), data->size(), pixels,
-                                    error))
+        if (!engine::decodePng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), pixels, error))
             problems_.add(f, "", error);
     }
 }
