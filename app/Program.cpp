@@ -16,6 +16,7 @@
 #include "Classes/LumJni.h"
 #include "app/ContentValidation.h"
 #include "app/GameSession.h"
+#include "app/Installation.h"
 #include "app/Monkey.h"
 #include "app/Options.h"
 #include "app/Script.h"
@@ -36,12 +37,6 @@ namespace {
 // dragged window) the game goes on instead of jumping ahead.
 constexpr double kMaxWindowStep = 0.1;
 constexpr const char* kDemoFolder = "mendora-demo";
-
-fs::path executableDir() {
-    std::error_code ec;
-    fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::current_path(ec) : self.parent_path();
-}
 
 bool envSet(const char* name) {
     const char* value = std::getenv(name);
@@ -78,10 +73,8 @@ bool findAssets(const std::string& given, std::string& out, std::string& error) 
         out = fs::absolute(given, ec).string();
         return true;
     }
-    fs::path built = executableDir().parent_path() / "assets";
-    // An installed program finds its assets relative to itself, wherever the
-    // package was unpacked: <prefix>/bin/mendora and <prefix>/share/mendora/assets.
-    fs::path installed = executableDir().parent_path() / "share" / "mendora" / "assets";
+    fs::path built = Installation::programDir().parent_path() / "assets";
+    fs::path installed = Installation::shareDir() / "assets";
     for (const fs::path& candidate : {built, installed, fs::current_path(ec) / "assets"})
         if (isAssetFolder(candidate)) {
             out = candidate.string();
@@ -118,9 +111,9 @@ bool defaultDataDir(std::string& out, std::string& error) {
 // beside the asset folder, or (installed) beside the asset folder.
 std::string findDemoScript(const std::string& assetDir) {
     std::error_code ec;
-    for (const fs::path& candidate :
-         {executableDir() / "demo.mendora", fs::path(assetDir).parent_path() / "app" / "demo.mendora",
-          fs::path(assetDir).parent_path() / "demo.mendora"})
+    for (const fs::path& candidate : {Installation::programDir() / "demo.mendora",
+                                      fs::path(assetDir).parent_path() / "app" / "demo.mendora",
+                                      fs::path(assetDir).parent_path() / "demo.mendora"})
         if (fs::is_regular_file(candidate, ec)) return candidate.string();
     return "";
 }
@@ -227,6 +220,19 @@ long residentKiB() {
     return read == 2 ? resident * (::sysconf(_SC_PAGESIZE) / 1024) : 0;
 }
 
+// The host jar installed beside the program, or "" (saying why when the
+// program plays its installed content, where a host belongs).
+std::string installedHost(const std::string& assetDir) {
+    std::error_code ec;
+    fs::path jar = Installation::hostJar();
+    if (fs::is_regular_file(jar, ec)) return jar.string();
+    if (fs::equivalent(assetDir, Installation::shareDir() / "assets", ec))
+        std::fprintf(stderr,
+                     "mendora: no desktop host at %s; playing without it (no photos, mail or sharing)\n",
+                     jar.c_str());
+    return "";
+}
+
 int badInput(const std::string& message) {
     std::fprintf(stderr, "mendora: %s\n", message.c_str());
     return Program::kBadInput;
@@ -287,6 +293,8 @@ int Program::run(const std::vector<std::string>& args) {
     config.dataDir = options.dataDir;
     if (config.dataDir.empty() && !defaultDataDir(config.dataDir, error)) return failed(error);
     config.javaHost = options.javaHost;
+    config.hostRequired = !options.javaHost.empty();
+    if (config.javaHost.empty()) config.javaHost = installedHost(assetDir);
     config.rememberWindow = !headless && !options.windowGiven;
     // The demo plays a whole patient; only its screenshots need drawing.
     config.skipDraws = options.skipDraws || demo;

@@ -55,6 +55,7 @@ endforeach()
 string(APPEND text "  }\n")
 # Where each of the other targets lives, for those the edges name.
 set(folder_mendora_game "Classes/")
+set(folder_mendora_records "Classes/Entity/ (records)")
 set(folder_mendora_app "app/")
 set(folder_mendora "app/ (the program)")
 set(folder_engine-demos "app/demos/")
@@ -65,7 +66,7 @@ set(folder_assetgen_lib "tools/assetgen/")
 set(folder_assetgen "tools/assetgen/ (command)")
 set(folder_demo-render "tools/demo-render/")
 string(JOIN "\n" all_edges ${edges})
-foreach(target mendora_game mendora_app mendora engine-demos mendora_engine_all mendora_contentcheck contentcheck
+foreach(target mendora_game mendora_records mendora_app mendora engine-demos mendora_engine_all mendora_contentcheck contentcheck
                assetgen_lib assetgen demo-render)
   if(all_edges MATCHES "\"${target}\"")
     string(APPEND text "  \"${target}\" [label = \"${target}\\n${folder_${target}}\"];\n")
