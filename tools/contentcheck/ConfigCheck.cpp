@@ -463,6 +463,7 @@ private:
                 problems_.add(file, "", "role " + std::to_string(role) + " has no record");
     }
 
+    // NOLINTNEXTLINE(readability-function-size): one check per field of a patient's record.
     void checkRoleRecord(const Record& r, const RoleRec& role) {
         // Expressions: one animation per face, all played on the armature of the first.
         if (role.anis.size() < kExpressionCount || role.anis.size() > kMaxExpressions)
@@ -678,6 +679,7 @@ private:
 
     // ---------------------------------------------------- a patient as a whole
 
+    // NOLINTNEXTLINE(readability-function-size): the cross-file checks of one patient, one after another.
     void checkRole(int roleId) {
         const std::string file = monsterFile(roleId);
         std::optional<std::vector<MonsterRec>> read = readMonsters(file);
