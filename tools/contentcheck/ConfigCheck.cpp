@@ -17,6 +17,7 @@
 #include "Classes/Entity/Monster.h"
 #include "Classes/Entity/RecordMap.h"
 #include "Classes/Entity/Role.h"
+#include "engine/base/ContentName.h"
 #include "engine/base/JsonRead.h"
 #include "tools/contentcheck/GameNames.h"
 
@@ -836,6 +837,10 @@ void ConfigCheck::loadPreloadList() {
             continue;
         }
         const std::string plist = it->value.GetString();
+        if (!engine::isContentName(plist)) {
+            problems_.add(file, key, quoted(plist) + " " + engine::kOutsideAssets);
+            continue;
+        }
         if (!index_.exists(plist)) {
             problems_.add(file, key, "the sheet " + quoted(plist) + " is missing");
             continue;
