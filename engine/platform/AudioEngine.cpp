@@ -87,13 +87,15 @@ void quietSoundDriver() {
     static bool done = false;
     if (done) return;
     done = true;
+#ifndef __EMSCRIPTEN__  // the browser's audio has no ALSA to quieten
     void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
     if (!alsa) return;
     using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
     using SetHandler = int (*)(ErrorHandler);
     auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
     if (set) set(ignoreAlsaMessage);
-    // The library stays loaded for the process: SDL keeps using it.
+        // The library stays loaded for the process: SDL keeps using it.
+#endif
 }
 
 // SDL numbers open devices from 1; a number that is not open reads as

@@ -255,6 +255,9 @@ void drawIcon(Canvas& c) {
 
 void addBackgrounds(Catalog& cat) {
     cat.file("icon.png", 256, 256, drawIcon);
+    // The browser build's home-screen icons.
+    cat.file("web/icon-192.png", 192, 192, drawIcon);
+    cat.file("web/icon-512.png", 512, 512, drawIcon);
     cat.opaqueSheet(kSheet);
     cat.picture(kSheet, "logo.jpg", 640, 960, drawSplash);
     cat.picture(kSheet, "game_bg.png", 640, 960, drawRoom);
