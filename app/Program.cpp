@@ -441,9 +441,10 @@ int Run::finish() {
 }
 
 #ifdef __EMSCRIPTEN__
+extern "C" void mendora_web_exited(int code);  // web/host.js: the page hears the exit code
+
 // The browser owns the frame loop: it calls one frame per display refresh
-// and the run is finished from the last one. The page hears the exit code
-// through Module.onMendoraExit.
+// and the run is finished from the last one.
 void browserFrame(void* arg) {
     auto* run = static_cast<Run*>(arg);
     if (run->frame()) return;
@@ -451,11 +452,7 @@ void browserFrame(void* arg) {
     int code = run->finish();
     delete run;
     std::fflush(nullptr);
-    EM_ASM(
-        {
-            if (Module.onMendoraExit) Module.onMendoraExit($0);
-        },
-        code);
+    mendora_web_exited(code);
 }
 
 int runInBrowser(std::unique_ptr<Run> run) {

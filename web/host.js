@@ -25,6 +25,13 @@ mergeInto(LibraryManager.library, {
     else if (answer === undefined || answer === null) answer = '';
     return stringToNewUTF8(String(answer));
   },
+  // SDL 2.26 calls these two from its JavaScript, and this emscripten does
+  // not add them by itself: they come along with this always-linked function.
+  mendora_web_exited__deps: ['$autoResumeAudioContext', '$dynCall'],
+  // The program's run ended with this exit code.
+  mendora_web_exited: function (code) {
+    if (Module.onMendoraExit) Module.onMendoraExit(code);
+  },
   mendora_web_data_changed: function () {
     if (Module.mendoraDataChanged) Module.mendoraDataChanged();
   },

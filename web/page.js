@@ -74,7 +74,8 @@
       syncing = false;
       if (err) console.error('mendora: saving to IndexedDB failed:', err);
       if (again) { again = false; syncData(); }
-      else if (Module.onMendoraSynced) Module.onMendoraSynced(err);
+      // Once the game has ended, its last changes are saved.
+      else if (Module.mendoraExitCode !== undefined) Module.mendoraSaved = !err;
     });
   }
   document.addEventListener('visibilitychange', () => { if (document.visibilityState === 'hidden') syncData(); });
@@ -95,10 +96,10 @@
   const photoFile = (name) => (name.startsWith('/') ? name : DATA + '/' + name);
   // The photo, saved in the data folder, goes to the family: the system's
   // share sheet where the browser has one for files, else a download.
-  function offerPhoto(name, otherwise) {
+  function offerPhoto(photo, otherwise) {
     let bytes;
-    try { bytes = FS.readFile(photoFile(name)); } catch (e) { console.error('mendora: no photo', name); return; }
-    const name = path.split('/').pop() || 'mendora.png';
+    try { bytes = FS.readFile(photoFile(photo)); } catch (e) { console.error('mendora: no photo', photo); return; }
+    const name = photo.split('/').pop() || 'mendora.png';
     const blob = new Blob([bytes], { type: 'image/png' });
     const file = typeof File === 'function' ? new File([blob], name, { type: 'image/png' }) : null;
     if (file && navigator.canShare && navigator.canShare({ files: [file] })) {
@@ -197,8 +198,8 @@
       askPersistence();
     },
     onMendoraExit: (code) => {
-      syncData();
       Module.mendoraExitCode = code;
+      syncData();
     },
   };
 
