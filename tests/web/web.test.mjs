@@ -6,7 +6,7 @@ import { readFileSync, rmSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import {
-  decodePng, fileOf, launch, open, psnr, readPng, runNative, serve, tempDir, traceOf, until,
+  decodePng, fileOf, launch, open, psnr, readPng, root, runNative, serve, tempDir, traceOf, until,
 } from './harness.mjs';
 
 // Screenshots of the same frame drawn by Mesa natively and by SwiftShader
@@ -29,7 +29,7 @@ describe('the browser build', () => {
   test('plays patient 0 with the same trace and pictures as the native program', { timeout: 900000 }, async () => {
     const dir = tempDir('native');
     try {
-      const script = path.resolve('app/scripts/play-0.mendora');
+      const script = path.join(root, 'app/scripts/play-0.mendora');
       const native = runNative(['--script', script, '--trace', 'trace.txt', '--seed', '7', '--data', 'data'], dir);
       assert.equal(native.code, 0, native.stderr);
       const nativeTrace = readFileSync(path.join(dir, 'trace.txt'), 'utf8');
