@@ -83,18 +83,28 @@ describe('the browser build', () => {
       await new Promise((r) => setTimeout(r, 1500));
       const tool = await where('#5');
       const target = await where('@monster-5-1');
-      await page.touchscreen.touchStart(tool.x, tool.y);
+      // The drag as the touch screen sends it; halfway a second finger lands
+      // and lifts again, which must not drop the held tool.
+      const cdp = await page.createCDPSession();
+      const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+      const finger = (x, y) => ({ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 });
+      const second = { x: 100, y: 850, id: 2, radiusX: 4, radiusY: 4, force: 1 };
+      await touch('touchStart', [finger(tool.x, tool.y)]);
       const steps = 30;
       for (let i = 1; i <= steps; i++) {
-        await page.touchscreen.touchMove(tool.x + ((target.x - tool.x) * i) / steps,
-          tool.y + ((target.y - 10 - tool.y) * i) / steps);
+        const at = finger(tool.x + ((target.x - tool.x) * i) / steps, tool.y + ((target.y - 10 - tool.y) * i) / steps);
+        // A point missing from the next event is a finger lifted.
+        if (i === steps / 2) await touch('touchStart', [at, second]);
+        else await touch('touchMove', i > steps / 2 && i < steps / 2 + 3 ? [at, second] : [at]);
+        await new Promise((r) => setTimeout(r, 20));
       }
       for (let i = 0; i < 60 && !(await page.evaluate(exited)); i++) {
-        await page.touchscreen.touchMove(target.x + (i % 2 ? 4 : -4), target.y - 10);
+        await touch('touchMove', [finger(target.x + (i % 2 ? 4 : -4), target.y - 10)]);
         await new Promise((r) => setTimeout(r, 100));
       }
-      await page.touchscreen.touchEnd();
+      await touch('touchEnd', []);
       await until(page, exited, null, 60000, 'a tool used by touch');
+      if (process.env.MENDORA_WEB_DEBUG) console.log(await traceOf(page), tool, target);
       assert.equal(await page.evaluate(() => Module.mendoraExitCode), 0, page.mendoraConsole.join('\n'));
       assert.match(await traceOf(page), /notify ItemTouchBeganHuaSa/);
     } finally {
