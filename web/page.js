@@ -177,6 +177,8 @@
       Module.addRunDependency('mendora-data');
       FS.syncfs(true, (err) => {
         if (err) console.error('mendora: reading the saved game failed (starting fresh):', err);
+        // Tools may lay out a data folder before the game starts.
+        if (typeof window.mendoraBeforeStart === 'function') window.mendoraBeforeStart(FS, DATA);
         Module.removeRunDependency('mendora-data');
       });
       Module.addRunDependency('mendora-config');
