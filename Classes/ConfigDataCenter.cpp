@@ -1,6 +1,7 @@
 #include "Classes/ConfigDataCenter.h"
 
 #include "Classes/JsonReader.h"
+#include "engine/base/Log.h"
 
 namespace {
 constexpr const char* kMessageBox = "Config/messageBox.json";
@@ -18,6 +19,13 @@ ConfigDataCenter::~ConfigDataCenter() { reader()->purgeAll(); }
 std::string ConfigDataCenter::monsterPath(int role) {
     if (role >= 1 && role <= 5) return "Config/Monster" + std::to_string(role) + ".json";
     return "Config/Monster.json";
+}
+
+const RecordSink& ConfigDataCenter::problemSink() {
+    static const RecordSink sink = [](const RecordProblem& problem) {
+        engine::log("%s", problem.describe(reader()->text(problem.file)).c_str());
+    };
+    return sink;
 }
 
 const rapidjson::Document* ConfigDataCenter::messageBox() { return reader()->open(kMessageBox); }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "Classes/Entity/RecordProblem.h"
 #include "Classes/Singleton.h"
 
 class ConfigDataCenter : public lum::Singleton<ConfigDataCenter, lum::SingletonBase> {
@@ -31,6 +32,9 @@ public:
     void purgeText();
 
     static std::string monsterPath(int role);
+    /// Logs a record reader's problem at its line and column in the cached
+    /// file, in the words the content check prints.
+    static const RecordSink& problemSink();
 
 private:
     friend class lum::Singleton<ConfigDataCenter, lum::SingletonBase>;

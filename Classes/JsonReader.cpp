@@ -17,9 +17,21 @@ const rapidjson::Document* JsonReader::open(const std::string& path) {
     } else if (!engine::json::parseDocument(*document, text, "configuration", path)) {
         document.reset();
     }
+    if (document) texts_[path] = std::move(text);
     return documents_.emplace(path, std::move(document)).first->second.get();
 }
 
-bool JsonReader::purge(const std::string& path) { return documents_.erase(path) != 0; }
+std::string_view JsonReader::text(const std::string& path) const {
+    auto it = texts_.find(path);
+    return it == texts_.end() ? std::string_view() : std::string_view(it->second);
+}
 
-void JsonReader::purgeAll() { documents_.clear(); }
+bool JsonReader::purge(const std::string& path) {
+    texts_.erase(path);
+    return documents_.erase(path) != 0;
+}
+
+void JsonReader::purgeAll() {
+    documents_.clear();
+    texts_.clear();
+}

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "Classes/Singleton.h"
 
@@ -15,6 +16,9 @@ public:
     /// first call), or null when the file is missing or malformed; the
     /// failure is cached too. Valid until the path is purged.
     const rapidjson::Document* open(const std::string& path);
+    /// The text of a cached document ("" when none is cached), for telling
+    /// where in the file a problem is.
+    std::string_view text(const std::string& path) const;
     /// Drops the path's entry; false when it was not cached.
     bool purge(const std::string& path);
     void purgeAll();
@@ -26,4 +30,5 @@ private:
     JsonReader() = default;
 
     std::map<std::string, std::unique_ptr<rapidjson::Document>> documents_;
+    std::map<std::string, std::string> texts_;
 };

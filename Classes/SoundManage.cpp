@@ -25,14 +25,19 @@ SoundManage::SoundManage() {
 void SoundManage::setSoundOn(bool on) {
     soundOn = on;
     if (on)
-        playMusic(SOUND_MUSIC_PLAY);
+        playMusic(music_);
     else if (AudioEngine::isMusicPlaying())
         AudioEngine::stopMusic();
     SaveManage::getInstance()->setBoolSave(SAVE_SOUND_ON, on);
 }
 
 void SoundManage::playMusic(RES_SOUND_ID id) {
-    if (!soundOn || AudioEngine::isMusicPlaying()) return;
+    if (!soundOn) {
+        music_ = id;
+        return;
+    }
+    if (AudioEngine::isMusicPlaying()) return;
+    music_ = id;
     AudioEngine::setMusicVolume(0.8f);
     AudioEngine::playMusic(fullPath(id), true);
 }

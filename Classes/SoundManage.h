@@ -11,7 +11,8 @@
 class SoundManage : public lum::Singleton<SoundManage, engine::Ref> {
 public:
     bool isSoundOn() const { return soundOn; }
-    /// Stores the switch; on starts the home music, off stops the music.
+    /// Stores the switch; on starts the music of the screen that is up (the
+    /// last one asked for), off stops the music.
     void setSoundOn(bool on);
 
     /// Starts a track looped unless sound is off or any music already plays.
@@ -48,6 +49,9 @@ private:
     SoundManage();
 
     bool soundOn = true;
+    // The track the screens asked for last, playing or held back while the
+    // sound is off: switching the sound on resumes it, not the home music.
+    RES_SOUND_ID music_ = SOUND_MUSIC_PLAY;
     unsigned int keptEffect = 0;
     std::map<int, std::vector<unsigned int>> effectsBySound_;
 };

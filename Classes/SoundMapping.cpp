@@ -31,6 +31,7 @@ const char* const g_arrSounds[SOUND_COUNT] = {
     "Sound/android/mianhua.ogg",
     "Sound/android/yaogao.ogg",
     "Sound/android/guangzhao.ogg",
+    "Sound/android/not_yet.ogg",
 };
 
 const char* SoundMapping::getSoundPath(RES_SOUND_ID id) {

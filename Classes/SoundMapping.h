@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-/// 0 and 1 are music tracks, 2..29 effects.
+/// 0 and 1 are music tracks, 2..30 effects.
 enum RES_SOUND_ID : int32_t {
     SOUND_BG = 0,
     SOUND_MUSIC_PLAY,
@@ -35,6 +35,7 @@ enum RES_SOUND_ID : int32_t {
     SOUND_MIANHUA,
     SOUND_YAOGAO,
     SOUND_GUANGZHAO,
+    SOUND_NOT_YET,  ///< a soft answer from something that cannot be had yet
     SOUND_COUNT,
 };
 
@@ -43,6 +44,6 @@ extern const char* const g_arrSounds[SOUND_COUNT];
 
 class SoundMapping {
 public:
-    /// The asset path of a sound; "" outside 0..29.
+    /// The asset path of a sound; "" outside 0..30.
     static const char* getSoundPath(RES_SOUND_ID id);
 };

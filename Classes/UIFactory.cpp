@@ -44,9 +44,9 @@ Form* UIFactory::showMessgeBox(MessageBoxArg& arg) {
     AlertHandler handler = arg.handler ? *arg.handler : AlertHandler{};
     DialogBase* dialog = nullptr;
     if (arg.type != MT_YES)
-        dialog = new Dialog_YesNo(arg.text, handler);
+        dialog = new Dialog_YesNo(arg.text, handler, arg.id);
     else
-        dialog = new Dialog_Yes(arg.text, handler);
+        dialog = new Dialog_Yes(arg.text, handler, arg.id);
     if (!dialog->init()) {
         dialog->release();
         return nullptr;

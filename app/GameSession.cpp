@@ -110,13 +110,21 @@ std::unique_ptr<GameSession> GameSession::start(const SessionConfig& config, std
     engine::EventDispatcher::getInstance();  // hooks itself into the Director
     session->drawGate_ = std::make_unique<DrawGate>(session->renderer_.get());
     session->drawGate_->setDrawing(!(config.skipDraws && config.headless));
+    session->drawGate_->setDeferred(true);
     director->addHooks(session->drawGate_.get());
     director->addHooks(&session->sceneTracer_);
     session->hooksAdded_ = true;
 
     if (!config.javaHost.empty() && !LumJni::loadHost(config.javaHost, config.dataDir)) {
-        error = "cannot load the Java host from the class path " + config.javaHost + " (see the log above)";
-        return nullptr;
+        if (config.hostRequired) {
+            error =
+                "cannot load the Java host from the class path " + config.javaHost + " (see the log above)";
+            return nullptr;
+        }
+        std::fprintf(stderr,
+                     "mendora: the desktop host %s did not start (see the log above); playing without it "
+                     "(no photos, mail or sharing)\n",
+                     config.javaHost.c_str());
     }
 
     if (!config.headless) session->setWindowIcon();
@@ -134,6 +142,7 @@ std::unique_ptr<GameSession> GameSession::start(const SessionConfig& config, std
 
 GameSession::~GameSession() {
     earlySheets_.reset();
+    if (drawGate_) drawGate_->dropPending();
     auto* director = engine::Director::getInstance();
     // Forms leave their window slots as the scene goes, so the scene must go
     // before the managers do.
@@ -163,6 +172,7 @@ void GameSession::frame(float dt) {
 }
 
 void GameSession::present() {
+    drawGate_->drawPending();
     if (!config_.headless) {
         context_->swapBuffers();
         return;

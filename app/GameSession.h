@@ -28,6 +28,9 @@ struct SessionConfig {
     std::string dataDir;
     /// Class path of the Java host; empty for none.
     std::string javaHost;
+    /// A host that does not load ends the start (it was asked for); otherwise
+    /// the game plays without it and says so.
+    bool hostRequired = true;
     /// In a window: open it as the player left it last time (WindowState in
     /// the data folder), else at the default size, fitted to the screen;
     /// `width` × `height` are then ignored.
@@ -51,10 +54,10 @@ public:
     GameSession& operator=(const GameSession&) = delete;
 
     /// One frame of the Director advancing the clock by `dt` seconds
-    /// (update and draw; the caller presents it).
+    /// (update; the caller presents it, and only then is it drawn).
     void frame(float dt);
-    /// Shows the last frame drawn in the window; headless, waits until GL
-    /// has finished it.
+    /// Draws the last frame that ran and shows it in the window; headless,
+    /// waits until GL has finished it. Frames never presented are never drawn.
     void present();
     /// Draws the running scene again and writes the window's pixels as a
     /// PNG at `path` (relative to the current folder; parent folders are

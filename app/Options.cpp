@@ -33,7 +33,7 @@ bool parseWindow(const std::string& text, int& width, int& height) {
 }  // namespace
 
 const char* Options::usage() {
-    return "usage: mendora [options]\n"
+    return "Usage: mendora [options]\n"
            "\n"
            "Runs the game in a window (mouse = finger, Escape = back key, s = shake),\n"
            "or headless on virtual time. Without a display and without --script it\n"
@@ -48,6 +48,7 @@ const char* Options::usage() {
            "  --data DIR          the writable folder: settings, photos\n"
            "                      (default $XDG_DATA_HOME/mendora or ~/.local/share/mendora)\n"
            "  --java-host PATH    load a JVM with the host class on this class path\n"
+           "                      (default: <prefix>/share/mendora/mendora-host.jar)\n"
            "  --seed N            seed the C random generator (default: the time)\n"
            "  --frames N          quit after N frames\n"
            "  --skip-draws        headless: draw only the screenshots a script takes, not\n"

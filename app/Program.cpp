@@ -19,6 +19,7 @@
 #include "Classes/LumJni.h"
 #include "app/ContentValidation.h"
 #include "app/GameSession.h"
+#include "app/Installation.h"
 #include "app/Monkey.h"
 #include "app/Options.h"
 #include "app/Script.h"
@@ -39,12 +40,6 @@ namespace {
 // dragged window) the game goes on instead of jumping ahead.
 constexpr double kMaxWindowStep = 0.1;
 constexpr const char* kDemoFolder = "mendora-demo";
-
-fs::path executableDir() {
-    std::error_code ec;
-    fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::current_path(ec) : self.parent_path();
-}
 
 bool envSet(const char* name) {
     const char* value = std::getenv(name);
@@ -84,10 +79,8 @@ bool findAssets(const std::string& given, std::string& out, std::string& error) 
         out = fs::absolute(given, ec).string();
         return true;
     }
-    fs::path built = executableDir().parent_path() / "assets";
-    // An installed program finds its assets relative to itself, wherever the
-    // package was unpacked: <prefix>/bin/mendora and <prefix>/share/mendora/assets.
-    fs::path installed = executableDir().parent_path() / "share" / "mendora" / "assets";
+    fs::path built = Installation::programDir().parent_path() / "assets";
+    fs::path installed = Installation::shareDir() / "assets";
     for (const fs::path& candidate : {built, installed, fs::current_path(ec) / "assets"})
         if (isAssetFolder(candidate)) {
             out = candidate.string();
@@ -124,9 +117,9 @@ bool defaultDataDir(std::string& out, std::string& error) {
 // beside the asset folder, or (installed) beside the asset folder.
 std::string findDemoScript(const std::string& assetDir) {
     std::error_code ec;
-    for (const fs::path& candidate :
-         {executableDir() / "demo.mendora", fs::path(assetDir).parent_path() / "app" / "demo.mendora",
-          fs::path(assetDir).parent_path() / "demo.mendora"})
+    for (const fs::path& candidate : {Installation::programDir() / "demo.mendora",
+                                      fs::path(assetDir).parent_path() / "app" / "demo.mendora",
+                                      fs::path(assetDir).parent_path() / "demo.mendora"})
         if (fs::is_regular_file(candidate, ec)) return candidate.string();
     return "";
 }
@@ -243,6 +236,19 @@ long residentKiB() {
     return read == 2 ? resident * (::sysconf(_SC_PAGESIZE) / 1024) : 0;
 }
 
+// The host jar installed beside the program, or "" (saying why when the
+// program plays its installed content, where a host belongs).
+std::string installedHost(const std::string& assetDir) {
+    std::error_code ec;
+    fs::path jar = Installation::hostJar();
+    if (fs::is_regular_file(jar, ec)) return jar.string();
+    if (fs::equivalent(assetDir, Installation::shareDir() / "assets", ec))
+        std::fprintf(stderr,
+                     "mendora: no desktop host at %s; playing without it (no photos, mail or sharing)\n",
+                     jar.c_str());
+    return "";
+}
+
 int badInput(const std::string& message) {
     std::fprintf(stderr, "mendora: %s\n", message.c_str());
     return Program::kBadInput;
@@ -335,6 +341,8 @@ std::optional<int> Run::start() {
     config_.dataDir = options_.dataDir;
     if (config_.dataDir.empty() && !defaultDataDir(config_.dataDir, error)) return failed(error);
     config_.javaHost = options_.javaHost;
+    config_.hostRequired = !options_.javaHost.empty();
+    if (config_.javaHost.empty()) config_.javaHost = installedHost(assetDir);
     config_.rememberWindow = !headless_ && !options_.windowGiven && rememberWindowOnThisPlatform();
     // The demo plays a whole patient; only its screenshots need drawing.
     config_.skipDraws = options_.skipDraws || demo_;

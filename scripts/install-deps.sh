@@ -10,13 +10,14 @@ packages=(
   clang libclang-rt-14-dev
   libsdl2-dev libsdl2-mixer-dev
   libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
-  rapidjson-dev libpugixml-dev libpng-dev libfreetype-dev fonts-dejavu-core
+  rapidjson-dev libpugixml-dev libpng-dev libdeflate-dev libfreetype-dev fonts-dejavu-core
   libsqlite3-dev
   libcairo2-dev libvorbis-dev libogg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless
   xvfb xauth xdotool
   dpkg-dev file
+  lintian desktop-file-utils appstream help2man dex
   python3 python3-cairo
 )
 

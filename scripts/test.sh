@@ -20,7 +20,7 @@ run() {
   ctest --test-dir "build/$1" --output-on-failure -j "$(nproc)" --timeout 300 "${retry[@]}"
   if [ "$1" = debug ]; then
     ./scripts/check-tidy.sh build/debug
-    ./scripts/check-package.sh build/debug
+    ./scripts/check-package.sh
   fi
 }
 web() {

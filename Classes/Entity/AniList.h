@@ -10,10 +10,11 @@
 class AniList : public engine::Ref {
 public:
     /// Builds from "Config/Ani.json"'s root (null: an empty list).
-    explicit AniList(const rapidjson::Value* document);
+    /// Problems go to `sink` (null: logged).
+    explicit AniList(const rapidjson::Value* document, const RecordSink* sink = nullptr);
     ~AniList() override;
 
-    void initAniList(const rapidjson::Value* document);
+    void initAniList(const rapidjson::Value* document, const RecordSink* sink = nullptr);
     /// Null when there is no such record (not owned by the caller).
     Ani* getAniByID(int id) const { return anis_.find(id); }
     void releaseItemList() { anis_.clear(); }

@@ -10,10 +10,11 @@
 class ItemList : public engine::Ref {
 public:
     /// Builds from "Config/Item.json"'s root (null: an empty list).
-    explicit ItemList(const rapidjson::Value* document);
+    /// Problems go to `sink` (null: logged).
+    explicit ItemList(const rapidjson::Value* document, const RecordSink* sink = nullptr);
     ~ItemList() override;
 
-    void initItemList(const rapidjson::Value* document);
+    void initItemList(const rapidjson::Value* document, const RecordSink* sink = nullptr);
     /// Null when there is no such tool (not owned by the caller).
     Item* getItemByID(int id) const { return items_.find(id); }
     void releaseItemList() { items_.clear(); }

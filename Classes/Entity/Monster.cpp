@@ -1,5 +1,7 @@
 #include "Classes/Entity/Monster.h"
 
+#include "Classes/Entity/GameEnums.h"
+
 Monster::Monster(const rapidjson::Value& json, const RecordContext& where) {
     SceneID = Utils::readInt(json, "SceneID", where);
     Type = Utils::readInt(json, "Type", where);
@@ -13,4 +15,28 @@ Monster::Monster(const rapidjson::Value& json, const RecordContext& where) {
     AniID = Utils::readInt(json, "AniID", where);
     LastOpacity = Utils::readInt(json, "LastOpacity", where);
     InitOpacity = Utils::readInt(json, "InitOpacity", where);
+}
+
+std::vector<std::unique_ptr<Monster>> Monster::readAll(const rapidjson::Value* document,
+                                                       const std::string& file, const RecordSink* sink,
+                                                       std::vector<int>* indices) {
+    std::vector<std::unique_ptr<Monster>> monsters;
+    if (!document) return monsters;
+    if (!document->IsArray()) {
+        Utils::reportFile(file, sink, "must hold a JSON array of records");
+        return monsters;
+    }
+    int index = 0;
+    for (const auto& element : document->GetArray()) {
+        RecordContext where{file, index++, sink};
+        if (!Utils::isRecord(element, where)) continue;
+        auto monster = std::make_unique<Monster>(element, where);
+        if (monster->SceneID < 0 || monster->SceneID >= MONSTER_SCENE_COUNT) {
+            Utils::report(where, "SceneID", "must be a view from 0 to 3; the monster is left out");
+            continue;
+        }
+        monsters.push_back(std::move(monster));
+        if (indices) indices->push_back(where.index);
+    }
+    return monsters;
 }

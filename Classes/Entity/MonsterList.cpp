@@ -6,36 +6,28 @@
 #include "Classes/Entity/EntityMgr.h"
 #include "Classes/GUI/Form.h"
 #include "Classes/UIManager.h"
-#include "engine/base/Log.h"
 
 MonsterList::~MonsterList() { releaseMonsterList(); }
 
 void MonsterList::initMonsterList() {
     Player* player = EntityMgr::getInstance()->getPlayer();
     int role = player ? player->currentRole : 0;
-    initMonsterList(ConfigDataCenter::getInstance()->monster(role), ConfigDataCenter::monsterPath(role));
+    const RecordSink& sink = ConfigDataCenter::problemSink();
+    initMonsterList(ConfigDataCenter::getInstance()->monster(role), ConfigDataCenter::monsterPath(role),
+                    &sink);
 }
 
-void MonsterList::initMonsterList(const rapidjson::Value* document, const std::string& file) {
+void MonsterList::initMonsterList(const rapidjson::Value* document, const std::string& file,
+                                  const RecordSink* sink) {
     for (int scene = 0; scene < MONSTER_SCENE_COUNT; ++scene) scenes_.try_emplace(scene);
     waterDrops_.clear();
     // A new treatment: the shower of the last one must not bring its water
     // drops onto this one's decoration stage.
     hasNewMonsterShui_ = false;
     usedItemHuaSa_ = false;
-    if (!document || !document->IsArray()) return;
-    int index = 0;
-    for (const auto& element : document->GetArray()) {
-        RecordContext where{file, index++};
-        if (!Utils::isRecord(element, where)) continue;
-        int scene = Utils::readInt(element, "SceneID", where);
-        if (scene < 0 || scene >= MONSTER_SCENE_COUNT) {
-            engine::log("%s: record %d: \"SceneID\" %d is not a view (0..3); monster skipped", file.c_str(),
-                        where.index, scene);
-            continue;
-        }
-        auto monster = std::make_unique<Monster>(element, where);
+    for (std::unique_ptr<Monster>& monster : Monster::readAll(document, file, sink)) {
         if (monster->Type == MONSTER_WATER) waterDrops_.push_back(*monster);
+        const int scene = monster->SceneID;
         scenes_[scene][monster->Type].push_back(std::move(monster));
     }
 }

@@ -28,10 +28,11 @@ public:
 
     /// Rebuilds from the monster file of the player's current role.
     void initMonsterList();
-    /// Rebuilds from a document; views 0..3 always exist afterwards. A record
-    /// whose "SceneID" is outside 0..3 is logged and skipped. The water-drop
-    /// flags start cleared.
-    void initMonsterList(const rapidjson::Value* document, const std::string& file = "monster file");
+    /// Rebuilds from a document (Monster::readAll); views 0..3 always exist
+    /// afterwards. Problems go to `sink` (null: logged). The water-drop flags
+    /// start cleared.
+    void initMonsterList(const rapidjson::Value* document, const std::string& file = "monster file",
+                         const RecordSink* sink = nullptr);
 
     /// The view's type map, or null once the view has been cleared.
     TypeMap* getMonsterType(EGameMonsterScene scene);

@@ -19,10 +19,18 @@ Player::~Player() = default;
 
 bool Player::init() {
     auto* config = ConfigDataCenter::getInstance();
-    itemList = engine::RefPtr<ItemList>::adopt(new ItemList(config->item()));
-    aniList = engine::RefPtr<AniList>::adopt(new AniList(config->animation()));
-    roleList = engine::RefPtr<RoleList>::adopt(new RoleList(config->role()));
+    const RecordSink& sink = ConfigDataCenter::problemSink();
+    itemList = engine::RefPtr<ItemList>::adopt(new ItemList(config->item(), &sink));
+    aniList = engine::RefPtr<AniList>::adopt(new AniList(config->animation(), &sink));
+    roleList = engine::RefPtr<RoleList>::adopt(new RoleList(config->role(), &sink));
     monsterList = engine::RefPtr<MonsterList>::adopt(new MonsterList());
+    // A new run starts on the newest patient the child has opened, not on
+    // the first one played long ago.
+    for (int id = ROLE_COUNT - 1; id > 0; --id)
+        if (Role* role = roleList->getRoleByID(id); role && !role->Lock) {
+            currentRole = id;
+            break;
+        }
     return true;
 }
 

@@ -3,12 +3,12 @@
 #include "Classes/Entity/GameTables.h"
 #include "engine/platform/UserDefault.h"
 
-RoleList::RoleList(const rapidjson::Value* document) { initRoleList(document); }
+RoleList::RoleList(const rapidjson::Value* document, const RecordSink* sink) { initRoleList(document, sink); }
 
 RoleList::~RoleList() { releaseRoleList(); }
 
-void RoleList::initRoleList(const rapidjson::Value* document) {
-    roles_.build(document, "Config/Role.json", [this](int id) { reloadIsLock(id); });
+void RoleList::initRoleList(const rapidjson::Value* document, const RecordSink* sink) {
+    roles_.build(document, "Config/Role.json", sink, [this](int id, int) { reloadIsLock(id); });
 }
 
 void RoleList::reloadIsLock(int roleId) {

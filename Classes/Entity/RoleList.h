@@ -10,10 +10,11 @@
 class RoleList : public engine::Ref {
 public:
     /// Builds from "Config/Role.json"'s root (null: an empty list).
-    explicit RoleList(const rapidjson::Value* document);
+    /// Problems go to `sink` (null: logged).
+    explicit RoleList(const rapidjson::Value* document, const RecordSink* sink = nullptr);
     ~RoleList() override;
 
-    void initRoleList(const rapidjson::Value* document);
+    void initRoleList(const rapidjson::Value* document, const RecordSink* sink = nullptr);
     /// Null when there is no such role (not owned by the caller).
     Role* getRoleByID(int id) const { return roles_.find(id); }
     /// Clears the role's lock when its stored unlock key is true.

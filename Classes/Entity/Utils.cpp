@@ -1,9 +1,10 @@
 #include "Classes/Entity/Utils.h"
 
 #include <cstdio>
+#include <optional>
 
+#include "Classes/Entity/TextFormat.h"
 #include "engine/base/Log.h"
-#include "engine/nodes/SpriteFrameCache.h"
 
 namespace {
 
@@ -31,39 +32,39 @@ std::vector<std::string> cut(std::string body, const std::string& separator) {
     return pieces;
 }
 
-void reportMissing(const RecordContext& where, const char* key, const char* what) {
-    engine::log("%s: record %d: key \"%s\" %s", where.file.c_str(), where.index, key, what);
-}
-
-const rapidjson::Value* member(const rapidjson::Value& object, const char* key) {
+const rapidjson::Value* member(const rapidjson::Value& object, const char* key, const RecordContext& where) {
     if (!object.IsObject()) return nullptr;
     auto it = object.FindMember(key);
-    return it == object.MemberEnd() ? nullptr : &it->value;
+    if (it != object.MemberEnd()) return &it->value;
+    Utils::report(where, key, "is missing");
+    return nullptr;
 }
 
-// A string member that must be present; logs and gives "" otherwise.
-std::string requiredString(const rapidjson::Value& object, const char* key, const RecordContext& where) {
-    const rapidjson::Value* v = member(object, key);
-    if (!v) {
-        reportMissing(where, key, "is missing");
-        return {};
-    }
+// A string member; reports and gives none otherwise.
+std::optional<std::string> stringMember(const rapidjson::Value& object, const char* key,
+                                        const RecordContext& where) {
+    const rapidjson::Value* v = member(object, key, where);
+    if (!v) return std::nullopt;
     if (!v->IsString()) {
-        reportMissing(where, key, "is not a string");
-        return {};
+        Utils::report(where, key, "must be a string");
+        return std::nullopt;
     }
-    return {v->GetString(), v->GetStringLength()};
+    return std::string(v->GetString(), v->GetStringLength());
 }
 
-// An optional string member (points and rectangles): absent reads as "".
-std::string optionalString(const rapidjson::Value& object, const char* key, const RecordContext& where) {
-    const rapidjson::Value* v = member(object, key);
-    if (!v) return {};
-    if (!v->IsString()) {
-        reportMissing(where, key, "is not a string");
-        return {};
+// A string member in one of the text formats: `parse` reads it, `shape`
+// names the format in the problem; `fallback` when it cannot be read.
+template <class Parse, class Value>
+Value formatted(const rapidjson::Value& object, const char* key, const RecordContext& where, Parse parse,
+                const char* shape, Value fallback) {
+    std::optional<std::string> text = stringMember(object, key, where);
+    if (!text) return fallback;
+    auto value = parse(*text);
+    if (!value) {
+        Utils::report(where, key, "\"" + *text + "\" is not " + shape);
+        return fallback;
     }
-    return {v->GetString(), v->GetStringLength()};
+    return *value;
 }
 
 }  // namespace
@@ -104,50 +105,72 @@ engine::Rect Utils::parseRect(const std::string& text) {
     return {x, y, w, h};
 }
 
-engine::SpriteFrame* Utils::getSpriteFrame(const std::string& name) {
-    auto* cache = engine::SpriteFrameCache::getInstance();
-    if (engine::SpriteFrame* frame = cache->getSpriteFrameByName(name)) return frame;
-    return cache->getSpriteFrameByName("chuangketie_bg_01.png");
-}
-
 bool Utils::isRecord(const rapidjson::Value& element, const RecordContext& where) {
     if (element.IsObject()) return true;
-    engine::log("%s: record %d is not an object; it is skipped", where.file.c_str(), where.index);
+    report(where, "", "must be an object; the record is left out");
     return false;
 }
 
+void Utils::report(const RecordContext& where, const std::string& key, const std::string& message) {
+    RecordProblem problem{where.file, "[" + std::to_string(where.index) + "]", message};
+    if (!key.empty()) problem.key += "." + key;
+    if (where.sink && *where.sink)
+        (*where.sink)(problem);
+    else
+        engine::log("%s: %s: %s", problem.file.c_str(), problem.key.c_str(), problem.message.c_str());
+}
+
+void Utils::reportFile(const std::string& file, const RecordSink* sink, const std::string& message) {
+    if (sink && *sink)
+        (*sink)(RecordProblem{file, "", message});
+    else
+        engine::log("%s: %s", file.c_str(), message.c_str());
+}
+
 int Utils::readInt(const rapidjson::Value& object, const char* key, const RecordContext& where) {
-    const rapidjson::Value* v = member(object, key);
+    const rapidjson::Value* v = member(object, key, where);
     if (!v) return 0;
     if (!v->IsInt()) {
-        reportMissing(where, key, "is not an integer");
+        report(where, key,
+               v->IsBool() ? "must be an integer (0 or 1), not true or false" : "must be an integer");
         return 0;
     }
     return v->GetInt();
 }
 
 bool Utils::readFlag(const rapidjson::Value& object, const char* key, const RecordContext& where) {
-    return readInt(object, key, where) != 0;
+    const rapidjson::Value* v = member(object, key, where);
+    if (!v) return false;
+    if (!v->IsInt()) {
+        report(where, key,
+               v->IsBool() ? "must be an integer (0 or 1), not true or false" : "must be an integer");
+        return false;
+    }
+    if (v->GetInt() != 0 && v->GetInt() != 1) report(where, key, "must be 0 or 1");
+    return v->GetInt() != 0;
 }
 
 std::string Utils::readString(const rapidjson::Value& object, const char* key, const RecordContext& where) {
-    return requiredString(object, key, where);
+    return stringMember(object, key, where).value_or(std::string());
 }
 
 engine::Vec2 Utils::readPoint(const rapidjson::Value& object, const char* key, const RecordContext& where) {
-    return parsePoint(optionalString(object, key, where));
+    return formatted(object, key, where, TextFormat::point, "a point \"{x,y}\"", engine::Vec2());
 }
 
 engine::Rect Utils::readRect(const rapidjson::Value& object, const char* key, const RecordContext& where) {
-    return parseRect(optionalString(object, key, where));
+    return formatted(object, key, where, TextFormat::rect, "a rectangle \"{x,y,width,height}\"",
+                     engine::Rect::ZERO);
 }
 
 std::vector<int> Utils::readIntList(const rapidjson::Value& object, const char* key,
                                     const RecordContext& where) {
-    return SplitStringToInt(requiredString(object, key, where), ",");
+    return formatted(object, key, where, TextFormat::intList, "a list of integers \"{a,b,...}\"",
+                     std::vector<int>());
 }
 
 std::vector<engine::Vec2> Utils::readPointList(const rapidjson::Value& object, const char* key,
                                                const RecordContext& where) {
-    return SplitStringToVec2(requiredString(object, key, where), ";");
+    return formatted(object, key, where, TextFormat::pointList, "a list of points \"[{x,y};{x,y};...]\"",
+                     std::vector<engine::Vec2>());
 }

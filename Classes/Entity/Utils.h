@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/Entity/RecordProblem.h"
 #include "engine/base/Rect.h"
 #include "engine/base/Vec2.h"
 
@@ -18,6 +19,8 @@ class SpriteFrame;
 struct RecordContext {
     std::string file;
     int index = -1;
+    /// Where its problems go; null: they are logged. Not owned.
+    const RecordSink* sink = nullptr;
 };
 
 class Utils {
@@ -37,12 +40,18 @@ public:
     /// The frame of that name, or the fallback "chuangketie_bg_01.png" (not owned).
     static engine::SpriteFrame* getSpriteFrame(const std::string& name);
 
-    /// True for a JSON object; anything else is logged as no record.
+    /// True for a JSON object; anything else is reported as no record.
     static bool isRecord(const rapidjson::Value& element, const RecordContext& where);
+    /// Reports a problem of the record's `key` ("" for the record itself) to
+    /// the context's sink, or logs it as "FILE: [INDEX].KEY: message".
+    static void report(const RecordContext& where, const std::string& key, const std::string& message);
+    /// Reports a problem of the whole file.
+    static void reportFile(const std::string& file, const RecordSink* sink, const std::string& message);
 
-    // Member readers used by the record constructors. Missing or mistyped
-    // values are logged with the record's file, index and key and read as
-    // empty, 0 or (0, 0).
+    // Member readers used by the record constructors. A missing key, a value
+    // of the wrong type or a text that is not in its format (TextFormat) is
+    // reported with the record's file, index and key and read as empty, 0 or
+    // (0, 0); a record is never dropped for it.
     static int readInt(const rapidjson::Value& object, const char* key, const RecordContext& where);
     static bool readFlag(const rapidjson::Value& object, const char* key, const RecordContext& where);
     static std::string readString(const rapidjson::Value& object, const char* key,

@@ -4,14 +4,35 @@
 #include "Classes/LumJni.h"
 #include "Classes/SoundManage.h"
 #include "engine/core/Director.h"
+#include "engine/ui/Button.h"
 
 using engine::ui::Widget;
+
+namespace {
+
+// The questions about leaving for the start screen: yes shows the house
+// (the menu's home button), no a tapping hand - keep playing.
+constexpr const char* kGoHomeQuestions[] = {"Item2", "Item3"};
+
+}  // namespace
+
+Dialog_YesNo::Dialog_YesNo(const std::string& text_, const AlertHandler& handler_,
+                           const std::string& messageId)
+    : DialogBase(text_, handler_), messageId_(messageId) {}
 
 bool Dialog_YesNo::init() {
     if (!DialogBase::init()) return false;
     Widget* yes = widget("Button_yes");
     Widget* no = widget("Button_no");
     if (!yes || !no) return false;
+    for (const char* question : kGoHomeQuestions) {
+        if (messageId_ != question) continue;
+        if (auto* button = dynamic_cast<engine::ui::Button*>(yes))
+            button->loadTextures("btn_home.png", "btn_home_down.png", "", engine::ui::TextureResType::PLIST);
+        if (auto* button = dynamic_cast<engine::ui::Button*>(no))
+            button->loadTextures("btn_keep_playing.png", "btn_keep_playing_down.png", "",
+                                 engine::ui::TextureResType::PLIST);
+    }
     yes->addTouchEventListener(touchHandler(&Dialog_YesNo::onYesButtonClicked));
     no->addTouchEventListener(touchHandler(&Dialog_YesNo::onNoButtonClicked));
     BulgeNode(panel, 0, 1, nullptr);

@@ -6,9 +6,11 @@
 #include "engine/base/Log.h"
 
 namespace {
-void show(const std::string& text, const AlertHandler& handler, MT_TYPE type, const FontStyleMap* styles) {
+void show(const std::string& text, const AlertHandler& handler, MT_TYPE type, const FontStyleMap* styles,
+          const std::string& id = std::string()) {
     MessageBoxArg arg;
     arg.text = text;
+    arg.id = id;
     arg.handler = &handler;
     arg.type = type;
     if (styles) arg.styles = *styles;
@@ -32,20 +34,20 @@ void showMessageBox(const std::string& text, const AlertHandler& handler, FontSt
 }
 
 void showMessageBoxID(const std::string& id) {
-    show(getMessageStringID(id), AlertHandler{}, MT_YES, nullptr);
+    show(getMessageStringID(id), AlertHandler{}, MT_YES, nullptr, id);
 }
 
 void showMessageBoxID(const std::string& id, const AlertHandler& handler, MT_TYPE type) {
-    show(getMessageStringID(id), handler, type, nullptr);
+    show(getMessageStringID(id), handler, type, nullptr, id);
 }
 
 void showMessageBoxID(const std::string& id, FontStyleMap& styles) {
-    show(getMessageStringID(id), AlertHandler{}, MT_YES, &styles);
+    show(getMessageStringID(id), AlertHandler{}, MT_YES, &styles, id);
 }
 
 void showMessageBoxID(const std::string& id, const AlertHandler& handler, FontStyleMap& styles,
                       MT_TYPE type) {
-    show(getMessageString(getMessageStringID(id), styles), handler, type, &styles);
+    show(getMessageString(getMessageStringID(id), styles), handler, type, &styles, id);
 }
 
 std::string getMessageStringID(const std::string& id) {

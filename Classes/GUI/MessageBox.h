@@ -56,6 +56,8 @@ using FontStyleMap = std::map<std::string, FontStyle>;
 
 struct MessageBoxArg {
     std::string text;
+    /// The message identifier the text came from ("" for a text of the caller's); it picks the pictures.
+    std::string id;
     const AlertHandler* handler = nullptr;  // valid during the call only
     MT_TYPE type = MT_YES;
     FontStyleMap styles;

@@ -71,6 +71,8 @@ bool SelectForm::init() {
         leftButton->addTouchEventListener(touchHandler(&SelectForm::onLeftBtnClick));
     if ((rightButton = findScaled(panel, "Button_right")))
         rightButton->addTouchEventListener(touchHandler(&SelectForm::onRightBtnClick));
+    if (leftButton) leftRest_ = leftButton->getPosition();
+    if (rightButton) rightRest_ = rightButton->getPosition();
     rolesPanel.setWidget(rolesWidget, true);
 
     RefreshData();
@@ -111,8 +113,19 @@ void SelectForm::RefreshData() {
 
     // A stored role outside the carousel (never written by the game) starts on the first one.
     int stored = player() ? player()->currentRole : ROLE_BOY;
-    currentRole = stored >= 0 && stored < ROLE_COUNT ? static_cast<EGameRoleType>(stored) : ROLE_BOY;
+    stored = stored >= 0 && stored < ROLE_COUNT ? stored : ROLE_BOY;
+    // The well-done screen's next asks for the patient after the one just
+    // played; a child who skipped part of the treatment finds it still
+    // locked, and a locked card in the middle would leave nothing to tap.
+    currentRole = static_cast<EGameRoleType>(pickableFrom(stored));
     RefreshRoles();
+}
+
+int SelectForm::pickableFrom(int role) const {
+    int at = role;
+    for (int step = 0; step < ROLE_COUNT; ++step, at = previousRole(at))
+        if (!isLocked(at)) return at;
+    return role;
 }
 
 void SelectForm::showRole(EUIRoleIndexType index, int role, bool middle) {
@@ -161,11 +174,18 @@ void SelectForm::turn(bool toLeft) {
     WidgetTurnEffect(ROLE_INDEX_CURRENT, toLeft, false);
     WidgetTurnEffect(ROLE_INDEX_NEXT, toLeft, toLeft);
     if (shade) shade->runAction(Sequence::create(FadeOut::create(0.25f), FadeIn::create(0.25f)));
-    ui::Widget* arrow = toLeft ? leftButton : rightButton;
-    float nudge = toLeft ? -20.0f : 20.0f;
-    if (arrow)
-        arrow->runAction(
-            Sequence::create(MoveBy::create(0.25f, Vec2(nudge, 0)), MoveBy::create(0.25f, Vec2(-nudge, 0))));
+    nudgeArrow(toLeft ? leftButton : rightButton, toLeft ? -20.0f : 20.0f, 0.25f, 1);
+}
+
+void SelectForm::nudgeArrow(ui::Widget* arrow, float dx, float half, int times) {
+    if (!arrow) return;
+    // From its rest position, so nudges that overlap never walk it away.
+    arrow->stopActionByTag(kArrowNudgeTag);
+    arrow->setPosition(arrow == leftButton ? leftRest_ : rightRest_);
+    Action* nudge = Repeat::create(
+        Sequence::create(MoveBy::create(half, Vec2(dx, 0)), MoveBy::create(half, Vec2(-dx, 0))), times);
+    nudge->setTag(kArrowNudgeTag);
+    arrow->runAction(nudge);
 }
 
 void SelectForm::WidgetTurnEffect(int index, bool toLeft, bool highlight) {
@@ -217,7 +237,68 @@ void SelectForm::onTouchMoveListener(Touch* touch, Event*) {
         HandleArrowRight();
 }
 
-void SelectForm::onTouchEndListener(Touch*, Event*) {}
+void SelectForm::onTouchEndListener(Touch* touch, Event*) {
+    // A locked card takes no touch of its own; a tap on it ends here.
+    if (turning || touch->getLocation().distance(touch->getStartLocation()) > kTapSlop) return;
+    EUIRoleIndexType index = cardAt(touch->getLocation());
+    if (index == ROLE_INDEX_COUNT || cardAt(touch->getStartLocation()) != index) return;
+    int role = roleOnCard(index);
+    if (isLocked(role)) answerLockedCard(index, role);
+}
+
+SelectForm::EUIRoleIndexType SelectForm::cardAt(const Vec2& worldPoint) const {
+    // The middle card is drawn over the side ones where they meet.
+    for (EUIRoleIndexType index : {ROLE_INDEX_CURRENT, ROLE_INDEX_FRONT, ROLE_INDEX_NEXT}) {
+        ui::Widget* card = roles[index].widget();
+        if (card && card->isVisible() && card->hitTest(worldPoint)) return index;
+    }
+    return ROLE_INDEX_COUNT;
+}
+
+int SelectForm::roleOnCard(EUIRoleIndexType index) const {
+    switch (index) {
+        case ROLE_INDEX_FRONT:
+            return getPreRoleType(currentRole);
+        case ROLE_INDEX_NEXT:
+            return getNextRoleType(currentRole);
+        default:
+            return currentRole;
+    }
+}
+
+void SelectForm::answerLockedCard(EUIRoleIndexType index, int role) {
+    playSound(SOUND_NOT_YET);
+    if (ui::ImageView* lock = locks[index]) {
+        lock->stopActionByTag(kLockWiggleTag);
+        lock->setRotation(0);
+        Action* wiggle = Sequence::create(RotateTo::create(0.08f, -16), RotateTo::create(0.14f, 14),
+                                          RotateTo::create(0.12f, -10), RotateTo::create(0.1f, 6),
+                                          RotateTo::create(0.08f, 0));
+        wiggle->setTag(kLockWiggleTag);
+        lock->runAction(wiggle);
+    }
+    // Show the way to the patient to treat first: each treatment opens the
+    // patient after it, so that is the nearest open one before this. The
+    // shorter way round the carousel; backwards on a tie.
+    int target = pickableFrom(role);
+    if (target == role) return;
+    int back = (currentRole - target + ROLE_COUNT) % ROLE_COUNT;
+    int forward = (target - currentRole + ROLE_COUNT) % ROLE_COUNT;
+    if (back == 0) {
+        if (ui::Widget* middle = roles[ROLE_INDEX_CURRENT].widget()) {
+            middle->stopActionByTag(kCardBobTag);
+            middle->setScale(1.0f);
+            Action* bob = Sequence::create(ScaleTo::create(0.12f, 1.1f), ScaleTo::create(0.18f, 1.0f),
+                                           ScaleTo::create(0.12f, 1.1f), ScaleTo::create(0.18f, 1.0f));
+            bob->setTag(kCardBobTag);
+            middle->runAction(bob);
+        }
+    } else if (back <= forward) {
+        nudgeArrow(leftButton, -20.0f, 0.15f, 2);  // the left arrow shows the roles before
+    } else {
+        nudgeArrow(rightButton, 20.0f, 0.15f, 2);
+    }
+}
 
 void SelectForm::onRoleSelectBtnClick(Ref* sender, TouchType type) {
     if (turning) return;

@@ -41,6 +41,13 @@ public:
     static constexpr float kDragThreshold = 100;
     /// Seconds a turn takes; input is ignored meanwhile.
     static constexpr float kTurnDuration = 0.5f;
+    /// How far a finger may wander between press and release for a tap on a locked card.
+    static constexpr float kTapSlop = 40;
+    /// Tags of the answer a locked card gives: its lock's wiggle, the arrow's
+    /// nudge and the middle card's bob.
+    static constexpr int kLockWiggleTag = 300001;
+    static constexpr int kArrowNudgeTag = 300002;
+    static constexpr int kCardBobTag = 300003;
 
     SelectForm();
     bool init() override;
@@ -69,6 +76,15 @@ public:
     /// Stores the picked role as the player's and starts the game.
     void RoleSelectComplete();
 
+    /// A locked card was tapped: a soft "not yet", its lock wiggles, and the
+    /// way to the patient to treat first is shown (the arrow toward it
+    /// nudges, or the middle card bobs when it is that patient).
+    void answerLockedCard(EUIRoleIndexType index, int role);
+    /// `role` when it can be picked, else the nearest role before it that
+    /// can (`role` when none can): where the carousel opens, and the patient
+    /// to treat before a locked one.
+    int pickableFrom(int role) const;
+
     static EGameRoleType getPreRoleType(int role) { return static_cast<EGameRoleType>(previousRole(role)); }
     static EGameRoleType getNextRoleType(int role) { return static_cast<EGameRoleType>(nextRole(role)); }
 
@@ -94,10 +110,18 @@ private:
     void pickMiddleRole();
     /// The turn shared by both directions.
     void turn(bool toLeft);
+    /// Moves an arrow out by `dx` and back `times` times, `half` seconds each
+    /// way, from its rest position.
+    void nudgeArrow(engine::ui::Widget* arrow, float dx, float half, int times);
+    /// The card under a world point, front-most first; ROLE_INDEX_COUNT when none.
+    EUIRoleIndexType cardAt(const engine::Vec2& worldPoint) const;
+    /// The role card `index` shows now.
+    int roleOnCard(EUIRoleIndexType index) const;
 
     // Widgets are not owned: nodes of this form's layout.
     engine::ui::Widget* leftButton = nullptr;
     engine::ui::Widget* rightButton = nullptr;
+    engine::Vec2 leftRest_, rightRest_;  // the arrows' places between nudges
     EGameRoleType currentRole = ROLE_BOY;
     engine::ui::Widget* shade = nullptr;
     engine::ui::Layout* panel = nullptr;

@@ -3,7 +3,9 @@
 // renderer on the same headless window, it finds the largest N whose frame
 // (update + draw + glFinish) stays within 16.7 ms, then times a frame that is
 // one full-screen blended quad. The last line sums it up:
-//   bunnymark ours=N sdl2=M ratio=R fill_ms=F
+//   bunnymark ours=N sdl2=M ratio=R fill_ms=F fill_max=X
+// where X is how many sprites' worth of pixels that quad's rate blends in
+// the budget: what the rasterizer could draw at best.
 // Options: --frames K (timed frames per trial), --shots DIR (writes a PNG of
 // each renderer's frame there).
 #include <GLES2/gl2.h>
@@ -222,6 +224,8 @@ struct Ours {
         renderer.beginFrame();
         engine::DrawState state;
         state.texture = sheet.get();
+        // White at full opacity: marked so, as a sprite node marks it.
+        state.untinted = true;
         // One transform per sprite, as a sprite node hands the renderer.
         for (const Bunny& b : world.bunnies()) {
             Mat4 m = Mat4::translation(b.x, b.y) * Mat4::rotationZ(-b.angle * kPi / 180);
@@ -352,6 +356,10 @@ int main(int argc, char** argv) {
 
     size_t oursN = a.search.result(), sdlN = b.search.result();
     double ratio = sdlN ? static_cast<double>(oursN) / static_cast<double>(sdlN) : 0;
-    std::printf("bunnymark ours=%zu sdl2=%zu ratio=%.2f fill_ms=%.3f\n", oursN, sdlN, ratio, fillMs);
+    const double spritesPerScreen = static_cast<double>(kWidth) * kHeight / (kSprite * kSprite);
+    const auto fillMax = static_cast<size_t>(kBudgetMs / fillMs * spritesPerScreen);
+    std::printf("bunnymark ours=%zu sdl2=%zu ratio=%.2f fill_ms=%.3f fill_max=%zu of_fill=%.2f\n", oursN,
+                sdlN, ratio, fillMs, fillMax,
+                fillMax ? static_cast<double>(oursN) / static_cast<double>(fillMax) : 0.0);
     return 0;
 }

@@ -1,8 +1,8 @@
 // From process start to the first frame of the home scene, headless at
-// 640 x 960: the game as it loads now, and the same start with sheet
-// decoding forced onto the main thread and the old pixel handling (sheets
-// as they were written before: straight alpha at the default compression,
-// premultiplied at every start). Each start is a process of its own; the
+// 640 x 960: the game as it loads now, and the same start the old way:
+// every listed sheet loaded at the start, decoded on the main thread, with
+// the old pixel handling (sheets as they were written before: straight
+// alpha at the default compression, premultiplied at every start). Each start is a process of its own; the
 // runs alternate and the medians are given.
 //
 //   start_bench [ASSET_DIR] [--runs N]
@@ -11,8 +11,12 @@
 // launching the game up to the loading screen, PNG decoding (all threads,
 // and the main thread alone), uploading, the main thread's waits for the
 // workers, and texture memory at the first home frame (the engine's own
-// counter; peak beside it). The last line:
-//   start home_ms=A baseline_ms=B ratio=R main_decode_ms=D texture_mib=M
+// counter; peak beside it). Before the starts, every sheet's picture is
+// decoded on this thread by the game's reader and by libpng with zlib, in
+// turns: the reader's own gain. The last line:
+//   start home_ms=A baseline_ms=B ratio=R main_decode_ms=D texture_mib=M decoder_gain=G home_frame_ms=F
+// (F: the first home frame itself, update, draw and present).
+#include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,8 +37,10 @@
 #include "engine/base/WorkerPool.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "engine/formats/PngDecoder.h"
 #include "engine/formats/SpriteSheetDef.h"
 #include "engine/nodes/SheetPreloader.h"
+#include "engine/nodes/SpriteFrameCache.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
 
@@ -62,6 +68,8 @@ int runChild(bool baseline, const std::string& assetDir, const std::string& data
     const Clock::time_point start = Clock::now();
     engine::setLogSink([](const std::string&) {});
     engine::SheetPreloader::setSynchronous(baseline);
+    // The old way loaded every listed sheet at the start and kept them all.
+    engine::SpriteFrameCache::setKeepingEverySheet(baseline);
     app::SessionConfig config;
     config.assetDir = assetDir;
     config.dataDir = dataDir;
@@ -78,9 +86,11 @@ int runChild(bool baseline, const std::string& assetDir, const std::string& data
         if (scene && std::strcmp(scene->className(), "HomeScene") == 0) break;
     }
     // The first home frame is the one the home scene draws first.
+    const Clock::time_point frameStart = Clock::now();
     session->frame(kFrame);
     session->present();
     const double homeMs = msSince(start);
+    const double homeFrameMs = msSince(frameStart);
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (!scene || std::strcmp(scene->className(), "HomeScene") != 0) {
         std::fprintf(stderr, "start_bench: the home scene never came\n");
@@ -88,12 +98,12 @@ int runChild(bool baseline, const std::string& assetDir, const std::string& data
     }
     std::printf(
         "home home_ms=%.1f setup_ms=%.1f decode_ms=%.1f main_decode_ms=%.1f upload_ms=%.1f wait_ms=%.1f "
-        "texture_mib=%.1f peak_mib=%.1f\n",
+        "texture_mib=%.1f peak_mib=%.1f home_frame_ms=%.1f\n",
         homeMs, setupMs, engine::Image::decodeSecondsAllThreads() * 1e3,
         engine::Image::decodeSecondsThisThread() * 1e3, engine::Texture2D::uploadSeconds() * 1e3,
         engine::SheetPreloader::waitSeconds() * 1e3,
         static_cast<double>(engine::Texture2D::liveByteCount()) / kMiB,
-        static_cast<double>(engine::Texture2D::peakByteCount()) / kMiB);
+        static_cast<double>(engine::Texture2D::peakByteCount()) / kMiB, homeFrameMs);
     std::fflush(stdout);
     // The parent has what it needs; an orderly end is not part of the start.
     std::_Exit(0);
@@ -144,6 +154,60 @@ bool makeOldAssets(const fs::path& from, const fs::path& to) {
         }
     }
     return true;
+}
+
+// The sheets' pictures as files in memory.
+std::vector<std::string> sheetPictures(const fs::path& assets) {
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(assets)) {
+        if (entry.path().extension() != ".plist") continue;
+        engine::SpriteSheetDef def;
+        if (!engine::SpriteSheetDef::parse(readFile(entry.path()), entry.path().string(), def)) continue;
+        if (def.textureFileName.empty()) continue;
+        std::string bytes = readFile(entry.path().parent_path() / def.textureFileName);
+        if (!bytes.empty()) files.push_back(std::move(bytes));
+    }
+    return files;
+}
+
+// libpng with zlib, into RGBA: what the reader is compared with.
+bool decodeWithLibpng(const std::string& file, std::vector<uint8_t>& rgba) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) return false;
+    image.format = PNG_FORMAT_RGBA;
+    rgba.resize(PNG_IMAGE_SIZE(image));
+    const bool ok = png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr) != 0;
+    png_image_free(&image);
+    return ok;
+}
+
+// Milliseconds to decode every picture once, each way in turns; medians.
+struct DecoderFigures {
+    double ours = 0, libpng = 0;
+};
+
+DecoderFigures timeDecoders(const std::vector<std::string>& files, int runs) {
+    std::vector<double> ours, libpng;
+    for (int run = 0; run < runs; ++run) {
+        Clock::time_point t0 = Clock::now();
+        for (const std::string& f : files) {
+            engine::PngPixels pixels;
+            std::string error;
+            engine::decodePng(reinterpret_cast<const uint8_t*>(f.data()), f.size(), pixels, error);
+        }
+        ours.push_back(msSince(t0));
+        t0 = Clock::now();
+        for (const std::string& f : files) {
+            std::vector<uint8_t> rgba;
+            decodeWithLibpng(f, rgba);
+        }
+        libpng.push_back(msSince(t0));
+    }
+    std::sort(ours.begin(), ours.end());
+    std::sort(libpng.begin(), libpng.end());
+    return {ours[ours.size() / 2], libpng[libpng.size() / 2]};
 }
 
 struct Start {
@@ -227,6 +291,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "start_bench: could not write the old-style sheets\n");
         return 1;
     }
+    engine::setLogSink([](const std::string&) {});  // particle files are property lists too
+    const std::vector<std::string> pictures = sheetPictures(assetDir);
+    const DecoderFigures decoders = timeDecoders(pictures, std::max(runs, 5));
+    std::printf("decoding the %zu sheet pictures on one thread: ours %.1f ms, libpng with zlib %.1f ms\n",
+                pictures.size(), decoders.ours, decoders.libpng);
     std::printf("%d starts each, alternating; ms unless said; cores: %d\n", runs,
                 engine::WorkerPool::availableCores());
     std::map<bool, std::vector<Start>> starts;
@@ -252,13 +321,17 @@ int main(int argc, char** argv) {
         std::printf(
             "%-9s home %.1f = setup (GL, launch, loading screen) %.1f + main-thread decoding %.1f + upload "
             "%.1f + waiting for workers %.1f + the rest %.1f; decoding on all threads %.1f; texture %.1f MiB "
-            "(peak %.1f)\n",
+            "(peak %.1f); first home frame %.1f\n",
             baseline ? "baseline" : "now", home, setup, mainDecode, upload, wait,
             home - setup - mainDecode - upload - wait, med(baseline, "decode_ms"),
-            med(baseline, "texture_mib"), med(baseline, "peak_mib"));
+            med(baseline, "texture_mib"), med(baseline, "peak_mib"), med(baseline, "home_frame_ms"));
     }
     double home = med(false, "wall"), base = med(true, "wall");
-    std::printf("start home_ms=%.1f baseline_ms=%.1f ratio=%.2f main_decode_ms=%.1f texture_mib=%.1f\n", home,
-                base, base > 0 ? home / base : 0.0, med(false, "main_decode_ms"), med(false, "texture_mib"));
+    std::printf(
+        "start home_ms=%.1f baseline_ms=%.1f ratio=%.2f main_decode_ms=%.1f texture_mib=%.1f "
+        "decoder_gain=%.2f "
+        "home_frame_ms=%.1f\n",
+        home, base, base > 0 ? home / base : 0.0, med(false, "main_decode_ms"), med(false, "texture_mib"),
+        decoders.ours > 0 ? decoders.libpng / decoders.ours : 0.0, med(false, "home_frame_ms"));
     return 0;
 }

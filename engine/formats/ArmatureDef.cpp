@@ -5,7 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
+#include "engine/base/ContentName.h"
 #include "engine/base/JsonRead.h"
 #include "engine/base/Log.h"
 
@@ -42,6 +46,9 @@ public:
             for (const Json& s : sheets->GetArray()) {
                 if (!s.IsString()) return fail("the document", "\"sheets\" must be an array of file names");
                 out.sheets.emplace_back(s.GetString(), s.GetStringLength());
+                if (!isContentName(out.sheets.back()))
+                    return fail("the document",
+                                "\"sheets\" entry \"" + out.sheets.back() + "\" " + kOutsideAssets);
             }
         }
         if (const Json* armatures = member(doc, "armatures")) {
@@ -80,27 +87,43 @@ private:
         const Json* bones = member(v, "bones");
         if (!bones) return true;
         if (!bones->IsArray()) return fail(where, "\"bones\" must be an array");
+        // Names and depths as the bones are read, so that a parent is found
+        // at once and a chain of any length costs linear time.
+        BoneNames names;
+        std::vector<int> depths;
         for (rapidjson::SizeType i = 0; i < bones->Size(); ++i) {
             BoneDef b;
-            if (!parseBone((*bones)[i], where + " bones[" + std::to_string(i) + "]", a, b)) return false;
+            if (!parseBone((*bones)[i], where + " bones[" + std::to_string(i) + "]", names, b)) return false;
+            const int depth = b.parentIndex < 0 ? 1 : depths[static_cast<size_t>(b.parentIndex)] + 1;
+            if (depth > ArmatureDef::kMaxBoneDepth)
+                return fail(where + " bones[" + std::to_string(i) + "] \"" + b.name + "\"",
+                            "lies " + std::to_string(depth) + " bones deep; bones may nest at most " +
+                                std::to_string(ArmatureDef::kMaxBoneDepth) + " deep");
+            depths.push_back(depth);
+            names.emplace(b.name, static_cast<int>(a.bones.size()));
             a.bones.push_back(std::move(b));
         }
+        // The animations find their skeleton by name, the last of that name.
+        boneNames_.insert_or_assign(a.name, std::move(names));
         return true;
     }
 
-    bool parseBone(const Json& v, const std::string& path, const ArmatureDef& a, BoneDef& b) {
+    using BoneNames = std::unordered_map<std::string, int>;
+
+    bool parseBone(const Json& v, const std::string& path, const BoneNames& names, BoneDef& b) {
         if (!v.IsObject()) return fail(path, "must be an object");
         if (!readName(v, path, b.name)) return false;
         std::string where = path + " \"" + b.name + "\"";
-        if (a.findBone(b.name) >= 0) return fail(where, "repeats a bone name");
+        if (names.count(b.name)) return fail(where, "repeats a bone name");
         if (const Json* p = member(v, "parent")) {
             if (!p->IsString()) return fail(where, "\"parent\" must be a string");
             b.parent = p->GetString();
             if (!b.parent.empty()) {
-                b.parentIndex = a.findBone(b.parent);
-                if (b.parentIndex < 0)
+                auto parent = names.find(b.parent);
+                if (parent == names.end())
                     return fail(where,
                                 "has parent \"" + b.parent + "\", which is not a bone listed before it");
+                b.parentIndex = parent->second;
             }
         }
         if (const Json* p = member(v, "position"); p && !readPair(*p, b.position))
@@ -181,7 +204,7 @@ private:
                         return fail(
                             at, "has two key frames at frame " + std::to_string(track.keyFrames[k].frame));
                 if (!track.keyFrames.empty()) lastFrame = std::max(lastFrame, track.keyFrames.back().frame);
-                int bone = skeleton ? skeleton->findBone(track.bone) : -1;
+                int bone = skeleton ? boneOf(*skeleton, track.bone) : -1;
                 if (skeleton && bone < 0) {
                     log("armature %s: %s names no bone of the armature; its key frames are ignored",
                         fileName().c_str(), at.c_str());
@@ -206,7 +229,7 @@ private:
                     if (!b->IsString()) return fail(at, "\"bone\" must be a string");
                     ev.bone = b->GetString();
                 }
-                if (!ev.bone.empty() && skeleton && skeleton->findBone(ev.bone) < 0) {
+                if (!ev.bone.empty() && skeleton && boneOf(*skeleton, ev.bone) < 0) {
                     log("armature %s: %s names the bone \"%s\", which the armature lacks; the event is "
                         "reported "
                         "without a bone",
@@ -268,12 +291,22 @@ private:
         return true;
     }
 
+    // The bone of that name in a skeleton read before, or -1.
+    int boneOf(const ArmatureDef& skeleton, const std::string& name) const {
+        auto bones = boneNames_.find(skeleton.name);
+        if (bones == boneNames_.end()) return -1;
+        auto bone = bones->second.find(name);
+        return bone == bones->second.end() ? -1 : bone->second;
+    }
+
     bool readName(const Json& v, const std::string& path, std::string& out) {
         const Json* n = member(v, "name");
         if (!n || !n->IsString() || n->GetStringLength() == 0) return fail(path, "needs a \"name\" string");
         out.assign(n->GetString(), n->GetStringLength());
         return true;
     }
+
+    std::unordered_map<std::string, BoneNames> boneNames_;
 };
 
 }  // namespace

@@ -30,6 +30,11 @@ struct BoneDef {
 };
 
 struct ArmatureDef {
+    /// Deepest chain of bones from a root (a root is 1 deep), like the
+    /// nesting cap of layouts: bones become nested nodes, and every walk over
+    /// nodes stays bounded.
+    static constexpr int kMaxBoneDepth = 64;
+
     std::string name;
     Size size;
     Vec2 anchor{0.5f, 0.5f};
@@ -97,8 +102,9 @@ struct ArmatureFileDef {
     std::vector<ArmatureDef> armatures;
     std::vector<AnimationDef> animations;
 
-    /// Reads an armature document. Bad JSON, a key of the wrong type or a
-    /// bone whose parent is unknown or comes later is logged once with
+    /// Reads an armature document. Bad JSON, a key of the wrong type, a bone
+    /// whose parent is unknown or comes later, or one deeper than
+    /// ArmatureDef::kMaxBoneDepth is logged once with
     /// `fileName` and what is wrong and gives false. A track or event naming
     /// a bone the armature lacks is logged and dropped; the rest is kept.
     static bool parse(std::string_view text, const std::string& fileName, ArmatureFileDef& out);

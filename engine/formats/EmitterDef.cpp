@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/base/ContentName.h"
 #include "engine/base/Log.h"
 #include "engine/formats/PlistValue.h"
 
@@ -141,6 +142,11 @@ bool EmitterDef::parse(std::string_view text, const std::string& fileName, Emitt
     out.blendSource = r.blend("blendFuncSource", out.blendSource);
     out.blendDestination = r.blend("blendFuncDestination", out.blendDestination);
     out.textureFileName = root.string("textureFileName");
+    if (!isContentName(out.textureFileName)) {
+        log("particles %s: textureFileName \"%s\" %s; drawing soft dots", fileName.c_str(),
+            out.textureFileName.c_str(), kOutsideAssets);
+        out.textureFileName.clear();
+    }
     return true;
 }
 

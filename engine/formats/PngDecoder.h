@@ -26,6 +26,18 @@ struct PngPixels {
 /// Decodes a whole PNG. False with `error` saying what is wrong ("not a PNG
 /// (bad signature)", "broken PNG (file ends early)", "unsupported size …")
 /// for a file cut short, one whose header lies, or one over kMaxPngSide.
+/// The picture's memory is taken once, at its final size, and only after
+/// the file was found to hold enough compressed data for it. Any thread.
 bool decodePng(const uint8_t* data, size_t size, PngPixels& out, std::string& error);
+
+/// Reads the header alone: the picture's size in pixels. False with `error`
+/// in decodePng's words for what is not a PNG, a broken header or one over
+/// kMaxPngSide. Any thread.
+bool readPngSize(const uint8_t* data, size_t size, int& width, int& height, std::string& error);
+
+/// "" when the file is a PNG of `width` x `height` pixels; otherwise what is
+/// wrong, in the words the game logs ("the picture is 1x1 pixels, its sheet
+/// says 512x256", or readPngSize's error). Any thread.
+std::string pngSizeProblem(const uint8_t* data, size_t size, int width, int height);
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/base/ContentName.h"
 #include "engine/base/Log.h"
 #include "engine/formats/PlistValue.h"
 
@@ -158,6 +159,11 @@ bool SpriteSheetDef::parse(std::string_view text, const std::string& sheetName, 
     }
     if (out.textureFileName.empty()) {
         log("sprite sheet %s: metadata names no textureFileName", sheetName.c_str());
+        return false;
+    }
+    if (!isContentName(out.textureFileName)) {
+        log("sprite sheet %s: metadata.textureFileName \"%s\" %s", sheetName.c_str(),
+            out.textureFileName.c_str(), kOutsideAssets);
         return false;
     }
 

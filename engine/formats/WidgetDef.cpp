@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "engine/base/ContentName.h"
 #include "engine/base/JsonRead.h"
 #include "engine/base/Log.h"
 
@@ -130,14 +131,14 @@ private:
             } else if (key == "zOrder") {
                 ok = x.IsInt();
                 if (ok) w.zOrder = x.GetInt();
-            } else if (key == "image") {
-                ok = readString(x, w.image);
-            } else if (key == "normal") {
-                ok = readString(x, w.normal);
-            } else if (key == "pressed") {
-                ok = readString(x, w.pressed);
-            } else if (key == "disabled") {
-                ok = readString(x, w.disabled);
+            } else if (key == "image" || key == "normal" || key == "pressed" || key == "disabled") {
+                std::string& picture = key == "image"     ? w.image
+                                       : key == "normal"  ? w.normal
+                                       : key == "pressed" ? w.pressed
+                                                          : w.disabled;
+                ok = readString(x, picture);
+                if (ok && !isContentName(picture))
+                    return fail(where, "\"" + std::string(key) + "\" \"" + picture + "\" " + kOutsideAssets);
             } else if (key == "text") {
                 ok = readString(x, w.text);
             } else if (key == "fontSize") {

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
-#include <iterator>
 
 #include "engine/base/Log.h"
 #include "engine/formats/SpriteSheetDef.h"
@@ -96,12 +94,14 @@ SheetPreloader::~SheetPreloader() {
 
 void SheetPreloader::decode(Sheet& sheet) const {
     // Plain file reading: no shared state of the engine is touched here.
-    std::ifstream in(sheet.picture, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes;
+    if (!FileUtils::readFileBytes(sheet.picture, bytes, sheet.error)) return;
     if (bytes.empty()) {
         sheet.error = "empty or unreadable";
         return;
     }
+    sheet.error = SpriteFrameCache::pictureProblem(sheet.def, bytes);
+    if (!sheet.error.empty()) return;
     if (!sheet.image.decode(bytes.data(), bytes.size(), sheet.def.premultipliedAlpha, sheet.error)) return;
     sheet.opaqueFrames = SpriteFrameCache::findOpaqueFrames(sheet.def, sheet.image);
 }

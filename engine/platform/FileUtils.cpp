@@ -49,7 +49,8 @@ bool makeFolder(const std::string& path) {
     return true;
 }
 
-// Reads a whole file; false (and errno kept for the message) on failure.
+// Reads a whole file; false (and errno kept for the message, EFBIG for one
+// over FileUtils::kMaxReadBytes) on failure.
 template <class Buffer>
 bool readWhole(const std::string& path, Buffer& out) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -60,10 +61,21 @@ bool readWhole(const std::string& path, Buffer& out) {
         errno = EISDIR;
         return false;
     }
+    if (static_cast<uint64_t>(st.st_size) > FileUtils::kMaxReadBytes) {
+        ::close(fd);
+        errno = EFBIG;
+        return false;
+    }
     // One spare byte, so the read that finds the end needs no larger buffer.
     out.resize(static_cast<size_t>(st.st_size) + 1);
     size_t done = 0;
     for (;;) {
+        if (done > FileUtils::kMaxReadBytes) {  // the file grew past the cap since fstat
+            ::close(fd);
+            out.clear();
+            errno = EFBIG;
+            return false;
+        }
         if (done == out.size()) out.resize(out.size() + 4096);  // the file grew since fstat
         ssize_t n = ::read(fd, reinterpret_cast<char*>(out.data()) + done, out.size() - done);
         if (n < 0 && errno == EINTR) continue;
@@ -179,6 +191,12 @@ bool writeAtomically(const char* data, size_t size, const std::string& fullPath)
     return true;
 }
 
+// What a failed readWhole says, from errno.
+std::string readFailure() {
+    if (errno == EFBIG) return fileTooLargeText();
+    return std::strerror(errno);
+}
+
 }  // namespace
 
 bool FileUtils::writeDataInWritableFolder(const std::vector<uint8_t>& data, const std::string& relativeName) {
@@ -262,7 +280,7 @@ std::string FileUtils::getStringFromFile(const std::string& filename) const {
     if (path.empty()) {
         log("FileUtils: '%s' not found in the search paths", filename.c_str());
     } else if (!readWhole(path, text)) {
-        log("FileUtils: cannot read '%s': %s", path.c_str(), std::strerror(errno));
+        log("FileUtils: cannot read '%s': %s", path.c_str(), readFailure().c_str());
     }
     return text;
 }
@@ -273,9 +291,16 @@ std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& filename) con
     if (path.empty()) {
         log("FileUtils: '%s' not found in the search paths", filename.c_str());
     } else if (!readWhole(path, data)) {
-        log("FileUtils: cannot read '%s': %s", path.c_str(), std::strerror(errno));
+        log("FileUtils: cannot read '%s': %s", path.c_str(), readFailure().c_str());
     }
     return data;
+}
+
+bool FileUtils::readFileBytes(const std::string& fullPath, std::vector<uint8_t>& out, std::string& error) {
+    if (readWhole(fullPath, out)) return true;
+    error = readFailure();
+    out.clear();
+    return false;
 }
 
 std::string FileUtils::getWritablePath() {

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/FileLimits.h"
+
 namespace engine {
 
 /// The one place that turns asset names into paths. Relative names are looked
@@ -35,10 +37,18 @@ public:
     /// True when `filename` resolves to an existing regular file.
     bool isFileExist(const std::string& filename) const;
 
-    /// Whole file as text; "" for a missing or unreadable file (logged).
+    /// The largest file the reads below take: no content file comes near
+    /// it, and a larger one is refused (logged) before anything is read.
+    static constexpr size_t kMaxReadBytes = kMaxFileBytes;
+
+    /// Whole file as text; "" for a missing, unreadable or too large file (logged).
     std::string getStringFromFile(const std::string& filename) const;
-    /// Whole file as bytes; empty for a missing or unreadable file (logged).
+    /// Whole file as bytes; empty for a missing, unreadable or too large file (logged).
     std::vector<uint8_t> getDataFromFile(const std::string& filename) const;
+    /// Reads a whole file by full path, any thread, nothing logged: false
+    /// with `error` saying why ("larger than the 32 MiB a file may be", the
+    /// system's words) when it cannot be read whole within kMaxReadBytes.
+    static bool readFileBytes(const std::string& fullPath, std::vector<uint8_t>& out, std::string& error);
 
     /// The folder the program may write (settings, saved pictures), with a
     /// trailing slash, created on first use. Unless set, it is

@@ -67,6 +67,10 @@ std::unique_ptr<GLContext> GLContext::create(const GLContextConfig& config) {
         ctx->ownsVideo_ = true;
     }
     setAttributes();
+    // The click that brings the window to the front is a touch like any other:
+    // a child clicks once and expects the game to answer. Default priority,
+    // so SDL_MOUSE_FOCUS_CLICKTHROUGH in the environment still has the last word.
+    SDL_SetHintWithPriority(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1", SDL_HINT_DEFAULT);
     ctx->window_ = makeWindow(config.title, config.width, config.height, headless, config.resizable);
     if (!ctx->window_) {
         log("GLContext: no window on the %s driver: %s", SDL_GetCurrentVideoDriver(), SDL_GetError());

@@ -1,6 +1,10 @@
 #include "engine/render/TextureCache.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "engine/base/Log.h"
+#include "engine/formats/PngDecoder.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 
@@ -40,8 +44,19 @@ Texture2D* TextureCache::addImage(const std::string& path) {
         // Made in a GL context that is gone: load it again in this one.
         textures_.erase(it);
     }
+    // The header first: a picture over the budget is refused undecoded.
+    std::vector<uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(full);
+    int width = 0, height = 0;
+    std::string error;
+    if (!bytes.empty() && readPngSize(bytes.data(), bytes.size(), width, height, error)) {
+        std::string problem = budgetProblem(width, height, PixelFormat::RGBA8888, full);
+        if (!problem.empty()) {
+            log("TextureCache: %s: %s", full.c_str(), problem.c_str());
+            return nullptr;
+        }
+    }
     Image image;
-    if (!image.initWithImageFile(full)) {
+    if (bytes.empty() || !image.initWithImageData(bytes.data(), bytes.size(), full)) {
         log("TextureCache: %s: cannot be loaded", path.c_str());
         return nullptr;
     }
@@ -56,6 +71,11 @@ Texture2D* TextureCache::addImage(const std::string& path) {
 }
 
 Texture2D* TextureCache::addImage(const Image& image, const std::string& key, PixelFormat format) {
+    if (std::string problem = budgetProblem(image.getWidth(), image.getHeight(), format, key);
+        !problem.empty()) {
+        log("TextureCache: %s: %s", key.c_str(), problem.c_str());
+        return nullptr;
+    }
     Texture2D* texture = Texture2D::createWithImage(image, format);
     if (!texture) {
         log("TextureCache: %s: no texture could be made", key.c_str());
@@ -64,6 +84,22 @@ Texture2D* TextureCache::addImage(const Image& image, const std::string& key, Pi
     texture->setPath(key);
     textures_[key] = texture;
     return texture;
+}
+
+std::string TextureCache::budgetProblem(int width, int height, PixelFormat format,
+                                        const std::string& key) const {
+    const size_t wanted = static_cast<size_t>(std::max(width, 0)) * static_cast<size_t>(std::max(height, 0)) *
+                          (format == PixelFormat::RGB565 ? 2 : 4);
+    size_t held = Texture2D::liveByteCount();
+    if (auto it = textures_.find(key); it != textures_.end())
+        held -= std::min(held, it->second->getByteCount());
+    if (held + wanted <= kPictureBudgetBytes) return "";
+    char message[160];
+    std::snprintf(
+        message, sizeof message,
+        "refused: its %dx%d pixels would take the pictures held to %zu MiB, past their %zu MiB budget", width,
+        height, (held + wanted) >> 20, kPictureBudgetBytes >> 20);
+    return message;
 }
 
 Texture2D* TextureCache::getTextureForKey(const std::string& key) const {

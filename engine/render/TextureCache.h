@@ -16,6 +16,11 @@ class Image;
 /// texture past the current frame retain it. Main thread, GL context needed.
 class TextureCache {
 public:
+    /// The most that the textures of all pictures together may take; a
+    /// picture that would take them past it is refused (logged with its
+    /// file), so no content can make the game hold more.
+    static constexpr size_t kPictureBudgetBytes = size_t{256} << 20;
+
     static TextureCache* getInstance();
     /// Drops the cache and its references (tests, context loss).
     static void destroyInstance();
@@ -24,7 +29,8 @@ public:
     /// first use. Null, with a log line naming the file, when it is missing
     /// or broken; a failed name is tried again on the next call.
     Texture2D* addImage(const std::string& path);
-    /// Makes (or replaces) the texture registered under `key` from a picture.
+    /// Makes (or replaces) the texture registered under `key` from a picture;
+    /// null (logged) when it would not fit the budget.
     Texture2D* addImage(const Image& image, const std::string& key,
                         PixelFormat format = PixelFormat::RGBA8888);
     /// The texture already loaded for a file or key; null when there is none.
@@ -39,6 +45,11 @@ public:
 
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
+
+    /// "" when a `width` x `height` texture of `format` fits the budget
+    /// beside the textures held now (less the one under `key`, which it would
+    /// replace); otherwise what to log.
+    std::string budgetProblem(int width, int height, PixelFormat format, const std::string& key) const;
 
 private:
     TextureCache() = default;

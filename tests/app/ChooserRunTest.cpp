@@ -14,19 +14,11 @@ namespace {
 
 // From a fresh data folder to patient 0's band-aid chooser: the treatment
 // screen, the tray's second page, the band-aid dragged onto the cut.
-const char* const kToBandAidChooser =
-    "frames 2\n"
-    "wait 2\n"
-    "tap @Button_start\n"
-    "wait 1.5\n"
-    "tap @Image_current\n"
-    "wait 5.6\n"
-    "tap @Button_close\n"
-    "wait 1\n"
-    "tap @Button_right\n"
-    "wait 1\n"
-    "drag #3 @monster-3-7 0.6\n"
-    "wait 1\n";
+const std::string kToBandAidChooser = std::string(kToTreatment) +
+                                      "tap @Button_right\n"
+                                      "wait 1\n"
+                                      "drag #3 @monster-3-7 0.6\n"
+                                      "wait 1\n";
 
 // The band-aid tool dragged onto the cut again after the chooser was closed.
 const char* const kChooserAgain =

@@ -42,6 +42,12 @@ TEST(ContentValidationTest, TheCheckRefusesWhatTheGameRefusesInTheSameWords) {
         {"opacity above 255", "UI/UI_Home.json", "\"position\": [320, 500]",
          "\"position\": [320, 500], \"opacity\": 300",
          "widget \"Button_start\" (root/children[0]) \"opacity\""},
+        {"an animation file outside the asset folder", "Config/Ani.json",
+         "\"FilePath\": \"Picture/Home.ExportJson\"", "\"FilePath\": \"../../../../../../etc/passwd\"",
+         "[0].FilePath: \"../../../../../../etc/passwd\" must name a file inside the asset folder"},
+        {"a button picture outside the asset folder", "UI/UI_Home.json", "\"normal\": \"btn_play.png\"",
+         "\"normal\": \"/etc/passwd\"",
+         "\"normal\" \"/etc/passwd\" must name a file inside the asset folder"},
         {"layout cut short", "UI/UI_Home.json", "\"position\": [320, 500] },", "\"position\": [320, 500] }",
          "not valid JSON (layout): "},
     };
@@ -98,6 +104,17 @@ TEST(ContentValidationTest, APictureCutShortOrLyingInItsHeaderIsRefusedByBoth) {
              return png;
          },
          "unsupported size 60000x60000"},
+        {"a 1 x 1 picture where its sheet says 516 x 851",
+         [](std::string png) {
+             putBigEndian(png, 16, 1);
+             putBigEndian(png, 20, 1);
+             putBigEndian(png, 29, crc32(png.substr(12, 17)));
+             return png;
+         },
+         "the picture is 1x1 pixels, its sheet says 516x851"},
+        {"a file past the size cap",
+         [](std::string png) { return png + std::string((33u << 20) - png.size(), '\0'); },
+         "larger than the 32 MiB a file may be"},
     };
     const std::string picture = "Picture/home.png";  // a sheet the home screen needs
     for (const Case& c : cases) {
@@ -112,9 +129,71 @@ TEST(ContentValidationTest, APictureCutShortOrLyingInItsHeaderIsRefusedByBoth) {
         const std::string gameSays = lineWith(game.err, c.says);
         ASSERT_FALSE(gameSays.empty()) << "the game took it:\n" << game.err;
         EXPECT_EQ(check.exitCode, 1) << check.out << check.err;
-        EXPECT_NE(check.out.find(picture + ": "), std::string::npos) << check.out;
+        // Named at the picture, or at the sheet line that declares its size.
+        const bool atPicture = check.out.find(picture + ":1:1: " + c.says) != std::string::npos;
+        const bool atSheet = check.out.find("Picture/home.plist:") != std::string::npos;
+        EXPECT_TRUE(atPicture || atSheet) << check.out;
         EXPECT_EQ(lineWith(check.out, c.says), gameSays) << "check:\n" << check.out << "game:\n" << game.err;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A point written with the wrong separator and a particle file deleted: the
+// check names each at its FILE:LINE:COLUMN, and the game, playing patient 0,
+// logs the same words instead of silently using a zero.
+TEST(ContentValidationTest, ABadPointAndADeletedFileAreReportedAtTheirPlaceByBoth) {
+    if (!std::filesystem::is_directory(MENDORA_BUILT_ASSETS "/UI"))
+        GTEST_SKIP() << "the content pack is not built at " << MENDORA_BUILT_ASSETS;
+    ProgramRun p;
+    std::filesystem::copy(MENDORA_BUILT_ASSETS, p.path("assets"), std::filesystem::copy_options::recursive);
+    std::string monsters = ProgramRun::read(p.path("assets/Config/Monster.json"));
+    const size_t at = monsters.find("\"Pos\": \"{-90,-110}\"");
+    ASSERT_NE(at, std::string::npos) << "Config/Monster.json no longer has the boy's first dirt";
+    p.write("assets/Config/Monster.json", monsters.replace(at, 19, "\"Pos\": \"{-90;-110}\""));
+    std::filesystem::remove(p.path("assets/Particles/dange.plist"));
+
+    ProgramResult check = p.run({"--validate", "--assets", "assets"});
+    EXPECT_EQ(check.exitCode, 1);
+    const std::string point = lineWith(check.out, "Config/Monster.json:");
+    EXPECT_EQ(point, "Config/Monster.json:2:71: [0].Pos: \"{-90;-110}\" is not a point \"{x,y}\"")
+        << check.out;
+    EXPECT_EQ(lineWith(check.out, "Particles/dange.plist"), "Particles/dange.plist:1:1: file not found")
+        << check.out;
+
+    ProgramResult game = p.run({"--headless", "--skip-draws", "--seed", "1", "--assets", "assets", "--data",
+                                "data", "--script", MENDORA_SCRIPTS_DIR "/play-0.mendora"});
+    EXPECT_EQ(lineWith(game.err, "Config/Monster.json:"), point) << game.err;
+    EXPECT_EQ(lineWith(game.err, "Particles/dange.plist"), "Particles/dange.plist: file not found")
+        << game.err;
+}
+
+}  // namespace
+
+namespace {
+
+// An armature whose bones form a chain 40,000 deep: refused by the game
+// when the home screen loads it, and by the check, in the same words.
+TEST(ContentValidationTest, ABoneChainTooDeepIsRefusedByBothInTheSameWords) {
+    if (!std::filesystem::is_directory(MENDORA_BUILT_ASSETS "/UI"))
+        GTEST_SKIP() << "the content pack is not built at " << MENDORA_BUILT_ASSETS;
+    ProgramRun p;
+    std::filesystem::copy(MENDORA_BUILT_ASSETS, p.path("assets"), std::filesystem::copy_options::recursive);
+    std::string chain = R"({"armatures": [{"name": "Home", "bones": [{"name": "b0"})";
+    for (int i = 1; i < 40000; ++i)
+        chain +=
+            R"(, {"name": "b)" + std::to_string(i) + R"(", "parent": "b)" + std::to_string(i - 1) + "\"}";
+    p.write("assets/Picture/Home.ExportJson", chain + "]}]}");
+
+    const std::string says = "armature \"Home\" bones[64] \"b64\" lies 65 bones deep";
+    ProgramResult game = p.run({"--headless", "--assets", "assets", "--data", "data", "--frames", "150"});
+    const std::string gameSays = lineWith(game.err, says);
+    ASSERT_FALSE(gameSays.empty()) << game.err;
+    ProgramResult check = p.run({"--validate", "--assets", "assets"});
+    EXPECT_EQ(check.exitCode, 1);
+    EXPECT_NE(check.out.find("Picture/Home.ExportJson:1:1: " + gameSays), std::string::npos) << check.out;
 }
 
 }  // namespace

@@ -43,10 +43,10 @@ TEST(DecorationRunTest, ThePerfectScreenLeadsToTheStageAndTheNextRunFindsTheNext
     EXPECT_EQ(first.tracedWithPrefix("setting girlIsOpen").size(), 1u);
     EXPECT_TRUE(first.tracedWithPrefix("setting waiterIsOpen").empty()) << "only the next patient opens";
 
-    // The same data folder: patient 1, one card to the right, starts a game when tapped.
-    ProgramResult second = run.runScript(
-        "frames 2\nwait 2\ntap @Button_start\nwait 1.5\ntap @Button_right\nwait 1.5\ntap "
-        "@Image_current\nwait 1\n");
+    // The same data folder: the selection opens on patient 1, the newest one
+    // open, who starts a game when tapped.
+    ProgramResult second =
+        run.runScript("frames 2\nwait 2\ntap @Button_start\nwait 1.5\ntap @Image_current\nwait 1\n");
     ASSERT_EQ(second.exitCode, 0) << second.err;
     EXPECT_TRUE(second.tracedInOrder({"status 3", "form-open 2 SelectForm", "status 4", "scene GameScene"}));
     EXPECT_TRUE(second.tracedWithPrefix("setting girlIsOpen").empty()) << "read, not written again";
@@ -83,4 +83,93 @@ TEST(DecorationRunTest, TheShippedScriptsStrokeStampEraseAndUndoShowOnTheHand) {
             EXPECT_NE(line.find(" undo=2 redo=1"), std::string::npos) << line;
         }
     EXPECT_TRUE(dumped);
+}
+
+class DecorationShapeTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(DecorationShapeTest, TheShippedScriptPlaysOnThisScreen) {
+    REQUIRE_CONTENT();
+    ProgramRun run;
+    ProgramResult r = run.runScript(shippedScript("decorate-0.mendora"), {"--window", GetParam()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(r.traced("form-open 4 DrawForm"));
+    EXPECT_TRUE(r.tracedWithPrefix("assert").empty())
+        << ::testing::PrintToString(r.tracedWithPrefix("assert"));
+    bool dumped = false;
+    for (const auto& line : r.trace)
+        if (line.find("GraphicsBoard ") != std::string::npos) {
+            dumped = true;
+            EXPECT_NE(line.find(" undo=2 redo=1"), std::string::npos) << line;
+        }
+    EXPECT_TRUE(dumped);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, DecorationShapeTest,
+                         ::testing::Values("640x960", "768x1024", "1080x1920", "1080x2400", "1536x2048"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
+
+namespace {
+
+// decorate-0.mendora up to the stage with its tool panel closed.
+std::string toTheStage() {
+    std::string script = shippedScript("decorate-0.mendora");
+    const size_t draw = script.find("tap @Button_draw");
+    return draw == std::string::npos ? std::string() : script.substr(0, draw);
+}
+
+// The "undo=N" of the drawing board's dump line, or -1.
+int boardUndoSteps(const ProgramResult& r) {
+    for (const auto& line : r.trace) {
+        size_t at = line.find("GraphicsBoard ");
+        size_t undo = at == std::string::npos ? at : line.find(" undo=", at);
+        if (undo != std::string::npos) return std::stoi(line.substr(undo + 6));
+    }
+    return -1;
+}
+
+// The "visible=" of the dump line of the node named `name`, or -1.
+int dumpedVisible(const ProgramResult& r, const std::string& name) {
+    for (const auto& line : r.trace) {
+        if (line.find(" name=" + name + " ") == std::string::npos) continue;
+        size_t visible = line.find(" visible=");
+        if (visible != std::string::npos) return line[visible + 9] - '0';
+    }
+    return -1;
+}
+
+}  // namespace
+
+TEST(DecorationRunTest, AStrokeStartsAnywhereOnTheWindowOfEveryShape) {
+    REQUIRE_CONTENT();
+    const std::string start = toTheStage();
+    ASSERT_FALSE(start.empty()) << "decorate-0.mendora no longer opens the tool panel";
+    struct Case {
+        const char* window;
+        const char* stroke;  // starting where a 640 x 960 panel would end
+    } cases[] = {{"768x1024", "drag 700,600 660,700 0.4"}, {"1080x2400", "drag 320,1300 360,1200 0.4"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        ProgramRun run;
+        ProgramResult r = run.runScript(
+            start + "tap @Button_draw\nwait 0.5\n" + c.stroke + "\nwait 0.5\ndump\n", {"--window", c.window});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(boardUndoSteps(r), 1) << "the stroke was not drawn";
+    }
+}
+
+TEST(DecorationRunTest, DrawingRightAfterTheCameraKeepsTheStageButtonsHiddenUnderTheToolPanel) {
+    REQUIRE_CONTENT();
+    const std::string start = toTheStage();
+    ASSERT_FALSE(start.empty());
+    ProgramRun run;
+    // The flash lasts 0.4 s; the tool panel is opened during it, before the photo is taken.
+    ProgramResult r = run.runScript(start +
+                                    "tap @Button_xiangji\nwait 0.1\ntap @Button_draw\nwait 1\n"
+                                    "dump\ntap @Button_close\nwait 1\ndump\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_TRUE(r.traced("form-open 5 PhotoForm"));
+    for (const char* button : {"Button_xiangji", "Button_draw", "Button_ornament"})
+        EXPECT_EQ(dumpedVisible(r, button), 0) << button;
 }

@@ -89,6 +89,8 @@ TEST(OptionsTest, VersionAndBothHelpSpellingsAreFlags) {
     EXPECT_TRUE(o.version);
     ASSERT_TRUE(app::Options::parse({"-h"}, o, error));
     EXPECT_TRUE(o.help);
+    // The man page is made from this text; help2man reads it from "Usage:" on.
+    EXPECT_EQ(std::string(app::Options::usage()).rfind("Usage: mendora ", 0), 0u);
     EXPECT_NE(std::string(app::Options::usage()).find("-h, --help"), std::string::npos);
     EXPECT_EQ(std::string(app::Options::versionLine()).rfind("mendora ", 0), 0u);
 }

@@ -21,6 +21,17 @@ inline bool builtContent() {
 #define REQUIRE_CONTENT() \
     if (!builtContent()) GTEST_SKIP() << "the content pack is not built at " << MENDORA_BUILT_ASSETS
 
+/// A script from a fresh data folder to the treatment screen of patient 0, card closed.
+inline constexpr const char* kToTreatment =
+    "frames 2\n"
+    "wait 2\n"
+    "tap @Button_start\n"
+    "wait 1.5\n"
+    "tap @Image_current\n"
+    "wait 5.6\n"
+    "tap @Button_close\n"
+    "wait 1\n";
+
 struct ProgramResult {
     int exitCode = -1;
     std::string out;
@@ -73,6 +84,9 @@ public:
     ProgramRun(const ProgramRun&) = delete;
     ProgramRun& operator=(const ProgramRun&) = delete;
 
+    /// Runs the program at `path` instead of the built one (an installed copy).
+    void useProgram(const std::string& path) { program_ = path; }
+
     /// The folder the program runs in.
     const std::string& dir() const { return dir_; }
     std::string path(const std::string& rel) const { return dir_ + "/" + rel; }
@@ -94,7 +108,7 @@ public:
     /// shell line (an `env` or `xvfb-run`); by default there is no display.
     ProgramResult run(const std::vector<std::string>& args,
                       const std::string& prefix = "env -u DISPLAY -u WAYLAND_DISPLAY") const {
-        std::string command = "cd " + quote(dir_) + " && " + prefix + " " + quote(MENDORA_PROGRAM);
+        std::string command = "cd " + quote(dir_) + " && " + prefix + " " + quote(program_);
         for (const auto& a : args) command += " " + quote(a);
         command += " >" + quote(path("stdout.txt")) + " 2>" + quote(path("stderr.txt")) + " </dev/null";
         ProgramResult result;
@@ -140,4 +154,5 @@ private:
     }
 
     std::string dir_;
+    std::string program_ = MENDORA_PROGRAM;
 };

@@ -14,17 +14,6 @@
 
 namespace {
 
-// From a fresh data folder to the treatment screen of patient 0, card closed.
-const char* const kToTreatment =
-    "frames 2\n"
-    "wait 2\n"
-    "tap @Button_start\n"
-    "wait 1.5\n"
-    "tap @Image_current\n"
-    "wait 5.6\n"
-    "tap @Button_close\n"
-    "wait 1\n";
-
 // The time of the first trace line that is exactly `event`, or -1.
 double timeOfExactly(const ProgramResult& r, const std::string& event) {
     for (const auto& line : r.timedTrace) {

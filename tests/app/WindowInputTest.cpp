@@ -98,6 +98,19 @@ TEST_F(WindowInputTest, APressOrReleaseIsNeverMergedAway) {
     EXPECT_EQ(log_, "began@5,5 moved@30,5 ended@31,5 began@50,5 ");
 }
 
+TEST_F(WindowInputTest, TheClickThatGivesTheWindowFocusIsATouch) {
+    // Without the hint SDL drops a click that lands right after the window
+    // got focus, before it ever becomes an event.
+    EXPECT_TRUE(SDL_GetHintBoolean(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, SDL_FALSE));
+    app::WindowInput input(&gl_.context(), nullptr, {64, 64, false});
+    pushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
+    pushWindow(SDL_WINDOWEVENT_FOCUS_GAINED);
+    push(SDL_MOUSEBUTTONDOWN, 12, 52);
+    push(SDL_MOUSEBUTTONUP, 12, 52);
+    frame(input);
+    EXPECT_EQ(log_, "began@12,12 ended@12,12 ");
+}
+
 TEST_F(WindowInputTest, MinimisedTheAudioHoldsStillUntilTheWindowIsBack) {
     app::WindowInput input(&gl_.context(), nullptr, {64, 64, false});
     pushWindow(SDL_WINDOWEVENT_MINIMIZED);

@@ -48,6 +48,13 @@ void buttonPictures(Catalog& cat, const std::string& sheet, const std::string& n
 /// the face sits kPressedSink lower on the lip.
 void buttonBase(Canvas& c, Rgb colour, bool pressed = false);
 
+/// A pictogram drawn in a 100 x 100 box centred on the origin, in colour `k`.
+using Glyph = std::function<void(Canvas&, Rgb)>;
+/// A round button of the ui sheet and its pressed twin: the glyph in white
+/// on a `colour` face, `glyphScale` of the button wide, with a short shadow.
+void glyphButton(Catalog& cat, const std::string& name, int w, int h, Rgb colour, const Glyph& g,
+                 double glyphScale = 0.55);
+
 /// The tray picture of tool `tool` (0..22), drawn to fill the canvas.
 void drawTool(Canvas& c, int tool);
 /// The monster of family `kind` ("scrape", "germ", ...), variant 1..4, filling the canvas.

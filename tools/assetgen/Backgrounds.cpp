@@ -4,6 +4,7 @@
 
 #include "tools/assetgen/Art.h"
 #include "tools/assetgen/Catalog.h"
+#include "tools/assetgen/Icons.h"
 
 namespace assetgen {
 
@@ -11,8 +12,13 @@ using namespace art;
 
 namespace {
 
-// The opaque full screens, in 16 bits; the loading screen adds it first.
+// The opaque full screens, in 16 bits, a sheet for each set of screens
+// that show them, so a screen uploads only its own: the splash of the
+// loading screen; the doctor's room behind home, selection and treatment;
+// the backdrops of the treatment's loading picture and side views.
 const std::string kSheet = "Picture/background.plist";
+const std::string kRoomSheet = "Picture/room.plist";
+const std::string kViewsSheet = "Picture/views.plist";
 const std::string kZoomSheet = "Picture/zoom.plist";
 // The see-through full-width pictures go with the other interface pictures.
 const std::string kSeeThroughSheet = "Picture/ui.plist";
@@ -235,22 +241,6 @@ void drawEyepiece(Canvas& c) {
     c.stroke(withAlpha(kWhite, 0.5), 12);
 }
 
-// The program's icon: a white heart with a red cross on a pink tile, the
-// title's emblem, readable from 16 to 256 pixels.
-void drawIcon(Canvas& c) {
-    double w = c.width();
-    c.roundRect(w * 0.04, w * 0.04, w * 0.92, w * 0.92, w * 0.22);
-    c.fillVertical(lighter(kPink, 0.25), kPink, w * 0.04, w * 0.96, true);
-    c.stroke(edge(kPink), w * 0.03);
-    c.heart(w / 2, w * 0.53, w * 0.66);
-    c.fillOutlined(kWhite, edge(kPink), w * 0.025);
-    c.roundRect(w * 0.44, w * 0.30, w * 0.12, w * 0.36, w * 0.03);
-    c.fill(kRed);
-    c.roundRect(w * 0.32, w * 0.42, w * 0.36, w * 0.12, w * 0.03);
-    c.fill(kRed);
-    c.shine(w * 0.34, w * 0.2, w * 0.2, w * 0.07, 0.45);
-}
-
 }  // namespace
 
 void addBackgrounds(Catalog& cat) {
@@ -258,12 +248,12 @@ void addBackgrounds(Catalog& cat) {
     // The browser build's home-screen icons.
     cat.file("web/icon-192.png", 192, 192, drawIcon);
     cat.file("web/icon-512.png", 512, 512, drawIcon);
-    cat.opaqueSheet(kSheet);
+    for (const std::string& sheet : {kSheet, kRoomSheet, kViewsSheet}) cat.opaqueSheet(sheet);
     cat.picture(kSheet, "logo.jpg", 640, 960, drawSplash);
-    cat.picture(kSheet, "game_bg.png", 640, 960, drawRoom);
-    cat.picture(kSheet, "ui_loading_bg.png", 640, 960, drawLoadingBackdrop);
-    cat.picture(kSheet, "xueban_di.jpg", 640, 960, drawBloodField);
-    cat.picture(kSheet, "zoom_face.png", 640, 960, drawSkinCloseUp);
+    cat.picture(kRoomSheet, "game_bg.png", 640, 960, drawRoom);
+    cat.picture(kViewsSheet, "ui_loading_bg.png", 640, 960, drawLoadingBackdrop);
+    cat.picture(kViewsSheet, "xueban_di.jpg", 640, 960, drawBloodField);
+    cat.picture(kViewsSheet, "zoom_face.png", 640, 960, drawSkinCloseUp);
     cat.picture(kZoomSheet, "zoom_lens.png", 300, 300, drawLens);
     cat.picture(kZoomSheet, "microscope_eyepiece.png", 560, 560, drawEyepiece);
     cat.picture(kSeeThroughSheet, "bg_front.png", 640, 360, drawFront);

@@ -49,6 +49,9 @@ private:
 class Canvas {
 public:
     Canvas(int width, int height);
+    /// Draws on `target` (a vector surface, say) instead of a picture in
+    /// memory; the canvas takes the surface over.
+    Canvas(cairo_surface_t* target, int width, int height);
     ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;

@@ -77,6 +77,7 @@ Catalog Catalog::full() {
     addDecorations(c);
     addPatients(c);
     addEffects(c);
+    addDialogs(c);
     addSounds(c);
     return c;
 }

@@ -117,6 +117,7 @@ void addMonsters(Catalog& c);
 void addDecorations(Catalog& c);
 void addPatients(Catalog& c);
 void addEffects(Catalog& c);
+void addDialogs(Catalog& c);
 void addSounds(Catalog& c);
 
 }  // namespace assetgen

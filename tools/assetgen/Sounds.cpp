@@ -1,4 +1,4 @@
-// The game's thirty sounds: two looping tunes and the effects, each made to
+// The game's thirty-one sounds: two looping tunes and the effects, each made to
 // fit its name (a click for the button, a hiss for the spray, a "yay" for a
 // happy patient, a ringing alarm clock...).
 #include <cmath>
@@ -345,6 +345,17 @@ Sound lightHum() {
     return s.sound();
 }
 
+// "Not yet": two soft wooden notes stepping down, a hum more than a buzz, so
+// that a locked thing answers without sounding like a mistake.
+Sound notYet() {
+    Synth s(0.6);
+    s.mallet(0, Synth::midiHz(72), 0.3, 0.5);
+    s.mallet(0.2, Synth::midiHz(67), 0.4, 0.45);
+    s.note(0.2, 0.3, Synth::midiHz(55), Wave::Triangle, 0.12, {0.02, 0.12, 0.08});
+    s.normalize(0.45);
+    return s.sound();
+}
+
 }  // namespace
 
 void addSounds(Catalog& c) {
@@ -378,6 +389,7 @@ void addSounds(Catalog& c) {
     c.sound(kDir + "mianhua.ogg", dabs);
     c.sound(kDir + "yaogao.ogg", squish);
     c.sound(kDir + "guangzhao.ogg", lightHum);
+    c.sound(kDir + "not_yet.ogg", notYet);
 }
 
 }  // namespace assetgen

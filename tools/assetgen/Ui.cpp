@@ -18,9 +18,6 @@ const std::string kSheet = "Picture/ui.plist";
 const std::string kPanels = "Picture/panels.plist";
 constexpr double kPi = 3.14159265358979323846;
 
-// A glyph is drawn in a 100 x 100 box centred on the origin.
-using Glyph = std::function<void(Canvas&, Rgb)>;
-
 // Each pass is drawn in a group of its own, so that the holes a glyph cuts
 // (a door, a lens) cut the glyph and not the button under it.
 void glyphPass(Canvas& c, double cx, double cy, double s, Rgb k, const Glyph& g) {
@@ -51,6 +48,15 @@ void roundButton(Catalog& cat, const std::string& name, int w, int h, Rgb colour
                 pressed);
     });
 }
+
+}  // namespace
+
+void art::glyphButton(Catalog& cat, const std::string& name, int w, int h, Rgb colour, const Glyph& g,
+                      double glyphScale) {
+    roundButton(cat, name, w, h, colour, g, glyphScale);
+}
+
+namespace {
 
 // A button that cannot be pressed now (nothing to take back): the same
 // button in grey with a faint glyph, the face up as at rest.

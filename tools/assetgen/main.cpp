@@ -4,6 +4,7 @@
 //   assetgen --check-list FILE            fail when FILE differs from the list
 //   assetgen --out DIR [--only NAME]...   build everything (or the named sheets/files) into DIR
 //            [--contact-sheet PNG] [--jobs N]
+//   assetgen --icons DIR                  write the desktop icons (an icon theme's folders) into DIR
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "tools/assetgen/Builder.h"
 #include "tools/assetgen/Catalog.h"
 #include "tools/assetgen/ContactSheet.h"
+#include "tools/assetgen/Icons.h"
 
 namespace {
 
@@ -22,7 +24,8 @@ int usage() {
     std::fprintf(stderr,
                  "usage: assetgen --list\n"
                  "       assetgen [--check-list FILE] [--out DIR] [--only SHEET_OR_FILE]... "
-                 "[--contact-sheet PNG] [--jobs N]\n");
+                 "[--contact-sheet PNG] [--jobs N]\n"
+                 "       assetgen --icons DIR\n");
     return 2;
 }
 
@@ -58,7 +61,7 @@ bool checkList(const std::string& path, const std::string& expected) {
 
 int main(int argc, char** argv) {
     bool list = false;
-    std::string checkPath, outDir, contactPath;
+    std::string checkPath, outDir, contactPath, iconDir;
     std::vector<std::string> only;
     int jobs = static_cast<int>(std::thread::hardware_concurrency());
     for (int i = 1; i < argc; ++i) {
@@ -67,7 +70,7 @@ int main(int argc, char** argv) {
         if (a == "--list") {
             list = true;
         } else if (a == "--check-list" || a == "--out" || a == "--contact-sheet" || a == "--only" ||
-                   a == "--jobs") {
+                   a == "--jobs" || a == "--icons") {
             const char* v = value();
             if (!v) return usage();
             if (a == "--check-list") checkPath = v;
@@ -75,9 +78,16 @@ int main(int argc, char** argv) {
             if (a == "--contact-sheet") contactPath = v;
             if (a == "--only") only.push_back(v);
             if (a == "--jobs") jobs = std::atoi(v);
+            if (a == "--icons") iconDir = v;
         } else {
             return usage();
         }
+    }
+    if (!iconDir.empty()) {
+        std::string error;
+        if (assetgen::writeDesktopIcons(iconDir, error)) return 0;
+        std::fprintf(stderr, "assetgen: %s\n", error.c_str());
+        return 1;
     }
     if (!list && checkPath.empty() && outDir.empty()) return usage();
 

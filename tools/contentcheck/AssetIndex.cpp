@@ -6,7 +6,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/base/FileLimits.h"
 #include "engine/base/Log.h"
+#include "engine/formats/PngDecoder.h"
 #include "engine/formats/SpriteSheetDef.h"
 #include "tools/contentcheck/EngineLog.h"
 
@@ -32,7 +34,7 @@ Sheet readSheet(const AssetIndex& index, const std::string& plist) {
     Sheet sheet;
     std::optional<std::string> text = index.read(plist);
     if (!text) {
-        sheet.issues.emplace_back("", "the sheet is missing");
+        sheet.issues.emplace_back("", "file not found");
         return sheet;
     }
     engine::SpriteSheetDef def;
@@ -52,6 +54,21 @@ Sheet readSheet(const AssetIndex& index, const std::string& plist) {
         sheet.issues.emplace_back("metadata.textureFileName",
                                   "the picture \"" + def.textureFileName + "\" is not next to the sheet");
     const bool haveTexture = def.textureSize.width > 0 && def.textureSize.height > 0;
+    // The game refuses a sheet whose picture is not the size it declares
+    // (a picture that is no PNG at all is reported under its own name).
+    const std::optional<std::string> png =
+        haveTexture ? index.read(directoryOf(plist) + def.textureFileName) : std::nullopt;
+    const auto* bytes = png ? reinterpret_cast<const uint8_t*>(png->data()) : nullptr;
+    int width = 0, height = 0;
+    std::string notPng;
+    const std::string sizeProblem =
+        png && png->size() <= engine::kMaxFileBytes &&
+                engine::readPngSize(bytes, png->size(), width, height, notPng)
+            ? engine::pngSizeProblem(bytes, png->size(), static_cast<int>(def.textureSize.width),
+                                     static_cast<int>(def.textureSize.height))
+            : "";
+    if (!sizeProblem.empty())
+        sheet.issues.emplace_back("metadata.size", def.textureFileName + ": " + sizeProblem);
     for (const engine::SpriteFrameDef& frame : def.frames) {
         const engine::Rect& r = frame.rect;
         const double w = frame.rotated ? r.size.height : r.size.width;
@@ -68,16 +85,56 @@ Sheet readSheet(const AssetIndex& index, const std::string& plist) {
 
 AssetIndex::AssetIndex(std::string root) : root_(std::move(root)) {
     if (!root_.empty() && root_.back() != '/') root_ += '/';
+    std::error_code ec;
+    const fs::path artList = fs::path(root_) / ".." / "tools" / "assetgen" / "frames.txt";
+    if (!fs::is_regular_file(fs::path(root_) / "Picture" / "background.plist", ec) &&
+        fs::is_regular_file(artList, ec))
+        addDrawn(artList.string());
+}
+
+void AssetIndex::addDrawn(const std::string& artList) {
+    std::ifstream in(artList);
+    Sheet* sheet = nullptr;
+    auto size = [](const std::string& text, double& w, double& h) {
+        return std::sscanf(text.c_str(), "%lfx%lf", &w, &h) == 2;
+    };
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string first, second, third;
+        words >> first >> second >> third;
+        if (first.empty() || first[0] == '#') continue;
+        if (first == "SHEET") {
+            sheet = &sheets_[second];
+            *sheet = Sheet{};
+            sheet->readable = true;
+            drawnFiles_[second] = {};
+            if (second.size() > 6) drawnFiles_[second.substr(0, second.size() - 6) + ".png"] = {};
+        } else if (first == "FILE") {
+            DrawnFile file;
+            if (!third.empty()) size(third, file.width, file.height);
+            drawnFiles_[second] = file;
+            sheet = nullptr;
+        } else if (sheet) {
+            SheetFrame frame{first};
+            if (size(second, frame.width, frame.height)) sheet->frames.push_back(frame);
+        }
+    }
+}
+
+const DrawnFile* AssetIndex::drawn(const std::string& path) const {
+    auto it = drawnFiles_.find(path);
+    return it == drawnFiles_.end() ? nullptr : &it->second;
 }
 
 bool AssetIndex::exists(const std::string& path) const {
     if (!safeName(path)) return false;
+    if (drawnFiles_.count(path)) return true;
     std::error_code ec;
     return fs::is_regular_file(root_ + path, ec);
 }
 
 std::optional<std::string> AssetIndex::read(const std::string& path) const {
-    if (!exists(path)) return std::nullopt;
+    if (!exists(path) || drawnFiles_.count(path)) return std::nullopt;
     std::ifstream in(root_ + path, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream text;
@@ -98,6 +155,12 @@ std::vector<std::string> AssetIndex::list(const std::string& dir, const std::str
             name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
             out.push_back(name);
     }
+    const std::string prefix = dir.empty() ? std::string() : dir + "/";
+    for (const auto& [name, file] : drawnFiles_)
+        if (name.compare(0, prefix.size(), prefix) == 0 && name.size() >= suffix.size() &&
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0 &&
+            std::find(out.begin(), out.end(), name) == out.end())
+            out.push_back(name);
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -124,10 +187,15 @@ const ArmatureFile& AssetIndex::armatureFile(const std::string& path) {
 
 void AssetIndex::preload(const std::string& plist) {
     if (!preloadedSheets_.insert(plist).second) return;
+    // Which frames an unreadable sheet has is not known: its one problem
+    // stands for all of them.
+    if (exists(plist) && !sheet(plist).readable) forgetFrames();
     for (const SheetFrame& f : sheet(plist).frames) preloaded_.emplace(f.name, f);
 }
 
 const SheetFrame* AssetIndex::frame(const std::string& name) const {
+    static const SheetFrame unknown;  // of no known size
+    if (framesUnknown_) return &unknown;
     auto it = preloaded_.find(name);
     return it == preloaded_.end() ? nullptr : &it->second;
 }

@@ -11,44 +11,29 @@
 #include <set>
 #include <tuple>
 
+#include "Classes/Entity/Ani.h"
+#include "Classes/Entity/GameEnums.h"
+#include "Classes/Entity/Item.h"
+#include "Classes/Entity/Monster.h"
+#include "Classes/Entity/RecordMap.h"
+#include "Classes/Entity/Role.h"
 #include "engine/base/JsonRead.h"
 #include "tools/contentcheck/GameNames.h"
-#include "tools/contentcheck/TextFormat.h"
 
 namespace contentcheck {
 namespace {
 
 using Value = rapidjson::Value;
 
-constexpr int kToolCount = 23;
+using engine::Vec2;
+
+constexpr int kToolCount = ITEM_TYPE_COUNT;
 constexpr int kSoundCount = 30;
-constexpr int kProcessCount = 13;
-constexpr int kExpressionCount = 4;
+constexpr int kProcessCount = HIT_DISINFECT + 1;
+constexpr int kExpressionCount = EXPRESSION_CLOSE_EYES + 1;
 constexpr int kMaxExpressions = 5;
-constexpr int kRoleCount = 6;
+constexpr int kRoleCount = ROLE_COUNT;
 constexpr int kPathCount = 6;
-
-// Tool types whose behaviour the checks below rely on.
-enum Tool {
-    kShower = 5,
-    kWipe = 6,
-    kShake = 8,
-    kPotion = 9,
-    kCotton = 10,
-    kOintment = 11,
-    kGauzeScrape = 14,
-    kGauzeScratch = 15,
-    kGauze = 16,
-    kMagnifier = 17,
-    kMicroscope = 18,
-    kZoomSmoke = 19,
-    kZoomLoop = 21,
-    kZoomSpray = 22,
-    kSmoke = 1,
-};
-
-enum Scene { kMain = 0, kZoom = 1, kBacteriaA = 2, kBacteriaB = 3 };
-constexpr int kAnimatedMonster = 19;
 
 // The move paths of wandering monsters (zoom view, selected by "Flag") and
 // germs (bacteria view, selected by "Rotation"): three relative moves each.
@@ -82,94 +67,49 @@ std::string number(double v) {
     return buf;
 }
 
-// Reads one record's members, reporting each missing key, wrong type and bad text.
+// The problems the records library reports while the check reads one file
+// with it: each goes to the check's list, and the keys they concern are
+// kept, so that no further check is built on a value that was not read.
+class Reading {
+public:
+    explicit Reading(ProblemList& problems)
+        : sink_([this, &problems](const RecordProblem& p) {
+              problems.add(p.file, p.key, p.message);
+              failed_.insert(p.key);
+          }) {}
+    Reading(const Reading&) = delete;
+    Reading& operator=(const Reading&) = delete;
+
+    const RecordSink* sink() const { return &sink_; }
+    bool failed(const std::string& key) const { return failed_.count(key) != 0; }
+
+private:
+    RecordSink sink_;
+    std::set<std::string> failed_;
+};
+
+// One record that the library read: where it is, whether a key of it was
+// read cleanly, and a further problem of it.
 class Record {
 public:
-    Record(ProblemList& problems, std::string file, int index, const Value& object)
+    Record(ProblemList& problems, const Reading& reading, std::string file, int index)
         : problems_(problems),
+          reading_(reading),
           file_(std::move(file)),
-          prefix_("[" + std::to_string(index) + "]"),
-          object_(object) {}
+          prefix_("[" + std::to_string(index) + "]") {}
 
     std::string key(const std::string& name) const { return prefix_ + "." + name; }
     void problem(const std::string& name, const std::string& message) const {
         problems_.add(file_, name.empty() ? prefix_ : key(name), message);
     }
-
-    std::optional<int> integer(const char* name) const {
-        const Value* v = member(name);
-        if (!v) return std::nullopt;
-        if (!v->IsInt()) {
-            problem(name,
-                    v->IsBool() ? "must be an integer (0 or 1), not true or false" : "must be an integer");
-            return std::nullopt;
-        }
-        return v->GetInt();
-    }
-
-    std::optional<int> flag(const char* name) const {
-        std::optional<int> v = integer(name);
-        if (v && *v != 0 && *v != 1) problem(name, "must be 0 or 1");
-        return v;
-    }
-
-    std::optional<std::string> string(const char* name) const {
-        const Value* v = member(name);
-        if (!v) return std::nullopt;
-        if (!v->IsString()) {
-            problem(name, "must be a string");
-            return std::nullopt;
-        }
-        return std::string(v->GetString(), v->GetStringLength());
-    }
-
-    std::optional<Point> point(const char* name) const {
-        return formatted(name, TextFormat::point, "a point \"{x,y}\"");
-    }
-
-    std::optional<Box> rect(const char* name) const {
-        return formatted(name, TextFormat::rect, "a rectangle \"{x,y,width,height}\"");
-    }
-
-    std::optional<std::vector<int>> intList(const char* name) const {
-        return formatted(name, TextFormat::intList, "a list of integers \"{a,b,...}\"", "braces");
-    }
-
-    std::optional<std::vector<Point>> pointList(const char* name) const {
-        return formatted(name, TextFormat::pointList, "a list of points \"[{x,y};{x,y};...]\"", "brackets");
-    }
+    /// The key was present and read as its type and format say.
+    bool ok(const char* name) const { return !reading_.failed(key(name)); }
 
 private:
-    // A string member in one of the game's text formats: `parse` reads it,
-    // `shape` names the format in the problem. Lists (`closers` set) must
-    // also fit the buffer the game reads them into.
-    template <class Parse>
-    auto formatted(const char* name, Parse parse, const char* shape, const char* closers = nullptr) const
-        -> decltype(parse(std::string_view())) {
-        std::optional<std::string> text = string(name);
-        if (!text) return std::nullopt;
-        auto value = parse(*text);
-        if (!value)
-            problem(name, quoted(*text) + " is not " + shape);
-        else if (closers && text->size() - 2 > TextFormat::kMaxListBody)
-            problem(name, "is longer than the " + std::to_string(TextFormat::kMaxListBody) +
-                              " characters the game reads between the " + closers);
-        return value;
-    }
-
-    const Value* member(const char* name) const {
-        auto it = object_.FindMember(name);
-        if (it == object_.MemberEnd()) {
-            problem(name, "is missing");
-            return nullptr;
-        }
-        return &it->value;
-    }
-
     ProblemList& problems_;
+    const Reading& reading_;
     std::string file_;
     std::string prefix_;
-    const Value& object_;
 };
 
 struct ItemRec {
@@ -198,7 +138,7 @@ struct RoleRec {
     std::vector<int> inside;
     std::optional<int> itemNum;
     std::optional<int> haveInside;
-    std::optional<std::vector<Point>> initPos, starPos, zoomItemPos, zoomStarPos;
+    std::optional<std::vector<Vec2>> initPos, starPos, zoomItemPos, zoomStarPos;
 };
 
 struct MonsterRec {
@@ -207,7 +147,7 @@ struct MonsterRec {
     int type = 0;
     int id = 0;
     std::string picture;
-    Point pos;
+    Vec2 pos;
     bool visible = true;
     int done = 0;
     int flag = 0;
@@ -235,8 +175,8 @@ private:
     // The document of a configuration file, or null after reporting why it cannot be read.
     std::unique_ptr<rapidjson::Document> open(const std::string& file) {
         std::optional<std::string> text = index_.read(file);
-        if (!text) {
-            problems_.add(file, "", "the file is missing");
+        if (!text || text->empty()) {
+            problems_.add(file, "", "configuration file is missing or empty");
             return nullptr;
         }
         auto doc = std::make_unique<rapidjson::Document>();
@@ -246,20 +186,6 @@ private:
             return nullptr;
         }
         return doc;
-    }
-
-    // The records of a configuration array, each an object; reports anything else.
-    std::vector<const Value*> records(const std::string& file, const Value& doc) {
-        std::vector<const Value*> out;
-        if (!doc.IsArray()) {
-            problems_.add(file, "", "must hold a JSON array of records");
-            return out;
-        }
-        for (rapidjson::SizeType i = 0; i < doc.Size(); ++i) {
-            if (!doc[i].IsObject()) problems_.add(file, "[" + std::to_string(i) + "]", "must be an object");
-            out.push_back(doc[i].IsObject() ? &doc[i] : nullptr);
-        }
-        return out;
     }
 
     // A sprite frame the game takes from its frame cache once loading is done.
@@ -304,38 +230,30 @@ private:
         const std::string file = "Config/Ani.json";
         aniDoc_ = open(file);
         if (!aniDoc_) return;
-        std::vector<const Value*> recs = records(file, *aniDoc_);
-        for (size_t i = 0; i < recs.size(); ++i) {
-            if (!recs[i]) continue;
-            Record r(problems_, file, static_cast<int>(i), *recs[i]);
+        Reading reading(problems_);
+        RecordMap<Ani> records;
+        std::map<int, int> indexOf;
+        records.build(aniDoc_.get(), file, reading.sink(),
+                      [&](int id, int index) { indexOf.try_emplace(id, index); });
+        for (const auto& [id, record] : records) {
+            Record r(problems_, reading, file, indexOf[id]);
             AniRec a;
-            a.index = static_cast<int>(i);
-            std::optional<int> id = r.integer("ID");
-            std::optional<std::string> path = r.string("FilePath");
-            std::optional<std::string> name = r.string("FileName");
-            std::optional<std::string> movement = r.string("AniName");
-            if (!id) continue;
-            a.id = *id;
-            if (anis_.count(a.id)) {
-                r.problem("ID",
-                          "animation " + std::to_string(a.id) + " is listed twice; the game keeps the first");
-                continue;
-            }
-            if (path && name && movement) {
-                a.file = *path, a.armature = *name, a.movement = *movement;
+            a.index = indexOf[id];
+            a.id = id;
+            if (r.ok("FilePath") && r.ok("FileName") && r.ok("AniName")) {
+                a.file = record->FilePath, a.armature = record->FileName, a.movement = record->AniName;
                 const ArmatureFile& f = index_.armatureFile(a.file);
                 const ArmatureDef* def = f.readable ? f.armature(a.armature) : nullptr;
+                // An armature file that cannot be read is a problem of its own, reported there.
                 if (!index_.exists(a.file))
                     r.problem("FilePath", "the armature file " + quoted(a.file) + " is missing");
-                else if (!f.readable)
-                    r.problem("FilePath", "the armature file " + quoted(a.file) + " cannot be read");
-                else if (!def)
+                else if (f.readable && !def)
                     r.problem("FileName", a.file + " has no armature " + quoted(a.armature));
-                else if (!def->movement(a.movement))
+                else if (f.readable && !def->movement(a.movement))
                     r.problem("AniName",
                               "armature " + quoted(a.armature) + " has no movement " + quoted(a.movement));
                 else
-                    a.resolved = true;
+                    a.resolved = f.readable;
             }
             anis_.emplace(a.id, a);
         }
@@ -358,7 +276,7 @@ private:
 
     // An animation id a record names: 0 means none where `optional`.
     void aniRef(const Record& r, const char* key, int id, bool optional) {
-        if (id == 0 && optional) return;
+        if ((id == 0 && optional) || !aniDoc_) return;
         if (!ani(id)) r.problem(key, "animation " + std::to_string(id) + " is not in Config/Ani.json");
     }
 
@@ -374,6 +292,7 @@ private:
     }
 
     void checkFixedAnimations() {
+        if (!aniDoc_) return;  // its one problem is said
         const std::string file = "Config/Ani.json";
         for (const AnimationRule& rule : GameNames::animations()) {
             const AniRec* a = ani(rule.aniId);
@@ -417,68 +336,53 @@ private:
     static bool hits(int tool) {
         // Band-aids and gauzes cover through their chooser; the magnifier and
         // microscope open views. Every other tool hits through its animation.
-        return !(tool == 3 || tool == kGauzeScrape || tool == kGauzeScratch || tool == kGauze ||
-                 tool == kMagnifier || tool == kMicroscope);
+        return !(tool == ITEM_BANDAID || tool == ITEM_GAUZE_SCRAPE || tool == ITEM_GAUZE_SCRATCH ||
+                 tool == ITEM_GAUZE || tool == ITEM_MAGNIFIER || tool == ITEM_MICROSCOPE);
     }
 
     void readItems() {
         const std::string file = "Config/Item.json";
         auto doc = open(file);
+        itemsRead_ = doc != nullptr;
         if (!doc) return;
-        std::vector<const Value*> recs = records(file, *doc);
-        for (size_t i = 0; i < recs.size(); ++i) {
-            if (!recs[i]) continue;
-            Record r(problems_, file, static_cast<int>(i), *recs[i]);
+        Reading reading(problems_);
+        RecordMap<Item> records;
+        std::map<int, int> indexOf;
+        records.build(doc.get(), file, reading.sink(),
+                      [&](int id, int index) { indexOf.try_emplace(id, index); });
+        for (const auto& [id, record] : records) {
+            const Item& it = *record;
+            Record r(problems_, reading, file, indexOf[id]);
             ItemRec item;
-            item.index = static_cast<int>(i);
-            std::optional<int> id = r.integer("ID");
-            std::optional<int> monsterType = r.integer("MonsterTpye");
-            r.integer("TriggerTpye");
-            std::optional<std::string> tips = r.string("Tips");
-            r.point("TipsPos");
-            std::optional<Box> trigger = r.rect("Trigger");
-            r.rect("MoveRange");
-            std::optional<std::vector<int>> sounds = r.intList("SoundID");
-            std::optional<std::vector<int>> anis = r.intList("AniID");
-            r.point("ConfigPos");
-            std::optional<int> process = r.integer("ProcessId");
-            std::optional<int> face = r.integer("RoleAniType");
-            std::optional<std::string> image = r.string("Image");
-
-            if (tips) frame(r, "Tips", *tips);
-            if (image) frame(r, "Image", *image);
-            if (monsterType && (*monsterType < 0 || *monsterType >= kToolCount))
+            item.index = indexOf[id];
+            if (r.ok("Tips")) frame(r, "Tips", it.Tips);
+            if (r.ok("Image")) frame(r, "Image", it.Image);
+            if (r.ok("MonsterTpye") && (it.MonsterTpye < 0 || it.MonsterTpye >= kToolCount))
                 r.problem("MonsterTpye", "must be a monster type from 0 to 22");
-            if (trigger && (trigger->width <= 0 || trigger->height <= 0))
+            if (r.ok("Trigger") && (it.Trigger.size.width <= 0 || it.Trigger.size.height <= 0))
                 r.problem("Trigger", "is empty, so the tool never touches a monster");
-            if (process && (*process < 0 || *process >= kProcessCount))
+            if (r.ok("ProcessId") && (it.ProcessId < 0 || it.ProcessId >= kProcessCount))
                 r.problem("ProcessId", "must be a treatment process from 0 to 12");
-            if (face && (*face < 0 || *face >= kExpressionCount))
+            if (r.ok("RoleAniType") && (it.RoleAniType < 0 || it.RoleAniType >= kExpressionCount))
                 r.problem("RoleAniType", "must be an expression from 0 to 3");
-            if (sounds) {
-                if (sounds->size() != 3)
+            if (r.ok("SoundID")) {
+                if (it.SoundID.size() != 3)
                     r.problem("SoundID", "must list three sounds: touch, hit, trigger (-1 for none)");
-                for (int s : *sounds)
-                    if (s != -1 && (s < 2 || s >= kSoundCount))
-                        r.problem("SoundID", "sound " + std::to_string(s) +
+                for (int sound : it.SoundID)
+                    if (sound != -1 && (sound < 2 || sound >= kSoundCount))
+                        r.problem("SoundID", "sound " + std::to_string(sound) +
                                                  " is not an effect; use 2 to 29, or -1 for none");
             }
-            if (!id) continue;
-            item.id = *id;
+            item.id = id;
             if (item.id < 0 || item.id >= kToolCount) {
                 r.problem("ID", "must be a tool type from 0 to 22");
                 continue;
             }
-            if (items_.count(item.id)) {
-                r.problem("ID",
-                          "tool " + std::to_string(item.id) + " is listed twice; the game keeps the first");
-                continue;
-            }
-            if (anis) {
-                item.anis = *anis;
+            if (r.ok("AniID")) {
+                item.anis = it.AniID;
                 checkToolAnimations(r, item);
             }
-            if (sounds) item.sounds = *sounds;
+            if (r.ok("SoundID")) item.sounds = it.SoundID;
             items_.emplace(item.id, item);
         }
         for (int t = 0; t < kToolCount; ++t)
@@ -509,7 +413,7 @@ private:
                                        " of animation " + std::to_string(a[k]));
         }
         if (const AniRec* hit = a[2] ? ani(a[2]) : nullptr; hit && def->movement(hit->movement)) {
-            const bool loopsByDesign = item.id == kSmoke || item.id == kZoomLoop;
+            const bool loopsByDesign = item.id == ITEM_SMOKE || item.id == ITEM_ZOOM_LOOP;
             const ArmatureMovement* m = def->movement(hit->movement);
             if (!loopsByDesign && m->loop)
                 r.problem("AniID", "hit movement " + quoted(hit->movement) +
@@ -523,42 +427,39 @@ private:
         const std::string file = "Config/Role.json";
         auto doc = open(file);
         if (!doc) return;
-        std::vector<const Value*> recs = records(file, *doc);
-        for (size_t i = 0; i < recs.size(); ++i) {
-            if (!recs[i]) continue;
-            Record r(problems_, file, static_cast<int>(i), *recs[i]);
+        Reading reading(problems_);
+        RecordMap<Role> records;
+        std::map<int, int> indexOf;
+        records.build(doc.get(), file, reading.sink(),
+                      [&](int id, int index) { indexOf.try_emplace(id, index); });
+        for (const auto& [id, record] : records) {
+            const Role& it = *record;
+            Record r(problems_, reading, file, indexOf[id]);
             RoleRec role;
-            role.index = static_cast<int>(i);
-            std::optional<int> id = r.integer("ID");
-            std::optional<int> lock = r.flag("Lock");
-            for (const char* key : {"CheckImg", "unCheckImg", "CaseImg", "PerfectImg"})
-                if (std::optional<std::string> name = r.string(key)) frame(r, key, *name);
-            std::optional<std::vector<int>> anis = r.intList("Ani");
-            std::optional<std::vector<int>> items = r.intList("ItemID");
-            std::optional<std::vector<int>> inside = r.intList("InsideItemID");
-            role.itemNum = r.integer("ItemNum");
-            role.haveInside = r.flag("HaveInsideItem");
-            role.initPos = r.pointList("InitPos");
-            role.starPos = r.pointList("StarPos");
-            role.zoomItemPos = r.pointList("ZoomItemPos");
-            role.zoomStarPos = r.pointList("ZoomStarPos");
-            if (!id) continue;
-            role.id = *id;
+            role.index = indexOf[id];
+            const std::pair<const char*, const std::string*> frames[] = {{"CheckImg", &it.CheckImg},
+                                                                         {"unCheckImg", &it.unCheckImg},
+                                                                         {"CaseImg", &it.CaseImg},
+                                                                         {"PerfectImg", &it.PerfectImg}};
+            for (const auto& [key, name] : frames)
+                if (r.ok(key)) frame(r, key, *name);
+            if (r.ok("ItemNum")) role.itemNum = it.ItemNum;
+            if (r.ok("HaveInsideItem")) role.haveInside = it.HaveInsideItem ? 1 : 0;
+            if (r.ok("InitPos")) role.initPos = it.InitPos;
+            if (r.ok("StarPos")) role.starPos = it.StarPos;
+            if (r.ok("ZoomItemPos")) role.zoomItemPos = it.ZoomItemPos;
+            if (r.ok("ZoomStarPos")) role.zoomStarPos = it.ZoomStarPos;
+            role.id = id;
             if (role.id < 0 || role.id >= kRoleCount) {
                 r.problem("ID", "must be a role from 0 to 5");
                 continue;
             }
-            if (roles_.count(role.id)) {
-                r.problem("ID",
-                          "role " + std::to_string(role.id) + " is listed twice; the game keeps the first");
-                continue;
-            }
-            role.lock = lock.value_or(0) != 0;
+            role.lock = it.Lock;
             if (role.id == 0 && role.lock)
                 r.problem("Lock", "role 0 must be unlocked: no other role can be played first");
-            if (anis) role.anis = *anis;
-            if (items) role.items = *items;
-            if (inside) role.inside = *inside;
+            if (r.ok("Ani")) role.anis = it.Ani;
+            if (r.ok("ItemID")) role.items = it.ItemID;
+            if (r.ok("InsideItemID")) role.inside = it.InsideItemID;
             checkRoleRecord(r, role);
             roles_.emplace(role.id, role);
         }
@@ -593,31 +494,31 @@ private:
 
         std::set<int> seen;
         for (int t : role.items) {
-            if (!items_.count(t))
+            if (!items_.count(t) && itemsRead_)
                 r.problem("ItemID", "tool " + std::to_string(t) + " has no record in Config/Item.json");
-            else if (t >= kZoomSmoke)
+            else if (t >= ITEM_ZOOM_SMOKE)
                 r.problem("ItemID",
                           "tool " + std::to_string(t) + " belongs to the zoom view; put it in InsideItemID");
             if (!seen.insert(t).second)
                 r.problem("ItemID", "tool " + std::to_string(t) + " is on the tray twice");
         }
         for (int t : role.inside) {
-            if (!items_.count(t))
+            if (!items_.count(t) && itemsRead_)
                 r.problem("InsideItemID", "tool " + std::to_string(t) + " has no record in Config/Item.json");
-            else if (t == kMagnifier || t == kMicroscope)
+            else if (t == ITEM_MAGNIFIER || t == ITEM_MICROSCOPE)
                 r.problem("InsideItemID",
                           "tool " + std::to_string(t) + " cannot be used inside the zoom view");
             if (!seen.insert(t).second)
                 r.problem("InsideItemID", "tool " + std::to_string(t) + " is listed twice");
         }
-        const bool hasMagnifier = std::count(role.items.begin(), role.items.end(), kMagnifier) > 0;
+        const bool hasMagnifier = std::count(role.items.begin(), role.items.end(), ITEM_MAGNIFIER) > 0;
         if (!role.inside.empty() && !hasMagnifier)
             r.problem("InsideItemID", "the zoom view's tools need the magnifier (17) on the tray to open it");
         if (role.haveInside && (*role.haveInside != 0) != !role.inside.empty())
             r.problem("HaveInsideItem", role.inside.empty() ? "is set but InsideItemID is empty"
                                                             : "must be 1 when InsideItemID lists tools");
 
-        auto enough = [&](const char* key, const std::optional<std::vector<Point>>& list, size_t need,
+        auto enough = [&](const char* key, const std::optional<std::vector<Vec2>>& list, size_t need,
                           const char* of) {
             if (list && list->size() < need)
                 r.problem(key, "has " + std::to_string(list->size()) + " points for " + std::to_string(need) +
@@ -637,9 +538,9 @@ private:
                       "with fewer than 3 tools and no zoom view the next button never leaves the treatment");
         if (role.initPos && role.initPos->size() >= role.items.size()) {
             for (size_t i = 0; i < role.items.size(); ++i) {
-                const Point p = (*role.initPos)[i];
+                const Vec2 p = (*role.initPos)[i];
                 const int page = static_cast<int>(std::floor(p.x / kTrayPage)) + 1;
-                if (role.items[i] == kMicroscope && page != 1)
+                if (role.items[i] == ITEM_MICROSCOPE && page != 1)
                     r.problem("InitPos",
                               "the microscope stays put when the tray pages, so it must stand on page 1");
                 else if (p.x < 0 || (pages > 0 && page > pages))
@@ -650,7 +551,7 @@ private:
         }
         if (role.zoomItemPos && role.zoomItemPos->size() >= role.inside.size())
             for (size_t i = 0; i < role.inside.size(); ++i) {
-                const Point p = (*role.zoomItemPos)[i];
+                const Vec2 p = (*role.zoomItemPos)[i];
                 if (p.x < 0 || p.x > kScreenW || p.y < 0 || p.y > kScreenH)
                     r.problem("ZoomItemPos",
                               "zoom tool " + std::to_string(role.inside[i]) + " stands off the screen");
@@ -660,55 +561,45 @@ private:
 
     // ---------------------------------------------------------------- monsters
 
-    std::vector<MonsterRec> readMonsters(const std::string& file) {
+    std::optional<std::vector<MonsterRec>> readMonsters(const std::string& file) {
         std::vector<MonsterRec> out;
         auto doc = open(file);
-        if (!doc) return out;
-        std::vector<const Value*> recs = records(file, *doc);
+        if (!doc) return std::nullopt;
+        Reading reading(problems_);
+        std::vector<int> indices;
+        std::vector<std::unique_ptr<Monster>> monsters =
+            Monster::readAll(doc.get(), file, reading.sink(), &indices);
         std::set<std::tuple<int, int, int>> ids;
         std::set<int> waterIds;
-        for (size_t i = 0; i < recs.size(); ++i) {
-            if (!recs[i]) continue;
-            Record r(problems_, file, static_cast<int>(i), *recs[i]);
-            std::optional<int> scene = r.integer("SceneID");
-            std::optional<int> type = r.integer("Type");
-            std::optional<int> id = r.integer("ID");
-            std::optional<std::string> picture = r.string("Picture");
-            std::optional<Point> pos = r.point("Pos");
-            std::optional<int> visible = r.flag("Visible");
-            std::optional<int> done = r.integer("DoneNum");
-            std::optional<int> flag = r.integer("Flag");
-            std::optional<int> rotation = r.integer("Rotation");
-            std::optional<int> aniId = r.integer("AniID");
-            std::optional<int> last = r.integer("LastOpacity");
-            std::optional<int> init = r.integer("InitOpacity");
-            if (last && *last > 100)
+        for (size_t i = 0; i < monsters.size(); ++i) {
+            const Monster& it = *monsters[i];
+            Record r(problems_, reading, file, indices[i]);
+            if (r.ok("LastOpacity") && it.LastOpacity > 100)
                 r.problem("LastOpacity", "must be a percentage up to 100, or -1 for none");
-            if (init && (*init < 0 || *init > 100))
+            if (r.ok("InitOpacity") && (it.InitOpacity < 0 || it.InitOpacity > 100))
                 r.problem("InitOpacity", "must be a percentage from 0 to 100");
-            if (aniId) aniRef(r, "AniID", *aniId, true);
-            if (!scene || !type || !id || !picture || !pos || !visible || !done || !flag || !rotation ||
-                !aniId)
-                continue;
-            if (*scene < 0 || *scene > kBacteriaB) {
-                r.problem("SceneID", "must be a view from 0 to 3");
-                continue;
-            }
-            if (*type < 0 || *type >= kToolCount) {
+            if (r.ok("AniID")) aniRef(r, "AniID", it.AniID, true);
+            bool whole = true;
+            for (const char* key : {"SceneID", "Type", "ID", "Picture", "Pos", "Visible", "DoneNum", "Flag",
+                                    "Rotation", "AniID"})
+                whole = whole && r.ok(key);
+            if (!whole) continue;
+            if (it.Type < 0 || it.Type >= kToolCount) {
                 r.problem("Type", "must be a monster type from 0 to 22");
                 continue;
             }
-            if (!ids.insert({*scene, *type, *id}).second)
-                r.problem("ID", "another monster of view " + std::to_string(*scene) + " and type " +
-                                    std::to_string(*type) + " has ID " + std::to_string(*id) +
+            if (!ids.insert({it.SceneID, it.Type, it.ID}).second)
+                r.problem("ID", "another monster of view " + std::to_string(it.SceneID) + " and type " +
+                                    std::to_string(it.Type) + " has ID " + std::to_string(it.ID) +
                                     "; removing one removes both");
-            if (*type == kWipe && !waterIds.insert(*id).second)
-                r.problem("ID", "another water drop has ID " + std::to_string(*id) +
+            if (it.Type == MONSTER_WATER && !waterIds.insert(it.ID).second)
+                r.problem("ID", "another water drop has ID " + std::to_string(it.ID) +
                                     "; the shower tells drops apart by ID");
             MonsterRec m;
-            m.index = static_cast<int>(i);
-            m.scene = *scene, m.type = *type, m.id = *id, m.picture = *picture, m.pos = *pos;
-            m.visible = *visible != 0, m.done = *done, m.flag = *flag, m.rotation = *rotation, m.ani = *aniId;
+            m.index = indices[i];
+            m.scene = it.SceneID, m.type = it.Type, m.id = it.ID, m.picture = it.Picture, m.pos = it.Pos;
+            m.visible = it.Visible, m.done = it.DoneNum, m.flag = it.Flag, m.rotation = it.Rotation;
+            m.ani = it.AniID;
             checkMonster(r, m);
             out.push_back(m);
         }
@@ -716,7 +607,7 @@ private:
     }
 
     void checkMonster(const Record& r, const MonsterRec& m) {
-        const bool marker = m.type == kMagnifier || m.type == kMicroscope;
+        const bool marker = m.type == ITEM_MAGNIFIER || m.type == ITEM_MICROSCOPE;
         if (m.picture == "null") {
             if (!marker) r.problem("Picture", "a monster without a picture ignores every hit");
         } else {
@@ -724,44 +615,50 @@ private:
         }
         if (m.done < 1)
             r.problem("DoneNum", "must be 1 or more: a monster needing no hits is never finished");
-        const bool needsAni = marker || m.type == kAnimatedMonster || m.scene >= kBacteriaA ||
-                              (m.scene == kZoom && m.type == kZoomSpray);
+        const bool needsAni = marker || m.type == MONSTER_ANIMATED || m.scene >= MONSTER_SCENE_BACTERIA_A ||
+                              (m.scene == MONSTER_SCENE_ZOOM && m.type == ITEM_ZOOM_SPRAY);
         if (needsAni && m.ani == 0)
             r.problem("AniID", "this monster is shown by its animation and needs one");
-        if (m.type == kMagnifier) {
-            if (m.scene != kMain) r.problem("SceneID", "a magnifier marker sits on the hand (view 0)");
-            if (m.flag != kZoom) r.problem("Flag", "a magnifier marker opens the zoom view: Flag must be 1");
+        if (m.type == ITEM_MAGNIFIER) {
+            if (m.scene != MONSTER_SCENE_MAIN)
+                r.problem("SceneID", "a magnifier marker sits on the hand (view 0)");
+            if (m.flag != MONSTER_SCENE_ZOOM)
+                r.problem("Flag", "a magnifier marker opens the zoom view: Flag must be 1");
         }
-        if (m.type == kMicroscope) {
-            if (m.scene != kMain) r.problem("SceneID", "a microscope marker sits on the hand (view 0)");
-            if (m.flag != kBacteriaA && m.flag != kBacteriaB)
+        if (m.type == ITEM_MICROSCOPE) {
+            if (m.scene != MONSTER_SCENE_MAIN)
+                r.problem("SceneID", "a microscope marker sits on the hand (view 0)");
+            if (m.flag != MONSTER_SCENE_BACTERIA_A && m.flag != MONSTER_SCENE_BACTERIA_B)
                 r.problem("Flag", "a microscope marker opens a germ view: Flag must be 2 or 3");
         }
-        if (m.type == kShake && m.picture != "mao1.png" && m.picture != "mao2.png" && m.picture != "mao3.png")
+        if (m.type == ITEM_SHAKE && m.picture != "mao1.png" && m.picture != "mao2.png" &&
+            m.picture != "mao3.png")
             r.problem("Picture",
                       "the shake tool only knows how to reach \"mao1.png\", \"mao2.png\" and \"mao3.png\"");
-        if (m.scene >= kBacteriaA) {
-            if (m.type != kAnimatedMonster)
+        if (m.scene >= MONSTER_SCENE_BACTERIA_A) {
+            if (m.type != MONSTER_ANIMATED)
                 r.problem("Type", "germs fade their animation, which only type 19 shows; use type 19");
             if (m.rotation < 0 || m.rotation >= kPathCount)
                 r.problem("Rotation", "selects the germ's path: 0 to 5");
             else
                 checkPath(r, "Pos", m.pos, m.rotation, 0, kScreenH, 0, "germ");
         }
-        if (m.scene == kZoom && m.type == kZoomSpray) {
+        if (m.scene == MONSTER_SCENE_ZOOM && m.type == ITEM_ZOOM_SPRAY) {
             if (m.flag < 0 || m.flag >= kPathCount)
                 r.problem("Flag", "selects the wandering path: 0 to 5");
             else
-                checkPath(r, "Pos", {m.pos.x + kScreenW / 2, m.pos.y + kScreenH / 2}, m.flag, kTrayTop,
-                          kScreenH, kZoomJitter, "wandering monster");
+                checkPath(r, "Pos",
+                          Vec2(m.pos.x + static_cast<float>(kScreenW / 2),
+                               m.pos.y + static_cast<float>(kScreenH / 2)),
+                          m.flag, kTrayTop, kScreenH, kZoomJitter, "wandering monster");
         }
         const double x = m.pos.x, y = m.pos.y;
-        if (m.scene == kMain &&
+        if (m.scene == MONSTER_SCENE_MAIN &&
             (std::abs(x) > kScreenW / 2 || y < kTrayTop - kScreenH / 2 || y > kScreenH / 2))
             r.problem("Pos", "(" + number(x) + ", " + number(y) +
                                  ") from the patient's centre lies off the hand: keep x within ±320 and y "
                                  "within -310 … 480");
-        if (m.scene == kZoom && !(m.type == kZoomSpray) &&
+        if (m.scene == MONSTER_SCENE_ZOOM && !(m.type == ITEM_ZOOM_SPRAY) &&
             (std::abs(x) + kZoomJitter > kScreenW / 2 || y - kZoomJitter < kTrayTop - kScreenH / 2 ||
              y + kZoomJitter > kScreenH / 2))
             r.problem(
@@ -771,7 +668,7 @@ private:
     }
 
     // Every corner of a closed path, from `start`, stays inside the view.
-    void checkPath(const Record& r, const char* key, Point start, int path, double bottom, double top,
+    void checkPath(const Record& r, const char* key, Vec2 start, int path, double bottom, double top,
                    double jitter, const char* what) {
         double px = start.x, py = start.y;
         for (const auto& move : kPaths[path]) {
@@ -788,9 +685,11 @@ private:
 
     void checkRole(int roleId) {
         const std::string file = monsterFile(roleId);
-        std::vector<MonsterRec> monsters = readMonsters(file);
+        std::optional<std::vector<MonsterRec>> read = readMonsters(file);
         auto it = roles_.find(roleId);
-        if (it == roles_.end()) return;
+        // Without the monster file only its own problem is said.
+        if (it == roles_.end() || !read) return;
+        const std::vector<MonsterRec>& monsters = *read;
         const RoleRec& role = it->second;
         const std::string roleFile = "Config/Role.json";
         const std::string roleKey = "[" + std::to_string(role.index) + "]";
@@ -807,37 +706,37 @@ private:
         const std::string of = " of role " + std::to_string(roleId);
 
         for (const MonsterRec& m : monsters) {
-            if (m.scene == kMain && !onTray(m.type))
+            if (m.scene == MONSTER_SCENE_MAIN && !onTray(m.type))
                 problem(m, "Type", "no tool on the tray" + of + " treats type " + std::to_string(m.type));
-            if (m.scene == kZoom && !inZoom(m.type))
+            if (m.scene == MONSTER_SCENE_ZOOM && !inZoom(m.type))
                 problem(m, "Type", "no zoom tool" + of + " treats type " + std::to_string(m.type));
-            if (m.scene >= kBacteriaA &&
+            if (m.scene >= MONSTER_SCENE_BACTERIA_A &&
                 std::none_of(monsters.begin(), monsters.end(), [&](const MonsterRec& k) {
-                    return k.scene == kMain && k.type == kMicroscope && k.flag == m.scene;
+                    return k.scene == MONSTER_SCENE_MAIN && k.type == ITEM_MICROSCOPE && k.flag == m.scene;
                 }))
                 problem(m, "SceneID",
                         "no microscope marker on the hand opens germ view " + std::to_string(m.scene) +
                             ", so it is never cleared");
-            if (m.type == kMicroscope && m.scene == kMain && count(m.flag, -1) == 0)
+            if (m.type == ITEM_MICROSCOPE && m.scene == MONSTER_SCENE_MAIN && count(m.flag, -1) == 0)
                 problem(m, "Flag", "germ view " + std::to_string(m.flag) + " has no germs");
-            if (m.scene != kMain || m.visible) continue;
+            if (m.scene != MONSTER_SCENE_MAIN || m.visible) continue;
             // Hidden monsters are shown by what happens to other monsters; without that they stay hidden.
-            if (m.type == kWipe) {
+            if (m.type == ITEM_WIPE) {
                 const bool right = m.pos.x >= 0;
                 const bool showered = std::any_of(monsters.begin(), monsters.end(), [&](const MonsterRec& s) {
-                    return s.scene == kMain && s.type == kShower && (s.pos.x >= 0) == right;
+                    return s.scene == MONSTER_SCENE_MAIN && s.type == ITEM_SHOWER && (s.pos.x >= 0) == right;
                 });
                 if (!showered)
                     problem(m, "Visible",
                             std::string("the drop only appears when the shower treats a monster in the ") +
                                 (right ? "right" : "left") + " half of the hand, and there is none");
-            } else if (m.type == kGauzeScrape) {
-                if (count(kMain, kPotion) == 0)
+            } else if (m.type == ITEM_GAUZE_SCRAPE) {
+                if (count(MONSTER_SCENE_MAIN, ITEM_POTION) == 0)
                     problem(m, "Visible", "only a finished potion monster shows it");
-            } else if (m.type == kGauzeScratch) {
-                if (count(kMain, kCotton) == 0)
+            } else if (m.type == ITEM_GAUZE_SCRATCH) {
+                if (count(MONSTER_SCENE_MAIN, ITEM_COTTON) == 0)
                     problem(m, "Visible", "only a finished cotton monster shows it");
-            } else if (m.type != kAnimatedMonster) {
+            } else if (m.type != MONSTER_ANIMATED) {
                 problem(m, "Visible", "nothing shows this monster while it is hidden");
             }
         }
@@ -845,11 +744,12 @@ private:
         // Every tool must have something to treat, or it is never finished.
         int finishable = 0;
         for (int t : role.items) {
-            const bool ok =
-                t == kMagnifier ? count(kMain, kMagnifier) > 0 && count(kZoom, -1) > 0 : count(kMain, t) > 0;
+            const bool ok = t == ITEM_MAGNIFIER ? count(MONSTER_SCENE_MAIN, ITEM_MAGNIFIER) > 0 &&
+                                                      count(MONSTER_SCENE_ZOOM, -1) > 0
+                                                : count(MONSTER_SCENE_MAIN, t) > 0;
             if (ok)
                 ++finishable;
-            else if (t == kMagnifier)
+            else if (t == ITEM_MAGNIFIER)
                 problems_.add(
                     roleFile, roleKey + ".ItemID",
                     "the magnifier needs a marker (type 17) on the hand and monsters in the zoom view");
@@ -858,21 +758,23 @@ private:
                               "tool " + std::to_string(t) + " has no monster on the hand in " + file);
         }
         for (int t : role.inside) {
-            if (count(kZoom, t) > 0)
+            if (count(MONSTER_SCENE_ZOOM, t) > 0)
                 ++finishable;
             else
                 problems_.add(
                     roleFile, roleKey + ".InsideItemID",
                     "zoom tool " + std::to_string(t) + " has no monster in the zoom view in " + file);
         }
-        if (count(kZoom, -1) > 0 && !onTray(kMagnifier))
+        if (count(MONSTER_SCENE_ZOOM, -1) > 0 && !onTray(ITEM_MAGNIFIER))
             problems_.add(file, "",
                           "the zoom view has monsters but role " + std::to_string(roleId) +
                               " has no magnifier (17) on its tray");
 
         // Tools that wait for another one: the other must be on the same tray.
-        const std::pair<int, int> needs[] = {
-            {kWipe, kShower}, {kGauzeScrape, kPotion}, {kGauzeScratch, kCotton}, {kOintment, kMicroscope}};
+        const std::pair<int, int> needs[] = {{ITEM_WIPE, ITEM_SHOWER},
+                                             {ITEM_GAUZE_SCRAPE, ITEM_POTION},
+                                             {ITEM_GAUZE_SCRATCH, ITEM_COTTON},
+                                             {ITEM_OINTMENT, ITEM_MICROSCOPE}};
         for (const auto& [tool, first] : needs)
             if (onTray(tool) && !onTray(first))
                 problems_.add(roleFile, roleKey + ".ItemID",
@@ -891,6 +793,7 @@ private:
     std::unique_ptr<rapidjson::Document> aniDoc_;
     std::map<int, AniRec> anis_;
     std::map<int, ItemRec> items_;
+    bool itemsRead_ = false;
     std::map<int, RoleRec> roles_;
 };
 
@@ -900,16 +803,20 @@ ConfigCheck::ConfigCheck(AssetIndex& index, ProblemList& problems) : index_(inde
 
 void ConfigCheck::loadPreloadList() {
     index_.preload(GameNames::loadingSheet());
+    for (const std::string& sheet : GameNames::sceneSheets())
+        if (index_.exists(sheet)) index_.preload(sheet);
     const std::string file = "Config/gather.json";
     std::optional<std::string> text = index_.read(file);
-    if (!text) {
-        problems_.add(file, "", "the file is missing");
+    if (!text || text->empty()) {
+        problems_.add(file, "", "configuration file is missing or empty");
+        index_.forgetFrames();
         return;
     }
     rapidjson::Document doc;
     engine::json::SyntaxError error;
     if (!engine::json::parseText(doc, *text, error)) {
         problems_.add(file, error.position, "not valid JSON (configuration): " + error.reason);
+        index_.forgetFrames();
         return;
     }
     if (!doc.IsArray()) {
@@ -937,8 +844,7 @@ void ConfigCheck::loadPreloadList() {
             problems_.add(file, key, "the sheet " + quoted(plist) + " is missing");
             continue;
         }
-        if (!index_.sheet(plist).readable)
-            problems_.add(file, key, "the sheet " + quoted(plist) + " cannot be read");
+        // A sheet that cannot be read is a problem of its own file, reported there.
         index_.preload(plist);
     }
 }

@@ -1,5 +1,6 @@
 #include "tools/contentcheck/LayoutCheck.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -105,6 +106,7 @@ public:
                 problems_.add(file_, w.path + "." + key, std::move(message));
             }
         }
+        checkDrawnAsNothing(def, w.path);
         const int self = static_cast<int>(widgets.size());
         widgets.push_back(w);
         for (size_t i = 0; i < def.children.size(); ++i)
@@ -112,6 +114,22 @@ public:
     }
 
 private:
+    // Values the game takes but that leave the widget invisible.
+    void checkDrawnAsNothing(const engine::ui::WidgetDef& def, const std::string& path) {
+        if (def.scale.x == 0 || def.scale.y == 0)
+            problems_.add(file_, path + ".scale",
+                          "is 0, so the widget and everything in it are drawn as nothing");
+        if (def.size && (def.size->width == 0 || def.size->height == 0) &&
+            (!def.image.empty() || !def.normal.empty()))
+            problems_.add(file_, path + ".size", "is 0 wide or high, so its picture is drawn as nothing");
+        const bool hasText = def.type == engine::ui::WidgetType::Text || !def.text.empty();
+        const long pixels = std::lround(def.fontSize);
+        if (hasText && (pixels < 1 || pixels > 512))
+            problems_.add(file_, path + ".fontSize",
+                          "is drawn at " + std::to_string(pixels) +
+                              " pixels; fonts draw at 1 to 512, so the label shows nothing");
+    }
+
     // The size of a preloaded frame or of a file's PNG header; none when the
     // picture is not there.
     std::optional<PictureSize> pictureSize(const std::string& picture, bool asFile) {
@@ -121,6 +139,7 @@ private:
             return PictureSize{frame->width, frame->height};
         }
         if (!index_.exists(picture)) return std::nullopt;
+        if (const DrawnFile* drawn = index_.drawn(picture)) return PictureSize{drawn->width, drawn->height};
         PictureSize size;
         std::optional<std::string> bytes = index_.read(picture);
         // The signature, then the IHDR chunk: length, type, width, height (big-endian).

@@ -1,8 +1,12 @@
 #include "tools/contentcheck/MediaCheck.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include <cstdlib>
 #include <set>
 
+#include "engine/base/FileLimits.h"
 #include "engine/formats/EmitterDef.h"
 #include "engine/formats/PngDecoder.h"
 #include "tools/contentcheck/EngineLog.h"
@@ -36,6 +40,7 @@ void MediaCheck::run() {
 
     SoundDecoder sounds;
     for (const SoundName& s : GameNames::sounds()) {
+        if (index_.drawn(s.path)) continue;  // checked by the build that draws it
         std::optional<std::string> data = index_.read(s.path);
         const std::string what = s.music ? "the music track" : "the sound";
         if (!data) {
@@ -51,26 +56,51 @@ void MediaCheck::run() {
             problems_.add("Config/gather.json", "",
                           "no preloaded sprite sheet has the frame \"" + f + "\", which the game shows");
 
+    checkFonts();
+
     for (const std::string& f : GameNames::pictureFiles())
         if (!index_.exists(f)) problems_.add(f, "", "the picture is missing");
     // Every picture of the folder is decoded as the game decodes it, so one
     // cut short or whose header lies is refused here in the game's words.
     for (const std::string& f : index_.list("", ".png")) {
+        if (index_.drawn(f)) continue;
         std::optional<std::string> data = index_.read(f);
         engine::PngPixels pixels;
         std::string error;
         if (!data)
             problems_.add(f, "", "the picture cannot be read");
+        else if (data->size() > engine::kMaxFileBytes)
+            problems_.add(f, "", engine::fileTooLargeText());
         else if (!engine::decodePng(reinterpret_cast<const uint8_t*>(data->data()), data->size(), pixels,
                                     error))
             problems_.add(f, "", error);
     }
 }
 
+void MediaCheck::checkFonts() {
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) return;
+    // In the game's words (fonts: FILE: ...), when it cannot draw with one.
+    for (const std::string& f : index_.list("Fonts", ".ttf")) {
+        std::optional<std::string> data = index_.read(f);
+        FT_Face face = nullptr;
+        if (!data || data->empty())
+            problems_.add(f, "", "missing or empty font file");
+        else if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(data->data()),
+                                    static_cast<FT_Long>(data->size()), 0, &face) != 0)
+            problems_.add(f, "", "not a font FreeType can read");
+        else if (FT_Set_Pixel_Sizes(face, 0, 24) != 0)
+            problems_.add(f, "", "cannot be set to 24 pixels");
+        if (face) FT_Done_Face(face);
+    }
+    FT_Done_FreeType(library);
+}
+
 void MediaCheck::checkParticle(const std::string& path) {
     std::optional<std::string> text = index_.read(path);
     if (!text) {
-        problems_.add(path, "", "the particle system is missing");
+        // The game's words when it cannot open the file.
+        problems_.add(path, "", "file not found");
         return;
     }
     engine::EmitterDef def;
@@ -85,9 +115,9 @@ void MediaCheck::checkParticle(const std::string& path) {
         return;
     }
     if (!index_.exists(directoryOf(path) + def.textureFileName) && !index_.frame(def.textureFileName))
-        problems_.add(path, "textureFileName",
-                      "\"" + def.textureFileName +
-                          "\" is neither a file next to the particle system nor a preloaded frame");
+        problems_.add(
+            path, "textureFileName",
+            "picture \"" + def.textureFileName + "\" is neither a file next to it nor a sprite frame");
 }
 
 }  // namespace contentcheck

@@ -1,5 +1,6 @@
 // Checks the files the game code names directly: particle systems, the
-// drawing board's shaders, the sounds and music, and the fixed pictures.
+// drawing board's shaders, the sounds and music, the fonts and the fixed
+// pictures.
 #pragma once
 
 #include "tools/contentcheck/AssetIndex.h"
@@ -17,6 +18,8 @@ public:
 
 private:
     void checkParticle(const std::string& path);
+    /// Every font of Fonts/ opens with FreeType at a size.
+    void checkFonts();
 
     AssetIndex& index_;
     ProblemList& problems_;

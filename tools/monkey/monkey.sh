@@ -5,7 +5,8 @@
 # a tenth between the end of the warm-up and the end of the run.
 #
 # Usage: tools/monkey/monkey.sh [--program PATH] [--assets DIR] [--frames N]
-#                               [--jobs N] [--check-memory] SEED...
+#                               [--jobs N] [--check-memory] [--window WxH] SEED...
+# --window plays on a screen of that shape (mendora's --window).
 # A failed seed is printed with the command that replays it.
 set -uo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
@@ -14,6 +15,7 @@ assets=
 frames=3000
 jobs=$(nproc)
 check_memory=0
+window=
 seeds=()
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -22,6 +24,7 @@ while [ $# -gt 0 ]; do
     --frames) frames=$2; shift 2 ;;
     --jobs) jobs=$2; shift 2 ;;
     --check-memory) check_memory=1; shift ;;
+    --window) window=$2; shift 2 ;;
     -*) echo "unknown option $1" >&2; exit 2 ;;
     *) seeds+=("$1"); shift ;;
   esac
@@ -41,6 +44,7 @@ one() {
   local seed=$1 dir=$work/$1
   mkdir -p "$dir"
   local args=(--headless --monkey "$seed" --frames "$frames" --assets "$assets" --data "$dir/data")
+  [ -z "$window" ] || args+=(--window "$window")
   (cd "$dir" && env -u DISPLAY -u WAYLAND_DISPLAY ${preload:+LD_PRELOAD=$preload} "$program" "${args[@]}" --trace trace.txt \
      >stdout.txt 2>stderr.txt </dev/null)
   local rc=$? why=

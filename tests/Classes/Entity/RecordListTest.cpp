@@ -72,9 +72,9 @@ TEST_F(RecordListTest, MissingAndMistypedKeysAreLoggedWithFileRecordAndKey) {
     ASSERT_NE(shower, nullptr);
     EXPECT_EQ(shower->Tips, "");
     EXPECT_EQ(shower->MonsterTpye, 0);
-    EXPECT_TRUE(loggedContaining("Config/Item.json: record 3: key \"Tips\" is missing"));
-    EXPECT_TRUE(loggedContaining("Config/Item.json: record 3: key \"MonsterTpye\" is not an integer"));
-    EXPECT_TRUE(loggedContaining("Config/Item.json: record 1: \"ID\" 4 repeats"));
+    EXPECT_TRUE(loggedContaining("Config/Item.json: [3].Tips: is missing"));
+    EXPECT_TRUE(loggedContaining("Config/Item.json: [3].MonsterTpye: must be an integer"));
+    EXPECT_TRUE(loggedContaining("Config/Item.json: [1].ID: ID 4 repeats"));
 }
 
 TEST_F(RecordListTest, NullOrNonArrayDocumentsGiveEmptyLists) {
@@ -93,8 +93,8 @@ TEST_F(RecordListTest, ElementsThatAreNoObjectsAreSkippedAndShadowNoRecord) {
     auto list = RefPtr<AniList>::adopt(new AniList(&anis));
     ASSERT_EQ(list->records().size(), 1u);
     EXPECT_EQ(list->getAniByID(0)->FileName, "A");
-    EXPECT_TRUE(loggedContaining("Config/Ani.json: record 0 is not an object; it is skipped"));
-    EXPECT_TRUE(loggedContaining("Config/Ani.json: record 1 is not an object; it is skipped"));
+    EXPECT_TRUE(loggedContaining("Config/Ani.json: [0]: must be an object"));
+    EXPECT_TRUE(loggedContaining("Config/Ani.json: [1]: must be an object"));
 
     rapidjson::Document monsters;
     monsters.Parse(R"([[1, 2], {"SceneID": 0, "Type": 4, "ID": 1, "Picture": "scrape.png"}])");
@@ -102,7 +102,7 @@ TEST_F(RecordListTest, ElementsThatAreNoObjectsAreSkippedAndShadowNoRecord) {
     view->initMonsterList(&monsters, "Config/Monster.json");
     EXPECT_EQ(view->getMonsters(MONSTER_SCENE_MAIN, static_cast<EGameMonsterType>(0)), nullptr);
     ASSERT_NE(view->getMonster(MONSTER_SCENE_MAIN, static_cast<EGameMonsterType>(4), 1), nullptr);
-    EXPECT_TRUE(loggedContaining("Config/Monster.json: record 0 is not an object; it is skipped"));
+    EXPECT_TRUE(loggedContaining("Config/Monster.json: [0]: must be an object"));
 }
 
 TEST_F(RecordListTest, RolesReadPointListsAndApplyStoredUnlocks) {
@@ -123,7 +123,7 @@ TEST_F(RecordListTest, RolesReadPointListsAndApplyStoredUnlocks) {
 TEST_F(RecordListTest, MonstersGroupByViewAndTypeAndWaterDropsAreCopied) {
     auto list = RefPtr<MonsterList>::adopt(new MonsterList());
     list->initMonsterList(ConfigDataCenter::getInstance()->monster(0), "Config/Monster.json");
-    EXPECT_TRUE(loggedContaining("Config/Monster.json: record 4: \"SceneID\" 7 is not a view"));
+    EXPECT_TRUE(loggedContaining("Config/Monster.json: [4].SceneID: must be a view from 0 to 3"));
     auto* scrapes = list->getMonsters(MONSTER_SCENE_MAIN, static_cast<EGameMonsterType>(4));
     ASSERT_NE(scrapes, nullptr);
     ASSERT_EQ(scrapes->size(), 2u);

@@ -9,9 +9,14 @@
 #include "Classes/GUI/Dialog_YesNo.h"
 #include "Classes/GUI/Form.h"
 #include "Classes/GUI/MessageBox.h"
+#include "Classes/GUI/ScreenTestEnv.h"
 #include "engine/base/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/nodes/SpriteFrameCache.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
+#include "engine/ui/ImageView.h"
 
 using engine::EventDispatcher;
 using engine::EventKeyboard;
@@ -138,6 +143,19 @@ TEST_F(DialogTest, StylesReplaceTheirKeysAndUnknownIdsShowThemselves) {
     EXPECT_EQ(getMessageString("Hi %name%", none), "Hi %name%");
     EXPECT_EQ(getMessageStringID("NoSuchMessage"), "NoSuchMessage");
     EXPECT_FALSE(getMessageStringID("Item1").empty());
+}
+
+TEST_F(DialogTest, TheQuestionsBeforeGoingHomePromiseNothingTheGameDoesNotKeep) {
+    // Going home ends the treatment: coming back, it begins again. No
+    // question may say the patient waits.
+    for (const char* id : {"Item2", "Item3"}) {
+        SCOPED_TRACE(id);
+        const std::string text = getMessageStringID(id);
+        EXPECT_NE(text, id);
+        EXPECT_EQ(text.find("wait"), std::string::npos) << text;
+    }
+    EXPECT_NE(getMessageStringID("Item3").find("again"), std::string::npos)
+        << "says the treatment starts over";
 }
 
 TEST_F(DialogTest, BackKeyInTheGameOpensTheHomeQuestionAndClosesAnOpenDialog) {
@@ -329,4 +347,78 @@ TEST_F(DialogTest, OnATallScreenTheDialogStillTakesEveryTouchAboveIt) {
         clock_.step();
     }
     computeDesignSize(640, 960);
+}
+
+// The dialogs on the built pictures: what a child who cannot read sees.
+class DialogPictureTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        launchToHome();
+    }
+    static Form* openDialog() { return UIManager::getInstance()->findForm(WND_MESSAGEBOX); }
+    static engine::Sprite* face(Form* dialog, const char* button) {
+        auto* found = dynamic_cast<engine::ui::Button*>(engine::ui::Helper::seekWidgetByName(dialog, button));
+        return found ? found->getRendererNormal() : nullptr;
+    }
+    static bool showsFrame(engine::Sprite* sprite, const char* frame) {
+        engine::SpriteFrame* wanted = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame);
+        return sprite && wanted && sprite->isFrameDisplayed(wanted);
+    }
+};
+
+TEST_F(DialogPictureTest, EachDialogShowsWhereItsAnswersLeadAndWhatItsNoticeTells) {
+    struct Case {
+        const char* id;  // "" for a text of the caller's
+        MT_TYPE type;
+        const char* yes;
+        const char* no;       // null: the one-button dialog
+        const char* picture;  // null: none shown
+    } cases[] = {
+        {"Item2", MT_YESNO, "btn_home.png", "btn_keep_playing.png", nullptr},  // the back key
+        {"Item3", MT_YESNO, "btn_home.png", "btn_keep_playing.png", nullptr},  // the menu's home
+        {"Item1", MT_YES, "btn_yes.png", nullptr, "notice_album.png"},         // the photo is saved
+        {"", MT_YESNO, "btn_yes.png", "btn_no.png", nullptr},
+        {"", MT_YES, "btn_yes.png", nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.id) + " type " + std::to_string(c.type));
+        if (*c.id)
+            showMessageBoxID(c.id, AlertHandler{}, c.type);
+        else
+            showMessageBox("Hello", AlertHandler{}, c.type);
+        Form* dialog = openDialog();
+        ASSERT_NE(dialog, nullptr);
+        clock_.stepSeconds(0.4);
+        EXPECT_TRUE(showsFrame(face(dialog, "Button_yes"), c.yes));
+        if (c.no) {
+            EXPECT_TRUE(showsFrame(face(dialog, "Button_no"), c.no));
+        }
+        auto* picture = dynamic_cast<engine::ui::ImageView*>(
+            engine::ui::Helper::seekWidgetByName(dialog, "Image_picture"));
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->isVisible(), c.picture != nullptr);
+        if (c.picture) {
+            EXPECT_TRUE(showsFrame(picture->getRenderer(), c.picture));
+        }
+        if (c.type == MT_YESNO && *c.id)
+            expectFullScreenShot(gl_, std::string("dialog_") + c.id);
+        else if (c.picture)
+            expectFullScreenShot(gl_, std::string("notice_") + c.id);
+        dialog->removeFromParent(true);
+        clock_.step();
+    }
+}
+
+TEST_F(DialogPictureTest, TheVideoNoticeShowsTheFilmPictureEnlarged) {
+    showMessageBoxID("Item4");
+    Form* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    auto* picture =
+        dynamic_cast<engine::ui::ImageView*>(engine::ui::Helper::seekWidgetByName(dialog, "Image_picture"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->isVisible());
+    ASSERT_NE(picture->getRenderer()->getTexture(), nullptr) << "video_icon.png";
+    EXPECT_FLOAT_EQ(picture->getContentSize().width * picture->getScaleX(), 144);
 }

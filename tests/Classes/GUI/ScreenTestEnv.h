@@ -31,11 +31,15 @@ protected:
         engine::Device::setAccelerometerEnabled(false);
         engine::armature::ArmatureDataManager::destroyInstance();
         engine::SpriteFrameCache::destroyInstance();
+        engine::SpriteFrameCache::setKeepingEverySheet(false);
     }
 
     /// The real start: the loading screen loads the sheets and makes the
-    /// player, and the frames run until the home scene is on stage.
+    /// player, and the frames run until the home scene is on stage. Every
+    /// listed sheet is loaded and kept, as the screens a test shows on its
+    /// own scene do not bring the sheets their real scenes list.
     void launchToHome() {
+        engine::SpriteFrameCache::setKeepingEverySheet(true);
         auto* logo = UIFactory::getInstance()->showLogoForm();
         ASSERT_NE(logo, nullptr);
         clock_.scene()->addChild(logo);

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <set>
 
+#include "Classes/Entity/GameTables.h"
 #include "Classes/Entity/Role.h"
 #include "Classes/GUI/ScreenTestEnv.h"
 #include "Classes/GUI/SelectForm.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/SpriteFrameCache.h"
+#include "engine/platform/UserDefault.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/ImageView.h"
 
@@ -51,6 +53,15 @@ protected:
         input->dispatchTouchBegan(2, from);
         for (int i = 1; i <= events; ++i) input->dispatchTouchMoved(2, from + step * static_cast<float>(i));
         input->dispatchTouchEnded(2, from + step * static_cast<float>(events));
+    }
+    // Turns the carousel with the right arrow, a whole turn at a time, until `role` is in the middle.
+    void turnTo(SelectForm* form, int role) {
+        for (int i = 0; i < ROLE_COUNT && form->getCurrentRole() != role; ++i) {
+            tap(centre(form->getRightButton()));
+            clock_.stepSeconds(SelectForm::kTurnDuration + 2 * engine::test::HeadlessDirector::kFrame);
+        }
+        ASSERT_EQ(form->getCurrentRole(), role);
+        trace_.clear();
     }
     static bool shows(Widget* card, const std::string& frame) {
         auto* image = dynamic_cast<engine::ui::ImageView*>(card);
@@ -255,10 +266,11 @@ TEST_F(SelectFormTest, InputDuringATurnIsIgnored) {
     EXPECT_EQ(form->getCurrentRole(), ROLE_WAITER);
 }
 
-TEST_F(SelectFormTest, ALockedMiddleRoleShowsItsLockAndIgnoresTapsButSwipesStillTurn) {
+TEST_F(SelectFormTest, ALockedMiddleRoleShowsItsLockAndPicksNothingButSwipesStillTurn) {
     unlockOnly({0});
-    SelectForm* form = openSelection(ROLE_GIRL);
+    SelectForm* form = openSelection(ROLE_BOY);
     ASSERT_NE(form, nullptr);
+    turnTo(form, ROLE_GIRL);
     expectAtRest(form, ROLE_GIRL);
     EXPECT_FALSE(form->getLock(SelectForm::ROLE_INDEX_FRONT)->isVisible()) << "the boy is free";
     Widget* middle = card(form, SelectForm::ROLE_INDEX_CURRENT);
@@ -268,8 +280,10 @@ TEST_F(SelectFormTest, ALockedMiddleRoleShowsItsLockAndIgnoresTapsButSwipesStill
     EXPECT_FALSE(form->isTurning());
     EXPECT_EQ(Mendora::getInstance()->currentSceneId, SCENE_SELECT);
 
+    trace_.clear();
     drag(centre(middle), Vec2(60, 0), 1);
     EXPECT_EQ(form->getCurrentRole(), ROLE_BOY);
+    EXPECT_EQ(effects("not_yet.ogg"), 0) << "a swipe is no tap";
     clock_.stepSeconds(0.6);
 
     // A drag from the free boy that turns the locked girl into the middle and
@@ -282,8 +296,130 @@ TEST_F(SelectFormTest, ALockedMiddleRoleShowsItsLockAndIgnoresTapsButSwipesStill
     input->dispatchTouchEnded(1, centre(middle) + Vec2(-110, 0));
     clock_.stepSeconds(1.5);
     EXPECT_EQ(effects("select_role.ogg"), 0);
+    EXPECT_EQ(effects("not_yet.ogg"), 0);
     EXPECT_EQ(Mendora::getInstance()->currentSceneId, SCENE_SELECT);
     expectAtRest(form, ROLE_GIRL);
+}
+
+TEST_F(SelectFormTest, TheSelectionOpensOnAPatientThatCanBePicked) {
+    // The player's role as the well-done screen's next leaves it: the
+    // patient after the one just played, locked when that treatment was skipped.
+    struct Case {
+        std::set<int> unlocked;
+        int asked;
+        int opens;
+    } cases[] = {{{0}, ROLE_GIRL, ROLE_BOY},
+                 {{0, 1}, ROLE_GIRL, ROLE_GIRL},
+                 {{0, 1, 2}, ROLE_DARK_SKINNED, ROLE_WAITER},
+                 {{0, 2}, ROLE_MAN, ROLE_WAITER},
+                 {{0, 1, 2, 3, 4, 5}, ROLE_BOY, ROLE_BOY},
+                 {{0}, ROLE_WOMAN, ROLE_BOY}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("asked " + std::to_string(c.asked));
+        unlockOnly(c.unlocked);
+        SelectForm* form = openSelection(c.asked);
+        ASSERT_NE(form, nullptr);
+        expectAtRest(form, c.opens);
+        EXPECT_TRUE(card(form, SelectForm::ROLE_INDEX_CURRENT)->isEnabled());
+        Mendora::getInstance()->onStatusChanged(SCENE_HOME);
+        clock_.step();
+    }
+}
+
+TEST_F(SelectFormTest, ANewRunOpensOnTheNewestPatientOpened) {
+    struct Case {
+        std::vector<int> stored;  // unlocks kept from earlier runs
+        int opens;
+    } cases[] = {{{}, ROLE_BOY},
+                 {{ROLE_GIRL}, ROLE_GIRL},
+                 {{ROLE_GIRL, ROLE_WAITER, ROLE_DARK_SKINNED}, ROLE_DARK_SKINNED},
+                 {{ROLE_WOMAN}, ROLE_WOMAN}};
+    auto* settings = engine::UserDefault::getInstance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.stored));
+        for (int id = 1; id < ROLE_COUNT; ++id) settings->setBoolForKey(g_strRoleOpenKey[id], false);
+        for (int id : c.stored) settings->setBoolForKey(g_strRoleOpenKey[id], true);
+        EntityMgr::getInstance()->clearPlayer();
+        EntityMgr::getInstance()->createPlayer();
+        SelectForm* form = openSelection(-1);
+        ASSERT_NE(form, nullptr);
+        expectAtRest(form, c.opens);
+        Mendora::getInstance()->onStatusChanged(SCENE_HOME);
+        clock_.step();
+    }
+}
+
+TEST_F(SelectFormTest, ATappedLockedCardSaysNotYetWigglesItsLockAndShowsTheWayToThePatientToTreatFirst) {
+    enum Way { LEFT_ARROW, RIGHT_ARROW, MIDDLE_CARD };
+    struct Case {
+        std::set<int> unlocked;
+        int middle;
+        Index tapped;
+        Way way;
+    } cases[] = {
+        {{0}, ROLE_GIRL, SelectForm::ROLE_INDEX_CURRENT, LEFT_ARROW},
+        {{0}, ROLE_WOMAN, SelectForm::ROLE_INDEX_CURRENT, RIGHT_ARROW},       // round the other way
+        {{0, 1, 2}, ROLE_WOMAN, SelectForm::ROLE_INDEX_CURRENT, LEFT_ARROW},  // as far either way
+        {{0}, ROLE_BOY, SelectForm::ROLE_INDEX_NEXT, MIDDLE_CARD},            // treat the one in the middle
+        {{0, 1, 2}, ROLE_BOY, SelectForm::ROLE_INDEX_FRONT, RIGHT_ARROW},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("middle " + std::to_string(c.middle) + ", card " + std::to_string(c.tapped));
+        unlockOnly(c.unlocked);
+        SelectForm* form = openSelection(ROLE_BOY);
+        ASSERT_NE(form, nullptr);
+        turnTo(form, c.middle);
+        Widget* left = form->getLeftButton();
+        Widget* right = form->getRightButton();
+        Widget* middle = card(form, SelectForm::ROLE_INDEX_CURRENT);
+        const Vec2 leftRest = left->getPosition(), rightRest = right->getPosition();
+        engine::ui::ImageView* lock = form->getLock(c.tapped);
+        ASSERT_TRUE(lock->isVisible());
+
+        // Near the card's outer edge: a child's finger rarely lands in the middle.
+        Widget* tapped = card(form, c.tapped);
+        const float across = c.tapped == SelectForm::ROLE_INDEX_FRONT ? 0.2f : 0.8f;
+        tap(tapped->convertToWorldSpace(Vec2(across * tapped->getContentSize().width, 20)));
+        EXPECT_EQ(effects("not_yet.ogg"), 1);
+        clock_.stepSeconds(0.12);
+        EXPECT_GT(std::abs(lock->getRotation()), 5.0f) << "the lock wiggles";
+        EXPECT_NEAR(left->getPositionX(), leftRest.x - (c.way == LEFT_ARROW ? 16 : 0), 4);
+        EXPECT_NEAR(right->getPositionX(), rightRest.x + (c.way == RIGHT_ARROW ? 16 : 0), 4);
+        EXPECT_NEAR(middle->getScaleX(), c.way == MIDDLE_CARD ? 1.1f : 1.0f, 0.02);
+        clock_.stepSeconds(1.0);
+        EXPECT_FLOAT_EQ(lock->getRotation(), 0);
+        EXPECT_FLOAT_EQ(left->getPositionX(), leftRest.x);
+        EXPECT_FLOAT_EQ(right->getPositionX(), rightRest.x);
+        EXPECT_EQ(effects("select_role.ogg"), 0);
+        EXPECT_EQ(Mendora::getInstance()->currentSceneId, SCENE_SELECT);
+        expectAtRest(form, c.middle);
+        Mendora::getInstance()->onStatusChanged(SCENE_HOME);
+        clock_.step();
+    }
+}
+
+TEST_F(SelectFormTest, TapsInQuickSuccessionRestartTheAnswerWithoutWalkingTheArrowAway) {
+    unlockOnly({0});
+    SelectForm* form = openSelection(ROLE_BOY);
+    ASSERT_NE(form, nullptr);
+    turnTo(form, ROLE_GIRL);
+    Widget* left = form->getLeftButton();
+    const Vec2 leftRest = left->getPosition();
+    for (int i = 0; i < 5; ++i) {
+        tap(centre(card(form, SelectForm::ROLE_INDEX_CURRENT)));
+        clock_.stepSeconds(0.07);
+    }
+    EXPECT_EQ(effects("not_yet.ogg"), 5);
+    clock_.stepSeconds(1.0);
+    EXPECT_FLOAT_EQ(left->getPositionX(), leftRest.x);
+    EXPECT_FLOAT_EQ(form->getLock(SelectForm::ROLE_INDEX_CURRENT)->getRotation(), 0);
+    // And a turn right after an answer still ends with the arrow at rest.
+    tap(centre(card(form, SelectForm::ROLE_INDEX_CURRENT)));
+    clock_.stepSeconds(0.1);
+    tap(centre(left));
+    clock_.stepSeconds(1.0);
+    EXPECT_EQ(form->getCurrentRole(), ROLE_BOY);
+    EXPECT_FLOAT_EQ(left->getPositionX(), leftRest.x);
 }
 
 TEST_F(SelectFormTest, EachRoleIsPickedWithItsOwnVoice) {
@@ -371,8 +507,11 @@ TEST_F(SelectFormTest, TheReturnButtonGoesHomeEvenDuringAPick) {
 
 TEST_F(SelectFormTest, Screenshot) {
     unlockOnly({0});
-    SelectForm* form = openSelection(ROLE_GIRL);
+    SelectForm* form = openSelection(ROLE_BOY);
     ASSERT_NE(form, nullptr);
-    clock_.stepSeconds(0.5);
+    turnTo(form, ROLE_GIRL);
+    // Mid-answer: the lock tilted, the left arrow out toward the boy.
+    tap(centre(card(form, SelectForm::ROLE_INDEX_CURRENT)));
+    clock_.stepSeconds(0.1);
     expectFullScreenShot(gl_, "select_locked");
 }

@@ -55,7 +55,7 @@ public:
         engine::Trace::setSink(
             [this](const std::string& line) { trace_.push_back(line.substr(line.find(' ') + 1)); });
         computeDesignSize(640, 960);
-        for (const char* sheet : {"Picture/background.plist", "Picture/ui.plist", "Picture/panels.plist"})
+        for (const char* sheet : {"Picture/room.plist", "Picture/ui.plist", "Picture/panels.plist"})
             engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
         EntityMgr::getInstance()->createPlayer();
         Mendora::getInstance()->currentSceneId = SCENE_GAME;

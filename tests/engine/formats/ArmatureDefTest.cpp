@@ -98,6 +98,11 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenArmature{"empty", "", "Bad.ExportJson:1:1: not valid JSON (armature)"},
         BrokenArmature{"trailing garbage", R"({"sheets": []} x)", "Bad.ExportJson:1:16: not valid JSON"},
         BrokenArmature{"sheets a string", R"({"sheets": "a.plist"})", "\"sheets\" must be an array"},
+        BrokenArmature{
+            "sheet climbing out", R"({"sheets": ["Picture/../../../etc/passwd"]})",
+            "\"sheets\" entry \"Picture/../../../etc/passwd\" must name a file inside the asset folder"},
+        BrokenArmature{"sheet absolute", R"({"sheets": ["/etc/passwd"]})",
+                       "must name a file inside the asset folder"},
         BrokenArmature{"armature without name", R"({"armatures": [{"size": [1, 1]}]})", "needs a \"name\""},
         BrokenArmature{
             "parent listed later",
@@ -139,6 +144,45 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenArmature{"nested past any stack", R"({"sheets": )" + deepArrays() + "}",
                        "1:523: not valid JSON (armature): arrays and objects nest deeper than 512 levels"}),
     engine::testing::CaseName());
+
+// An armature whose bones form one chain `count` long, b0 the root.
+std::string boneChain(int count) {
+    std::string json = R"({"armatures": [{"name": "Chain", "bones": [{"name": "b0"})";
+    for (int i = 1; i < count; ++i)
+        json += R"(, {"name": "b)" + std::to_string(i) + R"(", "parent": "b)" + std::to_string(i - 1) + "\"}";
+    return json + "]}]}";
+}
+
+// Bones become nested nodes: a chain past the cap is refused at its first
+// bone too deep, however long it is (40,000 deep once overflowed the stack
+// when a treatment opened); a chain at the cap and a skeleton of many
+// siblings are read whole.
+TEST(ArmatureDefTest, BoneChainsDeeperThanTheCapAreRefusedAtTheirFirstBoneTooDeep) {
+    const int cap = ArmatureDef::kMaxBoneDepth;
+    {
+        ArmatureFileDef def;
+        LogCapture log;
+        EXPECT_FALSE(ArmatureFileDef::parse(boneChain(40000), "Deep.ExportJson", def));
+        ASSERT_EQ(log.lines().size(), 1u) << log.all();
+        EXPECT_EQ(log.lines()[0], "armature Deep.ExportJson: armature \"Chain\" bones[" +
+                                      std::to_string(cap) + "] \"b" + std::to_string(cap) + "\" lies " +
+                                      std::to_string(cap + 1) + " bones deep; bones may nest at most " +
+                                      std::to_string(cap) + " deep");
+    }
+    ArmatureFileDef atCap;
+    ASSERT_TRUE(ArmatureFileDef::parse(boneChain(cap), "Cap.ExportJson", atCap));
+    EXPECT_EQ(atCap.armatures[0].bones.back().parentIndex, cap - 2);
+
+    std::string wide = R"({"armatures": [{"name": "Wide", "bones": [{"name": "root"})";
+    for (int i = 0; i < 40000; ++i)
+        wide += R"(, {"name": "s)" + std::to_string(i) + R"(", "parent": "root"})";
+    wide +=
+        R"(]}], "animations": [{"name": "Wide", "movements": [{"name": "m", "bones": {"s39999": [{"frame": 0}]}}]}]})";
+    ArmatureFileDef flat;
+    ASSERT_TRUE(ArmatureFileDef::parse(wide, "Wide.ExportJson", flat));
+    EXPECT_EQ(flat.armatures[0].bones.size(), 40001u);
+    EXPECT_EQ(flat.animations[0].movements[0].tracks.size(), 1u);
+}
 
 }  // namespace
 }  // namespace engine::armature

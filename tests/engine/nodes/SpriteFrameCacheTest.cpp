@@ -3,10 +3,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "NodesGLTest.h"
 #include "NodesTestSupport.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/nodes/SheetPreloader.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/SpriteFrameCache.h"
 #include "engine/render/Texture2D.h"
@@ -133,16 +137,73 @@ TEST_F(SpriteFrameCacheTest, UnusedFramesGoAndHeldOnesStay) {
     EXPECT_FALSE(cache()->isSpriteFramesWithFileLoaded(sheet));
 }
 
+TEST_F(SpriteFrameCacheTest, AtASceneChangeOnlyListedOrShownSheetsStay) {
+    std::filesystem::copy_file(dir_ + "sheet.png", dir_ + "other.png");
+    std::filesystem::copy_file(dir_ + "sheet.png", dir_ + "third.png");
+    const std::string shown = sheetVariant("shown.plist", "s_", "sheet.png");
+    const std::string unused = sheetVariant("unused.plist", "u_", "other.png");
+    const std::string listed = sheetVariant("listed.plist", "l_", "third.png");
+    for (const std::string& sheet : {shown, unused, listed})
+        ASSERT_TRUE(cache()->addSpriteFramesWithFile(sheet));
+    RefPtr<Sprite> onScreen = Sprite::createWithSpriteFrameName("s_trimmed.png");
+    ASSERT_NE(onScreen, nullptr);
+    pool_.drain();
+    const size_t bytesBefore = Texture2D::liveByteCount();
+    const int reloadsBefore = SpriteFrameCache::reloadCount();
+
+    cache()->keepOnlySheets({listed});
+    EXPECT_TRUE(cache()->isSpriteFramesWithFileLoaded(shown)) << "a sprite shows it";
+    EXPECT_TRUE(cache()->isSpriteFramesWithFileLoaded(listed)) << "the new scene lists it";
+    EXPECT_FALSE(cache()->isSpriteFramesWithFileLoaded(unused));
+    EXPECT_EQ(Texture2D::liveByteCount(), bytesBefore - 32 * 16 * 4) << "its texture went with it";
+
+    // Asked for after all (a list that forgot it): loaded again, and said.
+    LogCapture logs;
+    EXPECT_NE(cache()->getSpriteFrameByName("u_rotated.png"), nullptr);
+    EXPECT_TRUE(logs.has({"unused.plist", "u_rotated.png", "released"})) << logs.all();
+    EXPECT_EQ(SpriteFrameCache::reloadCount(), reloadsBefore + 1);
+    EXPECT_EQ(cache()->getSpriteFrameByName("nothing.png"), nullptr);
+
+    // Kept whole while every sheet is kept.
+    SpriteFrameCache::setKeepingEverySheet(true);
+    cache()->keepOnlySheets({});
+    SpriteFrameCache::setKeepingEverySheet(false);
+    EXPECT_TRUE(cache()->isSpriteFramesWithFileLoaded(unused));
+}
+
 TEST_F(SpriteFrameCacheTest, AFrameOutsideTheRealPictureIsLeftOut) {
-    // The sheet claims a 64 x 64 picture; the file is 32 x 16.
+    // The sheet says nothing of its picture's size; one frame lies outside the 32 x 16 file.
     std::string text = testing::readFixture("sheet.plist");
-    text.replace(text.find("{32,16}"), 7, "{64,64}");
+    text.replace(text.find("{32,16}"), 7, "{0,0}");
     text.replace(text.find("{{10,0},{6,10}}"), 15, "{{40,40},{6,10}}");
     LogCapture logs;
     EXPECT_TRUE(cache()->addSpriteFramesWithFile(write("big.plist", text)));
     EXPECT_TRUE(logs.has({"big.plist", "rotated.png", "outside"}));
     EXPECT_EQ(cache()->getSpriteFrameByName("rotated.png"), nullptr);
     EXPECT_NE(cache()->getSpriteFrameByName("trimmed.png"), nullptr);
+}
+
+TEST_F(SpriteFrameCacheTest, APictureOfAnotherSizeThanItsSheetSaysBringsNoFrame) {
+    // The file is 32 x 16: declared larger (a picture swapped for a small
+    // one) or smaller (swapped for a huge one), the sheet is refused before
+    // its picture is decoded, loaded directly or through the preloader.
+    for (const char* declared : {"{64,64}", "{16,8}"}) {
+        for (bool preloaded : {false, true}) {
+            SCOPED_TRACE(std::string(declared) + (preloaded ? " preloaded" : ""));
+            std::string text = testing::readFixture("sheet.plist");
+            text.replace(text.find("{32,16}"), 7, declared);
+            const std::string plist =
+                write(std::string("sized") + (preloaded ? "p" : "") + declared[1] + ".plist", text);
+            LogCapture logs;
+            std::unique_ptr<SheetPreloader> preloader;
+            if (preloaded) preloader = std::make_unique<SheetPreloader>(std::vector<std::string>{plist}, 1);
+            EXPECT_FALSE(cache()->addSpriteFramesWithFile(plist));
+            EXPECT_TRUE(logs.has({"sheet.png", "the picture is 32x16 pixels, its sheet says"})) << logs.all();
+            EXPECT_TRUE(logs.has({plist, "no frames added"})) << logs.all();
+            EXPECT_FALSE(cache()->isSpriteFramesWithFileLoaded(plist));
+        }
+    }
+    EXPECT_EQ(cache()->getSpriteFrameByName("trimmed.png"), nullptr);
 }
 
 TEST_F(SpriteFrameCacheTest, ASlicedFrameReachesSpritesMadeByItsName) {

@@ -131,6 +131,28 @@ TEST_F(FileUtilsTest, WholeFilesReadByteForByteAndMissingOnesReadEmptyWithALogLi
     EXPECT_NE(logged[1].find("nope.png"), std::string::npos);
 }
 
+TEST_F(FileUtilsTest, AFileOverTheCapIsRefusedUnreadWithItsNameAndSize) {
+    // Sparse: a byte past the cap costs no disk, and no read would touch it.
+    dir.write("huge.png", "");
+    std::filesystem::resize_file(dir.path() + "/huge.png", FileUtils::kMaxReadBytes + 1);
+    dir.write("small.png", "ok");
+    fu->setDefaultResourceRootPath(dir.path());
+
+    EXPECT_TRUE(fu->getDataFromFile("huge.png").empty());
+    EXPECT_EQ(fu->getStringFromFile("huge.png"), "");
+    ASSERT_EQ(logged.size(), 2u);
+    for (const std::string& line : logged) {
+        EXPECT_NE(line.find("huge.png"), std::string::npos) << line;
+        EXPECT_NE(line.find("larger than the 32 MiB a file may be"), std::string::npos) << line;
+    }
+    std::vector<uint8_t> bytes;
+    std::string error;
+    EXPECT_FALSE(FileUtils::readFileBytes(fu->fullPathForFilename("huge.png"), bytes, error));
+    EXPECT_EQ(error, engine::fileTooLargeText());
+    EXPECT_TRUE(FileUtils::readFileBytes(fu->fullPathForFilename("small.png"), bytes, error)) << error;
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "ok");
+}
+
 TEST_F(FileUtilsTest, WritablePathIsCreatedWithATrailingSlash) {
     fu->setWritablePath(dir / "data/nested");
     EXPECT_EQ(fu->getWritablePath(), dir / "data/nested/");

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "Classes/Entity/RecordProblem.h"
 #include "engine/formats/EmitterDef.h"
 #include "support/LogCapture.h"
 #include "tools/contentcheck/ContentCheck.h"
@@ -86,7 +87,7 @@ TEST_F(BrokenFixtureTest, EachFaultIsReportedWithItsFileAndKey) {
         // Names only the code knows.
         {"UI/UI_Game.json", "", "the layout is missing"},
         {"Sound/android/time.ogg", "", "the sound 22 is missing"},
-        {"Particles/penwu.plist", "", "the particle system is missing"},
+        {"Particles/penwu.plist", "", "file not found"},
         {"Shaders/GraphicsBoard_Stencil.fsh", "", "the shader is missing"},
     };
     for (const Case& c : cases)
@@ -124,7 +125,8 @@ TEST(ContentCheckTest, FilesOfTheWrongShapeAreReported) {
         {"Config/Role.json", "[2].ID", "must be an integer"},
         {"Config/messageBox.json", "Item1", "must be a string"},
         // The game refuses the whole file, so nothing of it is read further.
-        {"Particles/penwu.plist", "", "not a property list (line 4: <integer> holds \"abc\", not a number)"},
+        {"Particles/penwu.plist", "4:1",
+         "not a property list (line 4: <integer> holds \"abc\", not a number)"},
         {"Picture/odd.plist", "", "no \"frames\" dictionary"},
         // The game refuses the file at its first fault, so nothing after it is read.
         {"Picture/Odd.ExportJson", "", "armature \"A\" bones[0] \"b\" \"displays\" must be an array"},
@@ -138,13 +140,49 @@ TEST(ContentCheckTest, FilesOfTheWrongShapeAreReported) {
     }
 }
 
-TEST(ContentCheckTest, ProblemsReadFileKeyMessage) {
-    EXPECT_EQ(formatProblem({"Config/Item.json", "[3].Trigger", "is missing"}),
-              "Config/Item.json: [3].Trigger: is missing");
+// Every problem reads FILE:LINE:COLUMN: KEY: message, at the place the key names.
+TEST(ContentCheckTest, ProblemsStandAtTheirLineAndColumn) {
+    const std::string config = "[\n  {\"ID\": 1},\n  {\"ID\": 2,\n   \"Pos\": \"{-90;-110}\"}\n]\n";
+    const std::string layout =
+        "{\"root\": {\"name\": \"Panel\",\n \"children\": [{\"name\": \"Button_close\"}]}}";
+    const std::string plist =
+        "<plist><dict><key>frames</key><dict>\n<key>a.png</key><dict/></dict></dict></plist>";
+    struct Case {
+        const std::string* text;
+        const char* key;
+        const char* position;
+    } cases[] = {
+        {&config, "[1].Pos", "4:4"},  // a record's key: the key's opening quote
+        {&config, "[1]", "3:3"},      // the record itself
+        {&config, "[7].Pos", "1:1"},  // no such record: the file
+        {&config, "", "1:1"},         // the file as a whole
+        {&config, "3:14", "3:14"},    // a syntax error's own position
+        {&layout, "root.children[0].name", "2:16"},
+        {&layout, "Button_close", "2:24"},  // a widget named in the key
+        {&plist, "frames.a.png", "2:1"},    // a sheet's frame key
+        {nullptr, "[1].Pos", "1:1"},        // a missing file
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(locateProblem(c.text ? std::string_view(*c.text) : std::string_view(), c.key), c.position)
+            << c.key;
+
+    EXPECT_EQ(formatProblem({"Config/Monster.json", "[1].Pos", "is missing", "4:4"}),
+              "Config/Monster.json:4:4: [1].Pos: is missing");
     EXPECT_EQ(formatProblem({"Sound/android/bg.ogg", "", "the music track 0 is missing"}),
-              "Sound/android/bg.ogg: the music track 0 is missing");
-    EXPECT_EQ(formatProblem({"UI/UI_Home.json", "3:14", "not valid JSON (layout): Invalid value."}),
+              "Sound/android/bg.ogg:1:1: the music track 0 is missing");
+    EXPECT_EQ(formatProblem({"UI/UI_Home.json", "3:14", "not valid JSON (layout): Invalid value.", "3:14"}),
               "UI/UI_Home.json:3:14: not valid JSON (layout): Invalid value.");
+}
+
+// The check prints a record's problem in the very words and place the game logs it.
+TEST(ContentCheckTest, ARecordProblemReadsAsTheGameLogsIt) {
+    const std::string text = "[\n  {\"SceneID\": 0, \"Pos\": \"{-90;-110}\"}\n]\n";
+    const RecordProblem problem{"Config/Monster.json", "[0].Pos", "\"{-90;-110}\" is not a point \"{x,y}\""};
+    const ContentProblem checked{problem.file, problem.key, problem.message,
+                                 locateProblem(text, problem.key)};
+    EXPECT_EQ(formatProblem(checked), problem.describe(text));
+    EXPECT_EQ(problem.describe(text),
+              "Config/Monster.json:2:18: [0].Pos: \"{-90;-110}\" is not a point \"{x,y}\"");
 }
 
 TEST(ContentCheckTest, AnEmptyFolderReportsTheMissingConfigurationAndDoesNotFail) {
@@ -155,7 +193,7 @@ TEST(ContentCheckTest, AnEmptyFolderReportsTheMissingConfigurationAndDoesNotFail
     std::filesystem::remove_all(dir);
     bool item = false;
     for (const ContentProblem& p : problems)
-        item |= p.file == "Config/Item.json" && p.message == "the file is missing";
+        item |= p.file == "Config/Item.json" && p.message == "configuration file is missing or empty";
     EXPECT_TRUE(item);
 }
 
@@ -278,6 +316,122 @@ TEST(ContentCheckTest, ParticleFilesAreJudgedInTheGameReadersWords) {
         for (const ContentProblem& p : checkContent(dir.string()))
             if (p.file == file) checkSays.push_back("particles " + file + ": " + p.message);
         EXPECT_EQ(checkSays, gameSays);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace contentcheck
+
+namespace contentcheck {
+namespace {
+
+// What the game takes without complaint but draws as nothing, and fonts
+// FreeType cannot open, are problems of their file and key.
+TEST(ContentCheckTest, WidgetsDrawnAsNothingAndUnreadableFontsAreReported) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("contentcheck-nothing-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    const std::pair<const char*, std::string> files[] = {
+        {"UI/UI_Home.json", R"({"root": {"type": "Layout", "name": "Panel", "children": [
+            {"type": "Text", "name": "Label_flat", "text": "a", "scale": [1, 0]},
+            {"type": "Text", "name": "Label_tiny", "text": "a", "fontSize": 0.4},
+            {"type": "Text", "name": "Label_huge", "text": "a", "fontSize": 600},
+            {"type": "Text", "name": "Label_fine", "text": "a", "fontSize": 24, "scale": 0.5}]}})"},
+        {"Fonts/empty.ttf", ""},
+        {"Fonts/text.ttf", "not a font at all"},
+    };
+    for (const auto& [file, text] : files) {
+        std::filesystem::create_directories((dir / file).parent_path());
+        std::ofstream(dir / file, std::ios::binary) << text;
+    }
+    const std::vector<ContentProblem> problems = checkContent(dir.string());
+    std::filesystem::remove_all(dir);
+    struct Case {
+        const char* file;
+        const char* key;
+        const char* words;
+    } cases[] = {
+        {"UI/UI_Home.json", "Label_flat.scale",
+         "is 0, so the widget and everything in it are drawn as nothing"},
+        {"UI/UI_Home.json", "Label_tiny.fontSize", "is drawn at 0 pixels; fonts draw at 1 to 512"},
+        {"UI/UI_Home.json", "Label_huge.fontSize", "is drawn at 600 pixels"},
+        {"Fonts/empty.ttf", "", "missing or empty font file"},
+        {"Fonts/text.ttf", "", "not a font FreeType can read"},
+    };
+    for (const Case& c : cases) {
+        bool found = false;
+        for (const ContentProblem& p : problems)
+            found |= p.file == c.file && p.key == c.key && p.message.find(c.words) != std::string::npos;
+        EXPECT_TRUE(found) << c.file << ": " << c.key << ": ..." << c.words << "...\nfound:\n"
+                           << problemsOf(problems, c.file);
+    }
+    for (const ContentProblem& p : problems) EXPECT_EQ(p.key.find("Label_fine"), std::string::npos) << p.key;
+}
+
+}  // namespace
+}  // namespace contentcheck
+
+namespace contentcheck {
+namespace {
+
+// A checkout's assets/ is checked without a build: what the content tool
+// draws counts as there (its art list), and a file deleted from the source
+// folder is missed at once.
+TEST(ContentCheckTest, ASourceFolderIsCheckedWithoutABuild) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("contentcheck-source-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "tools/assetgen");
+    std::filesystem::copy(MENDORA_SOURCE_DIR "/assets", dir / "assets",
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::copy(MENDORA_SOURCE_DIR "/tools/assetgen/frames.txt", dir / "tools/assetgen/frames.txt");
+    std::string sound;
+    for (const ContentProblem& p : checkContent((dir / "assets").string())) sound += formatProblem(p) + "\n";
+    EXPECT_EQ(sound, "");
+
+    std::filesystem::remove(dir / "assets/Particles/dange.plist");
+    const std::vector<ContentProblem> problems = checkContent((dir / "assets").string());
+    std::filesystem::remove_all(dir);
+    ASSERT_EQ(problems.size(), 1u) << problemsOf(problems, "Particles/dange.plist");
+    EXPECT_EQ(formatProblem(problems[0]), "Particles/dange.plist:1:1: file not found");
+}
+
+}  // namespace
+}  // namespace contentcheck
+
+namespace contentcheck {
+namespace {
+
+// A file cut short is one problem, of that file, at its place: nothing that
+// it would have provided (records, animations, the preloaded frames, a
+// sheet's frames) is reported missing again elsewhere.
+TEST(ContentCheckTest, OneSyntaxErrorIsOneProblemOfItsFile) {
+    const std::string shipped = MENDORA_ASSET_DIR;
+    if (!std::filesystem::exists(shipped + "/Config/Item.json"))
+        GTEST_SKIP() << "no content built in " << shipped << " (build the `assets` target first)";
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("contentcheck-cut-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::copy(shipped, dir, std::filesystem::copy_options::recursive);
+    for (const char* file :
+         {"Config/Item.json", "Config/Ani.json", "Config/Role.json", "Config/Monster3.json",
+          "Config/gather.json", "UI/UI_Home.json", "Picture/Role0.ExportJson", "Picture/ui.plist",
+          "Picture/Role2.plist", "Particles/smoke.plist"}) {
+        SCOPED_TRACE(file);
+        std::ifstream in(dir / file, std::ios::binary);
+        const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        std::ofstream(dir / file, std::ios::binary | std::ios::trunc) << whole.substr(0, whole.size() / 2);
+        const std::vector<ContentProblem> problems = checkContent(dir.string());
+        std::ofstream(dir / file, std::ios::binary | std::ios::trunc) << whole;
+        ASSERT_EQ(problems.size(), 1u) << [&] {
+            std::string all;
+            for (const ContentProblem& p : problems) all += formatProblem(p) + "\n";
+            return all;
+        }();
+        EXPECT_EQ(problems[0].file, file);
+        EXPECT_NE(problems[0].position, "1:1") << formatProblem(problems[0]);
     }
     std::filesystem::remove_all(dir);
 }

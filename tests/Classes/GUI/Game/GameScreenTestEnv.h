@@ -11,6 +11,7 @@
 
 #include "Classes/ConfigDataCenter.h"
 #include "Classes/GUI/ScreenTestEnv.h"
+#include "Classes/GameScene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/Widget.h"
@@ -25,7 +26,7 @@ protected:
         for (const auto& entry : sheets->GetArray())
             engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(entry["File"].GetString());
         // The backgrounds come with the start-up screen, before the list.
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Picture/background.plist");
+        engine::SpriteFrameCache::getInstance()->useSheetsFor(nullptr, GameScene::sheets(-1));
         ASSERT_NE(EntityMgr::getInstance()->createPlayer(), nullptr);
         Mendora::getInstance()->currentSceneId = SCENE_GAME;
         Mendora::getInstance()->currentScene = clock_.scene();

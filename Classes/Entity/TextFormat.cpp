@@ -1,10 +1,11 @@
-#include "tools/contentcheck/TextFormat.h"
+#include "Classes/Entity/TextFormat.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
-namespace contentcheck {
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -48,7 +49,8 @@ std::optional<std::vector<double>> numbers(std::string_view text, size_t count) 
             ++at;
         }
         std::optional<double> v = number(text, at, false);
-        if (!v) return std::nullopt;
+        // The game keeps floats: a value beyond them would become infinite.
+        if (!v || std::fabs(*v) > std::numeric_limits<float>::max()) return std::nullopt;
         values.push_back(*v);
     }
     if (at != text.size() - 1) return std::nullopt;
@@ -57,16 +59,17 @@ std::optional<std::vector<double>> numbers(std::string_view text, size_t count) 
 
 }  // namespace
 
-std::optional<Point> TextFormat::point(std::string_view text) {
+std::optional<engine::Vec2> TextFormat::point(std::string_view text) {
     std::optional<std::vector<double>> v = numbers(text, 2);
     if (!v) return std::nullopt;
-    return Point{(*v)[0], (*v)[1]};
+    return engine::Vec2(static_cast<float>((*v)[0]), static_cast<float>((*v)[1]));
 }
 
-std::optional<Box> TextFormat::rect(std::string_view text) {
+std::optional<engine::Rect> TextFormat::rect(std::string_view text) {
     std::optional<std::vector<double>> v = numbers(text, 4);
     if (!v) return std::nullopt;
-    return Box{(*v)[0], (*v)[1], (*v)[2], (*v)[3]};
+    return engine::Rect(static_cast<float>((*v)[0]), static_cast<float>((*v)[1]), static_cast<float>((*v)[2]),
+                        static_cast<float>((*v)[3]));
 }
 
 std::optional<std::vector<int>> TextFormat::intList(std::string_view text) {
@@ -86,21 +89,20 @@ std::optional<std::vector<int>> TextFormat::intList(std::string_view text) {
     }
 }
 
-std::optional<std::vector<Point>> TextFormat::pointList(std::string_view text) {
+std::optional<std::vector<engine::Vec2>> TextFormat::pointList(std::string_view text) {
     if (text.size() < 2 || text.front() != '[' || text.back() != ']') return std::nullopt;
     std::string_view body = text.substr(1, text.size() - 2);
     if (body.find(']') != std::string_view::npos) return std::nullopt;
-    std::vector<Point> points;
+    std::vector<engine::Vec2> points;
     if (body.empty()) return points;
     size_t start = 0;
     while (true) {
         size_t end = body.find(';', start);
-        std::optional<Point> p = point(body.substr(start, end == std::string_view::npos ? end : end - start));
+        std::optional<engine::Vec2> p =
+            point(body.substr(start, end == std::string_view::npos ? end : end - start));
         if (!p) return std::nullopt;
         points.push_back(*p);
         if (end == std::string_view::npos) return points;
         start = end + 1;
     }
 }
-
-}  // namespace contentcheck

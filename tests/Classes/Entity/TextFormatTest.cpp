@@ -2,9 +2,8 @@
 // anything it would read differently is refused.
 #include <gtest/gtest.h>
 
-#include "tools/contentcheck/TextFormat.h"
+#include "Classes/Entity/TextFormat.h"
 
-namespace contentcheck {
 namespace {
 
 TEST(TextFormatTest, PointsAcceptExactlyTwoNumbersInBraces) {
@@ -23,21 +22,22 @@ TEST(TextFormatTest, PointsAcceptExactlyTwoNumbersInBraces) {
         {"{0x10,2}", false, 0, 0},     {"{inf,2}", false, 0, 0},
     };
     for (const Case& c : cases) {
-        std::optional<Point> p = TextFormat::point(c.text);
+        std::optional<engine::Vec2> p = TextFormat::point(c.text);
         EXPECT_EQ(p.has_value(), c.ok) << c.text;
         if (p && c.ok) {
-            EXPECT_DOUBLE_EQ(p->x, c.x) << c.text;
-            EXPECT_DOUBLE_EQ(p->y, c.y) << c.text;
+            EXPECT_FLOAT_EQ(p->x, static_cast<float>(c.x)) << c.text;
+            EXPECT_FLOAT_EQ(p->y, static_cast<float>(c.y)) << c.text;
         }
     }
 }
 
 TEST(TextFormatTest, RectanglesNeedFourNumbers) {
-    std::optional<Box> r = TextFormat::rect("{30,20,100,-1.5}");
+    std::optional<engine::Rect> r = TextFormat::rect("{30,20,100,-1.5}");
     ASSERT_TRUE(r);
-    EXPECT_DOUBLE_EQ(r->x, 30);
-    EXPECT_DOUBLE_EQ(r->height, -1.5);
-    for (const char* bad : {"{30,20,100}", "{30,20,100,1,2}", "{{30,20},{100,1}}", "[30,20,100,1]"})
+    EXPECT_FLOAT_EQ(r->origin.x, 30);
+    EXPECT_FLOAT_EQ(r->size.height, -1.5f);
+    for (const char* bad :
+         {"{30,20,100}", "{30,20,100,1,2}", "{1e39,0,1,1}", "{{30,20},{100,1}}", "[30,20,100,1]"})
         EXPECT_FALSE(TextFormat::rect(bad)) << bad;
 }
 
@@ -63,15 +63,15 @@ TEST(TextFormatTest, IntListsAreDecimalIntegersOrEmpty) {
 }
 
 TEST(TextFormatTest, PointListsAreSemicolonSeparatedPointsInBrackets) {
-    std::optional<std::vector<Point>> list = TextFormat::pointList("[{100,200};{300.5,-20}]");
+    std::optional<std::vector<engine::Vec2>> list = TextFormat::pointList("[{100,200};{300.5,-20}]");
     ASSERT_TRUE(list);
     ASSERT_EQ(list->size(), 2u);
-    EXPECT_DOUBLE_EQ((*list)[1].x, 300.5);
-    EXPECT_DOUBLE_EQ((*list)[1].y, -20);
+    EXPECT_FLOAT_EQ((*list)[1].x, 300.5f);
+    EXPECT_FLOAT_EQ((*list)[1].y, -20);
     EXPECT_TRUE(TextFormat::pointList("[]").value().empty());
-    for (const char* bad : {"[{100,200},{300,1}]", "[{abc}]", "[{1,2};]", "{1,2}", "[{1,2}];"})
+    for (const char* bad :
+         {"[{100,200},{300,1}]", "[{-90;-110}]", "[{abc}]", "[{1,2};]", "{1,2}", "[{1,2}];"})
         EXPECT_FALSE(TextFormat::pointList(bad)) << bad;
 }
 
 }  // namespace
-}  // namespace contentcheck

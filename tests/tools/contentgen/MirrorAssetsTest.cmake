@@ -1,0 +1,40 @@
+# cmake -DMIRROR=tools/assetgen/MirrorAssets.cmake -DWORK=DIR -P MirrorAssetsTest.cmake
+# The asset folder ends up holding exactly its sources: a file deleted or
+# renamed in a source folder goes, the later folder wins, unchanged files
+# keep their time, and a folder left empty goes too.
+file(REMOVE_RECURSE "${WORK}")
+file(WRITE "${WORK}/drawn/Picture/a.png" "drawn")
+file(WRITE "${WORK}/drawn/icon.png" "drawn icon")
+file(WRITE "${WORK}/hand/Picture/a.png" "hand-written")
+file(WRITE "${WORK}/hand/Config/Item.json" "[]")
+file(WRITE "${WORK}/font.ttf" "font")
+file(WRITE "${WORK}/out/Particles/gone.plist" "deleted from the sources")
+file(WRITE "${WORK}/out/Config/Old.json" "renamed in the sources")
+file(WRITE "${WORK}/out/Config/Item.json" "[]")
+file(TIMESTAMP "${WORK}/out/Config/Item.json" before "%s")
+
+function(mirror)
+  execute_process(COMMAND ${CMAKE_COMMAND} -DOUT=${WORK}/out "-DSOURCES=${WORK}/drawn;${WORK}/hand"
+                          -DFILES=${WORK}/font.ttf -P ${MIRROR} RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "the mirror failed: ${rc}")
+  endif()
+endfunction()
+execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 1.1)
+mirror()
+
+file(GLOB_RECURSE present RELATIVE "${WORK}/out" LIST_DIRECTORIES true "${WORK}/out/*")
+list(SORT present)
+set(expected Config Config/Item.json Fonts Fonts/font.ttf Picture Picture/a.png icon.png)
+if(NOT present STREQUAL expected)
+  message(FATAL_ERROR "the asset folder holds [${present}], not [${expected}]")
+endif()
+file(READ "${WORK}/out/Picture/a.png" a)
+if(NOT a STREQUAL "hand-written")
+  message(FATAL_ERROR "the hand-written file must win over the drawn one, got '${a}'")
+endif()
+file(TIMESTAMP "${WORK}/out/Config/Item.json" after "%s")
+if(NOT before STREQUAL after)
+  message(FATAL_ERROR "an unchanged file was copied again")
+endif()
+file(REMOVE_RECURSE "${WORK}")
