@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the C libraries of the browser build with emcc, from Debian's own
-# source packages: zlib, libpng, FreeType, SQLite, SDL2 and SDL2_mixer (OGG
-# through its bundled stb_vorbis), pugixml; RapidJSON is headers only and
+# source packages: zlib, libpng, libdeflate, FreeType, SQLite, SDL2 and
+# SDL2_mixer (OGG through its bundled stb_vorbis), pugixml; RapidJSON is headers only and
 # comes from rapidjson-dev. Emscripten's ports would download at first use,
 # which a closed network cannot.
 #
@@ -15,7 +15,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 cache=${MENDORA_WEB_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/mendora-web-deps}
-sources=(zlib libpng1.6 freetype sqlite3 libsdl2 libsdl2-mixer pugixml)
+sources=(zlib libpng1.6 libdeflate freetype sqlite3 libsdl2 libsdl2-mixer pugixml)
 jobs=${MENDORA_JOBS:-$(nproc)}
 
 # Debian's emscripten runs its JavaScript tools with the system's Node modules.
@@ -131,6 +131,26 @@ zlib=(-DZLIB_ROOT="$prefix" -DZLIB_INCLUDE_DIR="$prefix/include" -DZLIB_LIBRARY=
 echo "build-web-deps: libpng" >&2
 cmake_web "$(tree libpng1.6)" "$work/libpng" "${zlib[@]}" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
   -DPNG_EXECUTABLES=OFF -DPNG_HARDWARE_OPTIMIZATIONS=OFF
+
+echo "build-web-deps: libdeflate" >&2
+# PNG pictures are read through libdeflate (libpng only writes them). Its
+# own Makefile builds the static library; the .pc file is written here.
+src=$(tree libdeflate)
+make -C "$src" -j "$jobs" CC=emcc AR=emar CFLAGS="$cflags" DISABLE_SHARED=1 libdeflate.a >"$work/libdeflate.log" 2>&1 ||
+  { tail -40 "$work/libdeflate.log" >&2; exit 1; }
+cp "$src/libdeflate.a" "$prefix/lib/"
+cp "$src/libdeflate.h" "$prefix/include/"
+deflate_version=$(sed -n 's/^#define LIBDEFLATE_VERSION_STRING[[:space:]]*"\(.*\)"/\1/p' "$src/libdeflate.h")
+cat >"$prefix/lib/pkgconfig/libdeflate.pc" <<EOF
+prefix=$prefix
+libdir=\${prefix}/lib
+includedir=\${prefix}/include
+Name: libdeflate
+Description: DEFLATE, zlib and gzip compression and decompression
+Version: $deflate_version
+Libs: -L\${libdir} -ldeflate
+Cflags: -I\${includedir}
+EOF
 
 echo "build-web-deps: freetype" >&2
 # Against the same zlib, or the game links two copies of it.

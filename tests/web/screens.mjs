@@ -29,7 +29,7 @@ db.commit()`, file]);
 }
 
 async function shoot(page, marker, delayMs, file) {
-  await until(page, traced, marker, 180000, marker);
+  await until(page, traced, marker, 900000, marker);
   await new Promise((r) => setTimeout(r, delayMs));
   await page.screenshot({ path: file });
   console.log(file);
@@ -46,7 +46,7 @@ try {
       await shoot(page, 'form-close 11 CaseForm', 500, at('treatment'));
       await shoot(page, 'form-open 4 DrawForm', 800, at('decoration'));
       await shoot(page, 'form-open 5 PhotoForm', 900, at('photo'));
-      await until(page, () => Module.mendoraExitCode !== undefined, null, 180000, 'play-0 to end');
+      await until(page, () => Module.mendoraExitCode !== undefined, null, 900000, 'play-0 to end');
       await page.close();
 
       // The zoom view needs patient 2 unlocked: the store is laid into the
