@@ -1,8 +1,8 @@
 // Page screenshots of the browser build as a phone and a tablet show it:
 // home, treatment, a side view (the zoom), the decoration stage and the
 // photo screen, at 390 x 844 (pixel ratio 3) and 820 x 1180 (ratio 2).
-// Usage: node tests/web/screens.mjs [OUT_DIR]   (default build/web-screens;
-// needs scripts/build.sh web)
+// Usage: node tests/web/screens.mjs [OUT_DIR [phone|tablet]]   (default
+// build/web-screens, both; needs scripts/build.sh web)
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
@@ -13,7 +13,7 @@ mkdirSync(out, { recursive: true });
 const devices = [
   { name: 'phone', width: 390, height: 844, dpr: 3 },
   { name: 'tablet', width: 820, height: 1180, dpr: 2 },
-];
+].filter((d) => !process.argv[3] || d.name === process.argv[3]);
 const traced = (text) => Module.FS.analyzePath('/run/trace.txt').exists &&
   Module.FS.readFile('/run/trace.txt', { encoding: 'utf8' }).includes(text);
 

@@ -51,6 +51,7 @@ describe('the browser build', () => {
         for (const shot of shots) {
           const web = decodePng(await fileOf(page, '/' + shot));
           const db = psnr(readPng(path.join(dir, shot)), web);
+          console.log(`${shot}: ${db.toFixed(1)} dB`);
           assert.ok(db >= MIN_PSNR_DB, `${shot}: ${db.toFixed(1)} dB, below ${MIN_PSNR_DB}`);
         }
       } finally {
