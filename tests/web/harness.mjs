@@ -29,8 +29,8 @@ export function serve(headers = {}) {
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://127.0.0.1');
     const [prefix, folder] = folders.find(([p]) => url.pathname.startsWith(p));
-    let file = path.normalize(path.join(folder, decodeURIComponent(url.pathname.slice(prefix.length))));
-    if (!file.startsWith(folder)) { res.writeHead(403).end(); return; }
+    let file = path.join(folder, decodeURIComponent(url.pathname.slice(prefix.length)));
+    if (path.relative(folder, file).startsWith('..')) { res.writeHead(403).end(); return; }
     if (existsSync(file) && statSync(file).isDirectory()) file = path.join(file, 'index.html');
     if (!existsSync(file)) { res.writeHead(404).end(); return; }
     res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', ...headers });

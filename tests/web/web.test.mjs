@@ -11,8 +11,8 @@ import {
 
 // Screenshots of the same frame drawn by Mesa natively and by SwiftShader
 // through WebGL differ only in rounding at edges and in blending: at least
-// this many dB apart from an identical picture.
-const MIN_PSNR_DB = 30;
+// this many dB (47 to 64 seen) apart from an identical picture.
+const MIN_PSNR_DB = 40;
 
 // The GL description line names the driver; everything else must be equal.
 const withoutGlLine = (trace) => trace.split('\n').filter((l) => l && !/^\S+ log mendora: (headless|window) /.test(l));
@@ -139,8 +139,8 @@ describe('the browser build', () => {
     try {
       let page = await open(chromium.browser, `${local.url}?trace=1`);
       await until(page, traced, 'scene HomeScene', 60000, 'the first visit');
-      await page.evaluate(() => navigator.serviceWorker.ready);
-      await until(page, () => navigator.serviceWorker.controller !== null || true, null, 10000, 'the worker');
+      // Ready means installed: every file of the build is in its cache.
+      await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
       await local.close();
       page = await chromium.browser.newPage();
       page.mendoraConsole = [];
