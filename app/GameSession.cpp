@@ -49,6 +49,7 @@ std::string usableFolder(const std::string& dir) {
 
 }  // namespace
 
+// NOLINTNEXTLINE(readability-function-size): the start-up steps, in order, each with its error.
 std::unique_ptr<GameSession> GameSession::start(const SessionConfig& config, std::string& error) {
     std::unique_ptr<GameSession> session(new GameSession(config));
 
@@ -60,6 +61,7 @@ std::unique_ptr<GameSession> GameSession::start(const SessionConfig& config, std
     auto* files = engine::FileUtils::getInstance();
     files->setDefaultResourceRootPath(config.assetDir);
     files->setWritablePath(config.dataDir);
+    files->removeLeftoverTemporaries();
     engine::UserDefault::resetForPath(config.dataDir);
     if (config.headless) engine::AudioEngine::useSilentDevice();
     // Bringing up video and GL takes the main thread a while; the sheets of

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -26,6 +27,7 @@
 #include "app/ScriptRunner.h"
 #include "app/WindowInput.h"
 #include "engine/base/Assert.h"
+#include "engine/base/Printable.h"
 #include "engine/base/Random.h"
 #include "engine/base/Trace.h"
 #include "engine/core/Director.h"
@@ -94,7 +96,9 @@ bool findAssets(const std::string& given, std::string& out, std::string& error) 
 // The data folder when none is given; false (with `error`) when there is
 // none to have: no XDG_DATA_HOME, no HOME, and the current folder is gone.
 bool defaultDataDir(std::string& out, std::string& error) {
-    if (envSet("XDG_DATA_HOME")) {
+    // A relative XDG_DATA_HOME is ignored, as the XDG rules say: it would
+    // put the settings wherever the program happened to start.
+    if (envSet("XDG_DATA_HOME") && fs::path(std::getenv("XDG_DATA_HOME")).is_absolute()) {
         out = (fs::path(std::getenv("XDG_DATA_HOME")) / "mendora").string();
         return true;
     }
@@ -161,11 +165,7 @@ class TraceTap {
 public:
     TraceTap(FILE* file, ScriptRunner& runner) : file_(file) {
         engine::Trace::setSink([file, &runner](const std::string& line) {
-            if (file) {
-                std::fputs(line.c_str(), file);
-                std::fputc('\n', file);
-                std::fflush(file);
-            }
+            if (file) engine::Trace::writeLine(file, line);
             runner.onTrace(line);
         });
     }
@@ -223,19 +223,6 @@ constexpr bool kFrameLoopIsTheBrowsers = false;
 // the page.
 constexpr bool rememberWindowOnThisPlatform() { return !kFrameLoopIsTheBrowsers; }
 
-// The monkey's memory is read once the game has warmed up and at the end.
-constexpr int kMonkeyWarmUpFrames = 1000;
-
-// Resident memory of this process in KiB (0 when it cannot be read).
-long residentKiB() {
-    FILE* statm = std::fopen("/proc/self/statm", "r");
-    if (!statm) return 0;
-    long pages = 0, resident = 0;
-    int read = std::fscanf(statm, "%ld %ld", &pages, &resident);
-    std::fclose(statm);
-    return read == 2 ? resident * (::sysconf(_SC_PAGESIZE) / 1024) : 0;
-}
-
 // The host jar installed beside the program, or "" (saying why when the
 // program plays its installed content, where a host belongs).
 std::string installedHost(const std::string& assetDir) {
@@ -249,13 +236,14 @@ std::string installedHost(const std::string& assetDir) {
     return "";
 }
 
+// Messages carry names from the command line: control bytes are escaped.
 int badInput(const std::string& message) {
-    std::fprintf(stderr, "mendora: %s\n", message.c_str());
+    std::fprintf(stderr, "mendora: %s\n", engine::printable(message).c_str());
     return Program::kBadInput;
 }
 
 int failed(const std::string& message) {
-    std::fprintf(stderr, "mendora: %s\n", message.c_str());
+    std::fprintf(stderr, "mendora: %s\n", engine::printable(message).c_str());
     return Program::kFailed;
 }
 
@@ -292,7 +280,6 @@ private:
     std::optional<TraceTap> traceTap_;
     std::optional<Monkey> monkey_;
     std::optional<WindowInput> window_;
-    long rssEarly_ = 0;
     double now_ = 0;  // seconds of frames run, going on while the game's animation is stopped
     bool quitAsked_ = false;
     long long frames_ = 0;
@@ -360,7 +347,7 @@ std::optional<int> Run::start() {
     }
     if (runner_ && runner_->readsTrace()) traceTap_.emplace(trace_.file(), *runner_);
     if (options_.monkey) {
-        monkey_.emplace(*options_.monkey);
+        monkey_.emplace(*options_.monkey, options_.guided);
         std::fprintf(stderr, "mendora: monkey seed %u (the same options replay this run)\n", monkey_->seed());
     }
     if (!headless_) window_.emplace(&session_->context(), session_->application(), session_->openedWindow());
@@ -384,10 +371,7 @@ bool Run::frame() {
         return true;
     }
     ScriptRunner::State state = runner_ ? runner_->beforeFrame(now_) : ScriptRunner::State::Running;
-    if (monkey_) {
-        monkey_->beforeFrame(now_);
-        if (frames_ == kMonkeyWarmUpFrames) rssEarly_ = residentKiB();
-    }
+    if (monkey_) monkey_->beforeFrame(now_);
     if (state == ScriptRunner::State::Failed) {
         failure_ = failed(runner_->error());
         return false;
@@ -422,23 +406,17 @@ double Run::idleTime() const {
 int Run::finish() {
     if (failure_) return *failure_;
     if (window_ && config_.rememberWindow) window_->state().save(config_.dataDir);
-    long rssEnd = residentKiB();
+    long rssEnd = Monkey::residentKiB();
     session_.reset();
     if (monkey_) {
-        std::string seen;
-        for (const auto& [scene, count] : monkey_->scenes())
-            seen += " " + scene + "=" + std::to_string(count);
-        std::fprintf(stderr,
-                     "mendora: monkey seed %u: %lld events over %lld frames; frames per scene:%s; resident "
-                     "memory %.1f MiB after %d frames, %.1f MiB at the end\n",
-                     monkey_->seed(), monkey_->events(), frames_, seen.c_str(),
-                     static_cast<double>(rssEarly_) / 1024, kMonkeyWarmUpFrames,
-                     static_cast<double>(rssEnd) / 1024);
+        std::fprintf(stderr, "mendora: %s\n", monkey_->summary(frames_, rssEnd).c_str());
         if (engine::assertCount() > 0)
             return failed(std::to_string(engine::assertCount()) +
                           " assertion(s) during the monkey run (seed " + std::to_string(monkey_->seed()) +
                           ")");
     }
+    if (int e = engine::Trace::writeError())
+        return failed("cannot write the trace file " + options_.traceFile + ": " + std::strerror(e));
     if (quitAsked_ && runner_ && runner_->state() == ScriptRunner::State::Running)
         return failed("stopped before the script ended (at " + runner_->position() + ")");
     if (demo_) {

@@ -19,6 +19,7 @@ packages=(
   dpkg-dev file
   lintian desktop-file-utils appstream help2man dex
   python3 python3-cairo
+  graphviz
 )
 
 if [ "${1:-}" = web ]; then

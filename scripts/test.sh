@@ -2,8 +2,9 @@
 # Sets everything up, builds and runs every test: a debug build with warnings
 # as errors (and clang-tidy over its sources), then the same tests under
 # AddressSanitizer and UBSan built with clang, then every fuzz target for a
-# few seconds; last the browser build, checked in headless Chromium.
-# Usage: scripts/test.sh [debug|sanitize|fuzz|web|all]   (default all)
+# few seconds, then the tests of threaded code under ThreadSanitizer; last the
+# browser build, checked in headless Chromium.
+# Usage: scripts/test.sh [debug|sanitize|fuzz|tsan|web|all]   (default all)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -35,10 +36,16 @@ fuzz() {
   ./scripts/build.sh fuzz
   ./scripts/fuzz.sh 5
 }
+# The worker pool and sheet preloading (CMakePresets.json says which tests).
+tsan() {
+  ./scripts/build.sh tsan
+  ctest --preset tsan -j "$(nproc)"
+}
 case "$which" in
   debug | sanitize) run "$which" ;;
   fuzz) fuzz ;;
+  tsan) tsan ;;
   web) web ;;
-  all) run debug; fuzz; run sanitize; web ;;
-  *) echo "unknown test kind: $which (debug, sanitize, fuzz, web or all)" >&2; exit 2 ;;
+  all) run debug; fuzz; run sanitize; tsan; web ;;
+  *) echo "unknown test kind: $which (debug, sanitize, fuzz, tsan, web or all)" >&2; exit 2 ;;
 esac
