@@ -19,8 +19,7 @@ bool DialogBase::init() {
     if (!loadRootLayout("UI_MessageBox.json")) return false;
     layout = rootLayout;
     const engine::Size win = engine::Director::getInstance()->getWinSize();
-    // The dim and the touch guard of the layout cover a screen of any height.
-    layout->setContentSize(win);
+    coverWindow();
     auto* label = dynamic_cast<engine::ui::Text*>(widget("Label_text"));
     panel = widget("Image_1");
     if (!label || !panel) return false;

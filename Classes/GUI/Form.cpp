@@ -15,6 +15,7 @@
 #include "engine/core/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerKeyboard.h"
+#include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/ParticleSystemQuad.h"
 #include "engine/ui/Layout.h"
@@ -73,6 +74,7 @@ Form::Form(WINDOW_ID id) : windowId(id) {
 }
 
 Form::~Form() {
+    if (touchGuard_) EventDispatcher::getInstance()->removeEventListener(touchGuard_.get());
     // The slot is emptied even when a newer form of the same kind holds it:
     // with two dialogs open, closing the first frees the slot.
     UIManager::getInstance()->releaseForm(windowId);
@@ -182,6 +184,19 @@ void Form::addBannerStrip() {
     addChild(engine::LayerColor::create(engine::Color4B(255, 255, 255, 255),
                                         engine::Director::getInstance()->getWinSize().width, bannerHeight),
              10);
+}
+
+void Form::coverWindow(const Color4B& backdrop) {
+    const Size win = Director::getInstance()->getWinSize();
+    if (rootLayout) rootLayout->setContentSize(win);
+    if (backdrop.a > 0) addChild(LayerColor::create(backdrop, win.width, win.height), -100);
+    if (touchGuard_) return;
+    // Attached to the form itself, the guard comes after every widget of the
+    // form in the touch order and before everything drawn beneath the form.
+    touchGuard_ = EventListenerTouchOneByOne::create();
+    touchGuard_->setSwallowTouches(true);
+    touchGuard_->onTouchBegan = [](Touch*, Event*) { return true; };
+    EventDispatcher::getInstance()->addEventListenerWithSceneGraphPriority(touchGuard_.get(), this);
 }
 
 bool Form::buttonReleased(Ref* sender, TouchType type) {

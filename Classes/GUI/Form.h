@@ -8,6 +8,7 @@
 
 #include "Classes/GUI/MessageBox.h"
 #include "Classes/UIManager.h"
+#include "engine/base/Color.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/Vec2.h"
 #include "engine/core/Layer.h"
@@ -18,6 +19,7 @@ namespace engine {
 class Action;
 class Event;
 class EventListenerKeyboard;
+class EventListenerTouchOneByOne;
 class FiniteTimeAction;
 class Node;
 class RenderTexture;
@@ -114,6 +116,13 @@ protected:
     bool buttonReleased(engine::Ref* sender, TouchType type);
     /// The white strip along the bottom edge that keeps the banner's room, above the form's pictures.
     void addBannerStrip();
+    /// For a form that opens over another: it covers the whole window on any
+    /// screen shape. The layout (its dim and its own touch catching) is
+    /// stretched to the window, `backdrop` (when not transparent) fills the
+    /// margins the form's pictures leave, and every touch that none of the
+    /// form's own widgets takes ends here, so nothing beneath reacts.
+    /// Call after loading the layout.
+    void coverWindow(const engine::Color4B& backdrop = engine::Color4B(0, 0, 0, 0));
 
     WINDOW_ID windowId;
     engine::ui::Layout* rootLayout = nullptr;  // not owned: a child of this form
@@ -125,5 +134,6 @@ private:
     void appendCallback(std::vector<engine::FiniteTimeAction*>& steps, FormCallback callback);
 
     engine::RefPtr<engine::EventListenerKeyboard> keyListener_;
+    engine::RefPtr<engine::EventListenerTouchOneByOne> touchGuard_;
     std::string className_ = "Form";
 };

@@ -49,6 +49,7 @@ bool BacteriaForm::init() {
     if (!loadRootLayout(kLayoutFile)) return false;
     reorderChild(rootLayout, 1);
     rootLayout->addChild(background, 1);
+    coverWindow();
 
     addBannerStrip();
 

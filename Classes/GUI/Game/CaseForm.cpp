@@ -24,9 +24,7 @@ bool CaseForm::init() {
     if (!loadRootLayout(kLayoutFile)) return false;
     reorderChild(rootLayout, 1);
     const Size win = Director::getInstance()->getWinSize();
-    // The shade behind the card, which also keeps touches off the treatment,
-    // covers the whole window, not only the 640 x 960 of the layout.
-    rootLayout->setContentSize(win);
+    coverWindow();
     addBannerStrip();
 
     ui::Widget* panel = ui::Helper::seekWidgetByName(rootLayout, "Image_bg");

@@ -43,9 +43,7 @@ bool ChooserForm::init() {
     if (!loadRootLayout(style_.layoutFile)) return false;
     reorderChild(rootLayout, 1);
 
-    const Size win = Director::getInstance()->getWinSize();
-    // The dim and the touch guard of the layout cover a screen of any height.
-    rootLayout->setContentSize(win);
+    coverWindow();
     if (style_.bannerStrip) {
         addBannerStrip();
     }

@@ -41,6 +41,7 @@ bool NativeAdForm::init() {
 
     // Without its layout the screen still shows its background and hands over.
     if (loadRootLayout(kLayoutFile)) reorderChild(rootLayout, 1);
+    coverWindow();
     auto* background = ui::ImageView::create("ui_loading_bg.png", ui::TextureResType::PLIST);
     background->setPosition(Vec2(0.5f * win.width, 0.5f * win.height));
     background->setScale(SCALE_W, SCALE_H);

@@ -35,8 +35,7 @@ bool PerfectForm::init() {
     reorderChild(rootLayout, 1);
 
     const Size win = Director::getInstance()->getWinSize();
-    // The dim and the touch guard of the layout cover a screen of any height.
-    rootLayout->setContentSize(win);
+    coverWindow();
     // The treatment screen this form replaces is gone: the room stays
     // behind the dimmed layout instead of a black screen.
     auto* room = ui::ImageView::create(kRoomFrame, ui::TextureResType::PLIST);

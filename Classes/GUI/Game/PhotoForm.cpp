@@ -48,9 +48,7 @@ bool PhotoForm::init() {
     showPlayPopAD(0.5f, false);
     if (!loadRootLayout(kLayoutFile)) return false;
     reorderChild(rootLayout, 1);
-    const Size win = windowSize();
-    // The dim and the touch guard of the layout cover a screen of any height.
-    rootLayout->setContentSize(win);
+    coverWindow();
     addBannerStrip();
 
     cameraBg = dynamic_cast<ui::ImageView*>(ui::Helper::seekWidgetByName(rootLayout, "Image_camera_bg"));

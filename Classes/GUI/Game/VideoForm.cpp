@@ -30,9 +30,7 @@ bool VideoForm::init() {
     if (!Form::init()) return false;
     if (!loadRootLayout(kLayoutFile)) return false;
 
-    const Size win = Director::getInstance()->getWinSize();
-    // The dim and the touch guard of the layout cover a screen of any height.
-    rootLayout->setContentSize(win);
+    coverWindow();
     addBannerStrip();
 
     bgImage = dynamic_cast<ui::ImageView*>(ui::Helper::seekWidgetByName(rootLayout, "Image_bg"));

@@ -37,8 +37,7 @@ bool WellDoneForm::init() {
     if (!Form::init()) return false;
     const Size win = Director::getInstance()->getWinSize();
     if (!loadRootLayout(kLayoutFile)) return false;
-    // The dim and the touch guard of the layout cover a screen of any height.
-    rootLayout->setContentSize(win);
+    coverWindow();
 
     panel = ui::Helper::seekWidgetByName(rootLayout, "Image_bg");
     if (!panel) {

@@ -101,6 +101,8 @@ bool ZoomForm::init() {
     windowSize = Director::getInstance()->getWinSize();
     if (!loadRootLayout(kLayoutFile)) return false;
     reorderChild(rootLayout, 1);
+    // The close-up of the skin ends at 640 units: its outer colour fills the rest.
+    coverWindow(Color4B(235, 198, 167, 255));
 
     addBannerStrip();
 
