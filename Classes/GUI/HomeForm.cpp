@@ -1,6 +1,7 @@
 #include "Classes/GUI/HomeForm.h"
 
 #include "Classes/Entity/EntityMgr.h"
+#include "Classes/GUI/GateForm.h"
 #include "Classes/LumJni.h"
 #include "Classes/Mendora.h"
 #include "Classes/SoundManage.h"
@@ -215,7 +216,7 @@ void HomeForm::onStartButtonClicked(Ref* sender, TouchType type) {
 void HomeForm::onShareButtonClicked(Ref* sender, TouchType type) {
     if (!buttonReleased(sender, type)) return;
     playSound(SOUND_BUTTON);
-    scheduleDeferred(kShareKey, &HomeForm::onShareButtonCallback);
+    GateForm::ask(this, "share", [this] { scheduleDeferred(kShareKey, &HomeForm::onShareButtonCallback); });
 }
 
 // The sound switch makes no click of its own.
@@ -236,7 +237,7 @@ void HomeForm::switchSound(bool on) {
 void HomeForm::onMoreButtonClicked(Ref* sender, TouchType type) {
     if (!buttonReleased(sender, type)) return;
     playSound(SOUND_BUTTON);
-    LumJni::getInstance()->More();
+    GateForm::ask(this, "more", [] { LumJni::getInstance()->More(); });
 }
 
 void HomeForm::onRateButtonClicked(Ref* sender, TouchType type) {
@@ -245,14 +246,14 @@ void HomeForm::onRateButtonClicked(Ref* sender, TouchType type) {
         ButtonAction(static_cast<ui::Widget*>(sender), nullptr);
     } else if (type == TouchType::ENDED) {
         playSound(SOUND_BUTTON);
-        scheduleDeferred(kRateKey, &HomeForm::onRateButtonCallback);
+        GateForm::ask(this, "rate", [this] { scheduleDeferred(kRateKey, &HomeForm::onRateButtonCallback); });
     }
 }
 
 void HomeForm::onForParentButtonClicked(Ref* sender, TouchType type) {
     if (!buttonReleased(sender, type)) return;
     playSound(SOUND_BUTTON);
-    LumJni::getInstance()->showParentsMail();
+    GateForm::ask(this, "mail", [] { LumJni::getInstance()->showParentsMail(); });
 }
 
 void HomeForm::scheduleDeferred(const char* key, void (HomeForm::*callback)(float)) {

@@ -113,6 +113,12 @@ std::vector<LayoutRule> makeLayouts() {
                    {direct(w("Image_bg", "ImageView")), direct(w("Button_close", "Button", "Image_bg")),
                     w("Panel_video", "Layout", "Image_bg"), w("Button_video", "Button", "Panel_video"),
                     w("Panel_rate", "Layout", "Image_bg")}});
+    LayoutRule gate{"UI/UI_Gate.json",
+                    {direct(w("Image_bg", "ImageView")), w("Text_question", "Text", "Image_bg"),
+                     w("Button_close", "Button", "Image_bg")}};
+    for (int d = 0; d <= 9; ++d)
+        gate.widgets.push_back(w("Button_key_" + std::to_string(d), "Button", "Image_bg"));
+    out.push_back(gate);
     out.push_back({"UI/UI_Menu.json",
                    {w("Button_open", "Button"), w("Button_close", "Button"), w("Button_sound_off", "Button"),
                     w("Button_sound_on", "Button"), w("Button_home", "Button"), w("Button_more", "Button"),
