@@ -4,7 +4,10 @@
 #include <cstdint>
 
 enum SAVE_ID : int32_t {
-    SAVE_SOUND_ON = 1,  ///< "IS_SOUND_ON", bool, default true
+    SAVE_SOUND_ON = 1,         ///< "IS_SOUND_ON", bool, default true: music or sound effects on
+    SAVE_MUSIC_ON = 2,         ///< "MUSIC_ON", bool, default true (counts only while IS_SOUND_ON)
+    SAVE_EFFECTS_ON = 3,       ///< "EFFECTS_ON", bool, default true (counts only while IS_SOUND_ON)
+    SAVE_OPEN_EVERYTHING = 4,  ///< "OPEN_EVERYTHING", bool, default false: every patient and tile open
 };
 
 class SaveMapping {

@@ -10,6 +10,7 @@
 #include "engine/ui/Widget.h"
 
 namespace engine {
+class DrawNode;
 class Ref;
 namespace armature {
 class Armature;
@@ -25,6 +26,8 @@ public:
     static constexpr int kStartAni = 2;
     static constexpr int kWomanAni = 8;
     static constexpr int kManAni = 18;
+    /// How long the grown-ups' corner is held before the gate opens.
+    static constexpr float kHoldSeconds = 2.0f;
 
     HomeForm();
     /// Hides the optional ad icon the host may have placed over the screen.
@@ -38,6 +41,9 @@ public:
     void onMoreButtonClicked(engine::Ref* sender, TouchType type);
     void onRateButtonClicked(engine::Ref* sender, TouchType type);
     void onForParentButtonClicked(engine::Ref* sender, TouchType type);
+    /// The grown-ups' corner: held kHoldSeconds (a ring fills), it opens the
+    /// gate before the parents' page; a shorter touch does nothing.
+    void onGrownUpsButtonTouched(engine::Ref* sender, TouchType type);
 
     /// Drives the characters' idle cycle and ends the start armature.
     void AnimationMovementEventListener(engine::armature::Armature* armature,
@@ -55,6 +61,8 @@ public:
     engine::ui::Widget* getMusicOnButton() const { return musicOnButton; }
     engine::ui::Widget* getMusicOffButton() const { return musicOffButton; }
     engine::ui::Widget* getDevButton() const { return devButton; }
+    /// The part of the hold on the grown-ups' corner done, 0..1 (0 when not held).
+    float getHoldProgress() const { return holdSeconds_ / kHoldSeconds; }
     engine::armature::Armature* getStartArmature() const { return startArmature; }
     engine::armature::Armature* getManArmature() const { return manArmature; }
     engine::armature::Armature* getWomanArmature() const { return womanArmature; }
@@ -68,6 +76,8 @@ private:
     void scheduleDeferred(const char* key, void (HomeForm::*callback)(float));
     /// Plays `movement` on `armature` after `delay` seconds, as actions on the armature.
     void playLater(engine::armature::Armature* armature, float delay, const std::string& movement);
+    /// Ends a hold on the grown-ups' corner: its ring goes.
+    void stopHold();
     /// The armature of an animation record, reporting its movements to this form; null when missing.
     engine::armature::Armature* createArmature(int aniId, bool listen);
 
@@ -79,4 +89,7 @@ private:
     engine::ui::Widget* devButton = nullptr;
     engine::armature::Armature* manArmature = nullptr;
     engine::armature::Armature* womanArmature = nullptr;
+    engine::ui::Widget* grownUpsButton_ = nullptr;
+    engine::DrawNode* holdRing_ = nullptr;  // not owned: a child of the corner button while it is held
+    float holdSeconds_ = 0;
 };

@@ -119,6 +119,10 @@ std::vector<LayoutRule> makeLayouts() {
     for (int d = 0; d <= 9; ++d)
         gate.widgets.push_back(w("Button_key_" + std::to_string(d), "Button", "Image_bg"));
     out.push_back(gate);
+    out.push_back({"UI/UI_Parents.json",
+                   {direct(w("Image_bg", "ImageView")), w("Button_music", "Button", "Image_bg"),
+                    w("Button_effects", "Button", "Image_bg"), w("Button_open_all", "Button", "Image_bg"),
+                    w("Button_start_again", "Button", "Image_bg"), w("Button_close", "Button", "Image_bg")}});
     out.push_back({"UI/UI_Menu.json",
                    {w("Button_open", "Button"), w("Button_close", "Button"), w("Button_sound_off", "Button"),
                     w("Button_sound_on", "Button"), w("Button_home", "Button"), w("Button_more", "Button"),
