@@ -2,6 +2,7 @@
 
 #include "Classes/GUI/SelectForm.h"
 #include "Classes/UIFactory.h"
+#include "engine/nodes/SpriteFrameCache.h"
 
 SelectScene* SelectScene::create() {
     auto* scene = new SelectScene();
@@ -13,8 +14,13 @@ SelectScene* SelectScene::create() {
     return scene;
 }
 
+std::vector<std::string> SelectScene::sheets() {
+    return {"Picture/room.plist", "Picture/ui.plist", "Picture/cards.plist"};
+}
+
 bool SelectScene::init() {
     if (!Scene::init()) return false;
+    engine::SpriteFrameCache::getInstance()->useSheetsFor(this, sheets());
     if (SelectForm* form = UIFactory::getInstance()->showSelectForm()) addChild(form);
     return true;
 }

@@ -30,7 +30,7 @@ void SoundManage::setSoundOn(bool on) {
     if (effectsOn_ != on) SaveManage::getInstance()->setBoolSave(SAVE_EFFECTS_ON, on);
     musicOn_ = effectsOn_ = on;
     if (on)
-        playMusic(SOUND_MUSIC_PLAY);
+        playMusic(music_);
     else if (AudioEngine::isMusicPlaying())
         AudioEngine::stopMusic();
     SaveManage::getInstance()->setBoolSave(SAVE_SOUND_ON, on);
@@ -48,13 +48,18 @@ void SoundManage::setChannels(bool music, bool effects) {
     store->setBoolSave(SAVE_EFFECTS_ON, effects);
     store->setBoolSave(SAVE_SOUND_ON, soundOn);
     if (music)
-        playMusic(SOUND_MUSIC_PLAY);
+        playMusic(music_);
     else if (AudioEngine::isMusicPlaying())
         AudioEngine::stopMusic();
 }
 
 void SoundManage::playMusic(RES_SOUND_ID id) {
-    if (!isMusicOn() || AudioEngine::isMusicPlaying()) return;
+    if (!isMusicOn()) {
+        music_ = id;
+        return;
+    }
+    if (AudioEngine::isMusicPlaying()) return;
+    music_ = id;
     AudioEngine::setMusicVolume(0.8f);
     AudioEngine::playMusic(fullPath(id), true);
 }

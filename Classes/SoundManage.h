@@ -11,8 +11,9 @@
 class SoundManage : public lum::Singleton<SoundManage, engine::Ref> {
 public:
     bool isSoundOn() const { return soundOn; }
-    /// Stores the switch; on starts the home music, off stops the music.
-    /// It switches music and sound effects together.
+    /// Stores the switch; on starts the music of the screen that is up (the
+    /// last one asked for), off stops the music. It switches music and sound
+    /// effects together.
     void setSoundOn(bool on);
     /// Music and sound effects one by one (the parents' page); the sound
     /// switch is on while either is.
@@ -60,6 +61,9 @@ private:
     bool soundOn = true;
     bool musicOn_ = true;
     bool effectsOn_ = true;
+    // The track the screens asked for last, playing or held back while the
+    // sound is off: switching the sound on resumes it, not the home music.
+    RES_SOUND_ID music_ = SOUND_MUSIC_PLAY;
     unsigned int keptEffect = 0;
     std::map<int, std::vector<unsigned int>> effectsBySound_;
 };

@@ -60,6 +60,7 @@ std::unique_ptr<GameSession> GameSession::start(const SessionConfig& config, std
     auto* files = engine::FileUtils::getInstance();
     files->setDefaultResourceRootPath(config.assetDir);
     files->setWritablePath(config.dataDir);
+    files->removeLeftoverTemporaries();
     engine::UserDefault::resetForPath(config.dataDir);
     if (config.headless) engine::AudioEngine::useSilentDevice();
     // Bringing up video and GL takes the main thread a while; the sheets of
@@ -123,7 +124,7 @@ std::unique_ptr<GameSession> GameSession::start(const SessionConfig& config, std
         }
         std::fprintf(stderr,
                      "mendora: the desktop host %s did not start (see the log above); playing without it "
-                     "(photos stay in the data folder)\n",
+                     "(no photos, mail or sharing)\n",
                      config.javaHost.c_str());
     }
 

@@ -10,14 +10,17 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/package}
-if [ -z "${1:-}" ]; then
-  ./scripts/build.sh package >/dev/null
-fi
 say() { echo "check-package: $*"; }
 fail() {
   echo "check-package: $*" >&2
   exit 1
 }
+if [ -z "${1:-}" ]; then
+  built=$(./scripts/build.sh package 2>&1) || {
+    echo "$built" >&2
+    fail "scripts/build.sh package failed"
+  }
+fi
 
 rm -f "$build"/mendora_*.deb
 (cd "$build" && cpack -G DEB >/dev/null 2>&1) || (cd "$build" && cpack -G DEB)
@@ -84,9 +87,12 @@ export PATH="/usr/games:$PATH"
 [ "$(mendora --version)" = "mendora $version" ] || fail "mendora --version says '$(mendora --version)', not 'mendora $version'"
 
 # The headless demo, as a new user without a display runs it: a home of its
-# own, so every file it writes can be looked for afterwards.
+# own, so every file it writes can be looked for afterwards, with the
+# pictures folder a desktop session's user-dirs.dirs names.
 home="$play/home"
-mkdir -p "$home" "$play/run"
+mkdir -p "$home/.config" "$play/run"
+# shellcheck disable=SC2016 # the file holds $HOME itself, as xdg-user-dirs writes it
+echo 'XDG_PICTURES_DIR="$HOME/Pictures"' >"$home/.config/user-dirs.dirs"
 demo=/usr/share/mendora/demo.mendora
 wanted=$(grep -c '^screenshot ' "$demo")
 (cd "$play/run" && env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$home" \
@@ -112,6 +118,7 @@ say "installed: mendora $version, the demo took its $shots screenshots, the cont
 # Started from its menu entry in a window (a virtual display), the game
 # opens its window; it is then closed by the process id its window gives.
 if command -v dex >/dev/null && command -v xvfb-run >/dev/null; then
+  # shellcheck disable=SC2016 # the inner script expands its own variables
   HOME="$home" xvfb-run -a -s '-screen 0 1024x1024x24' bash -c '
     dex /usr/share/applications/mendora.desktop >/dev/null
     pid=$(timeout 30 xdotool search --sync --limit 1 --class mendora getwindowpid) || exit 1
@@ -134,6 +141,7 @@ done <<<"$listing"
 for dir in /usr/share/mendora /usr/share/doc/mendora; do
   [ ! -e "$dir" ] || fail "$dir is left after the package was removed"
 done
-left=$(cd "$home" && find . -mindepth 1 -type f ! -path './.local/share/mendora/*' ! -path './Pictures/*')
+left=$(cd "$home" && find . -mindepth 1 -type f ! -path './.local/share/mendora/*' ! -path './Pictures/*' \
+  ! -path ./.config/user-dirs.dirs)
 [ -z "$left" ] || fail "the game wrote outside its data and pictures folders: $left"
 say "$deb is clean, installs, runs and removes without a trace"

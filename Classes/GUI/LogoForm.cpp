@@ -4,6 +4,7 @@
 
 #include "Classes/ConfigDataCenter.h"
 #include "Classes/Entity/EntityMgr.h"
+#include "Classes/HomeScene.h"
 #include "Classes/Mendora.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureAnimation.h"
@@ -42,10 +43,24 @@ std::vector<std::string> readPreloadList(bool report) {
     return files;
 }
 
-// The logo's sheet, then `listed`: the order the screen adds them in.
+// Whether the loading screen loads `sheet` of its list: the home screen's
+// sheets, or all of them while every sheet is kept (the others wait for the
+// screens that list them).
+bool loadsAtStart(const std::string& sheet) {
+    if (engine::SpriteFrameCache::isKeepingEverySheet()) return true;
+    const std::vector<std::string> home = HomeScene::sheets();
+    return std::find(home.begin(), home.end(), sheet) != home.end();
+}
+
+// The logo's sheet, then those of `listed` loaded at the start, then the
+// home screen's others (its scene adds them as it is made): the order they
+// are added in.
 std::vector<std::string> logoSheetThen(const std::vector<std::string>& listed) {
     std::vector<std::string> sheets{kLogoSheet};
-    sheets.insert(sheets.end(), listed.begin(), listed.end());
+    for (const std::string& sheet : listed)
+        if (loadsAtStart(sheet)) sheets.push_back(sheet);
+    for (const std::string& sheet : HomeScene::sheets())
+        if (std::find(sheets.begin(), sheets.end(), sheet) == sheets.end()) sheets.push_back(sheet);
     return sheets;
 }
 
@@ -91,13 +106,15 @@ void LogoForm::updateLoading(float) {
     int count = static_cast<int>(preloadFiles.size());
     int step = loadedCount++;
     if (step < count) {
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
-            preloadFiles[static_cast<size_t>(step)]);
+        // A step for every entry, loaded or not, so the loading takes as long.
+        const std::string& sheet = preloadFiles[static_cast<size_t>(step)];
+        if (loadsAtStart(sheet)) engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
         return;
     }
     if (step == count) return;
     unschedule(kUpdateKey);
-    preloader.reset();
     EntityMgr::getInstance()->createPlayer();
+    // The home scene, made here, takes its sheets from the preloader too.
     Mendora::getInstance()->onStatusChanged(SCENE_HOME);
+    preloader.reset();
 }

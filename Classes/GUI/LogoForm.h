@@ -13,10 +13,13 @@ class LogoForm : public Form {
 public:
     LogoForm();
     bool init() override;
-    /// The logo's sheet and the listed ones, in the order the screen adds
-    /// them (bad records left out without a word: the form reports them).
+    /// The logo's sheet, the listed ones it loads (those the home screen
+    /// shows) and the home screen's others, in the order they are added (bad
+    /// records left out without a word: the form reports them).
     static std::vector<std::string> sheetsToLoad();
-    /// One step per frame: a sheet, then an idle frame, then the player and the home scene.
+    /// One step per frame: a listed sheet (loaded when the home screen
+    /// shows it; the rest wait for their screens), then an idle frame, then
+    /// the player and the home scene.
     void updateLoading(float dt);
 
     const std::vector<std::string>& getPreloadFiles() const { return preloadFiles; }

@@ -1,8 +1,8 @@
 // From process start to the first frame of the home scene, headless at
-// 640 x 960: the game as it loads now, and the same start with sheet
-// decoding forced onto the main thread and the old pixel handling (sheets
-// as they were written before: straight alpha at the default compression,
-// premultiplied at every start). Each start is a process of its own; the
+// 640 x 960: the game as it loads now, and the same start the old way:
+// every listed sheet loaded at the start, decoded on the main thread, with
+// the old pixel handling (sheets as they were written before: straight
+// alpha at the default compression, premultiplied at every start). Each start is a process of its own; the
 // runs alternate and the medians are given.
 //
 //   start_bench [ASSET_DIR] [--runs N]
@@ -40,6 +40,7 @@
 #include "engine/formats/PngDecoder.h"
 #include "engine/formats/SpriteSheetDef.h"
 #include "engine/nodes/SheetPreloader.h"
+#include "engine/nodes/SpriteFrameCache.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
 
@@ -67,6 +68,8 @@ int runChild(bool baseline, const std::string& assetDir, const std::string& data
     const Clock::time_point start = Clock::now();
     engine::setLogSink([](const std::string&) {});
     engine::SheetPreloader::setSynchronous(baseline);
+    // The old way loaded every listed sheet at the start and kept them all.
+    engine::SpriteFrameCache::setKeepingEverySheet(baseline);
     app::SessionConfig config;
     config.assetDir = assetDir;
     config.dataDir = dataDir;

@@ -2,6 +2,7 @@
 
 #include "engine/base/Assert.h"
 #include "engine/base/Log.h"
+#include "engine/core/Node.h"
 #include "engine/formats/PngDecoder.h"
 #include "engine/formats/SpriteSheetDef.h"
 #include "engine/nodes/SheetPreloader.h"
@@ -15,6 +16,8 @@ namespace engine {
 namespace {
 
 SpriteFrameCache* gInstance = nullptr;
+bool gKeepEverySheet = false;
+int gReloads = 0;
 
 // The folder part of a path, with its trailing slash ("" for a bare name).
 std::string folderOf(const std::string& path) {
@@ -145,6 +148,7 @@ bool SpriteFrameCache::addSpriteFrames(const std::string& plist, const SpriteShe
         if (f.isSliced()) frame->setCapInsets(f.capInsets, f.slicedSize);
         frame->setOpaqueRegions(f.opaqueRegions);
         frames_[f.name] = {frame, plist};
+        releasedFrames_.erase(f.name);
     }
     loadedSheets_.insert(plist);
     return true;
@@ -155,10 +159,73 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& nam
     frames_[name] = {frame, ""};
 }
 
-SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
+SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) {
     auto it = frames_.find(name);
+    if (it != frames_.end()) return it->second.frame.get();
+    auto released = releasedFrames_.find(name);
+    if (released == releasedFrames_.end()) return nullptr;
+    const std::string plist = released->second;
+    ++gReloads;
+    log("sprite sheet %s: frame \"%s\" is asked for after the sheet was released; loaded again",
+        plist.c_str(), name.c_str());
+    addSpriteFramesWithFile(plist);
+    it = frames_.find(name);
     return it == frames_.end() ? nullptr : it->second.frame.get();
 }
+
+void SpriteFrameCache::useSheetsFor(Node* scene, const std::vector<std::string>& plists) {
+    for (const std::string& plist : plists) addSpriteFramesWithFile(plist);
+    if (!scene) return;
+    scene->scheduleOnce([plists](float) { SpriteFrameCache::getInstance()->keepOnlySheets(plists); }, 0,
+                        "SpriteFrameCache.keepOnlySheets");
+}
+
+void SpriteFrameCache::keepOnlySheets(const std::vector<std::string>& plists) {
+    if (gKeepEverySheet) return;
+    const std::unordered_set<std::string> keep(plists.begin(), plists.end());
+    // In use: a frame held beyond the cache, or a texture held beyond the
+    // texture cache and the frames cutting it (a node showing it directly).
+    std::unordered_set<std::string> inUse;
+    std::unordered_map<const Texture2D*, uint32_t> framesOf;
+    for (const auto& [name, entry] : frames_) {
+        if (entry.sheet.empty()) continue;
+        if (entry.frame->getReferenceCount() > 1) inUse.insert(entry.sheet);
+        ++framesOf[entry.frame->getTexture()];
+    }
+    for (const auto& [name, entry] : frames_) {
+        const Texture2D* texture = entry.frame->getTexture();
+        if (!entry.sheet.empty() && texture && texture->getReferenceCount() > 1 + framesOf[texture])
+            inUse.insert(entry.sheet);
+    }
+    std::vector<std::string> released;
+    for (const std::string& sheet : loadedSheets_)
+        if (!keep.count(sheet) && !inUse.count(sheet)) released.push_back(sheet);
+    if (released.empty()) return;
+    const std::unordered_set<std::string> going(released.begin(), released.end());
+    std::unordered_set<Texture2D*> textures;
+    for (auto it = frames_.begin(); it != frames_.end();) {
+        if (!going.count(it->second.sheet)) {
+            ++it;
+            continue;
+        }
+        textures.insert(it->second.frame->getTexture());
+        releasedFrames_[it->first] = it->second.sheet;
+        it = frames_.erase(it);
+    }
+    for (const std::string& sheet : released) loadedSheets_.erase(sheet);
+    // A texture only the texture cache still holds goes with its sheet.
+    TextureCache* cache = TextureCache::getInstance();
+    for (Texture2D* texture : textures)
+        if (texture && texture->getReferenceCount() == 1 &&
+            cache->getTextureForKey(texture->getPath()) == texture)
+            cache->removeTexture(texture);
+}
+
+void SpriteFrameCache::setKeepingEverySheet(bool keep) { gKeepEverySheet = keep; }
+
+bool SpriteFrameCache::isKeepingEverySheet() { return gKeepEverySheet; }
+
+int SpriteFrameCache::reloadCount() { return gReloads; }
 
 bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) const {
     return loadedSheets_.count(plist) != 0;
@@ -174,6 +241,7 @@ void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { frames
 void SpriteFrameCache::removeSpriteFrames() {
     frames_.clear();
     loadedSheets_.clear();
+    releasedFrames_.clear();
 }
 
 void SpriteFrameCache::removeUnusedSpriteFrames() {

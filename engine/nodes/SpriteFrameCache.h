@@ -12,6 +12,7 @@
 namespace engine {
 
 class Image;
+class Node;
 class SheetPreloader;
 struct SpriteSheetDef;
 class Texture2D;
@@ -55,8 +56,30 @@ public:
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
 
     /// The frame, or null when there is none (nothing logged: callers fall back).
-    /// Owned by the cache; retain it to keep it past a removal.
-    SpriteFrame* getSpriteFrameByName(const std::string& name) const;
+    /// Owned by the cache; retain it to keep it past a removal. A frame of a
+    /// sheet released by keepOnlySheets() is not lost: its sheet is loaded
+    /// again (logged, as a screen's sheet list that forgot it).
+    SpriteFrame* getSpriteFrameByName(const std::string& name);
+
+    /// A scene's sheets: loads every one not loaded yet, now (the scene
+    /// builds its screens with them), and once the scene has run its first
+    /// frame (the scene it replaced is gone by then) releases the sheets
+    /// not listed that nothing shows (keepOnlySheets).
+    void useSheetsFor(Node* scene, const std::vector<std::string>& plists);
+    /// Releases every sheet that is not in `plists` and none of whose
+    /// frames anything but the cache holds: its frames go, and its texture
+    /// with them unless something else holds it. Called at a scene change,
+    /// once the old scene is gone, with the new scene's list. Nothing
+    /// happens while every sheet is kept (setKeepingEverySheet).
+    void keepOnlySheets(const std::vector<std::string>& plists);
+    /// Keeping every sheet ever loaded, and loading whole preload lists at
+    /// the start, as the game did before screens listed their sheets (for
+    /// comparisons); off by default.
+    static void setKeepingEverySheet(bool keep);
+    static bool isKeepingEverySheet();
+    /// How often a released sheet had to be loaded again for a frame asked
+    /// for by name (each time is logged).
+    static int reloadCount();
     bool isSpriteFramesWithFileLoaded(const std::string& plist) const;
 
     /// Drops the frames a sheet brought (those still named after it).
@@ -81,6 +104,8 @@ private:
     };
     std::unordered_map<std::string, Entry> frames_;
     std::unordered_set<std::string> loadedSheets_;
+    // Frames of released sheets, by name: the sheet to load again.
+    std::unordered_map<std::string, std::string> releasedFrames_;
     SheetPreloader* preloader_ = nullptr;  // not owned
 };
 

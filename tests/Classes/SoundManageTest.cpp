@@ -35,6 +35,12 @@ protected:
         for (const auto& l : trace_) n += l.rfind(prefix, 0) == 0;
         return n;
     }
+    /// The music the last "music-play" line started, or "".
+    std::string musicPlayed() const {
+        for (auto l = trace_.rbegin(); l != trace_.rend(); ++l)
+            if (l->rfind("music-play ", 0) == 0) return l->substr(11);
+        return "";
+    }
     std::vector<std::string> trace_;
 };
 
@@ -66,9 +72,29 @@ TEST_F(SoundManageTest, SwitchingOffStopsMusicIsStoredAndHonouredAfterARestart) 
     sound->playSound(SOUND_BUTTON, false, false);
     EXPECT_EQ(count("music-play") + count("effect-play"), 0);
 
-    sound->setSoundOn(true);  // starts the home music wherever we are
+    sound->setSoundOn(true);  // the music the screen asked for while it was off
     EXPECT_EQ(count("music-play"), 1);
+    EXPECT_NE(musicPlayed().find("/bg.ogg loop=1"), std::string::npos) << musicPlayed();
     EXPECT_TRUE(engine::UserDefault::getInstance()->getBoolForKey("IS_SOUND_ON", false));
+}
+
+TEST_F(SoundManageTest, SoundSwitchedBackOnResumesTheMusicOfTheScreenThatIsUp) {
+    struct Case {
+        RES_SOUND_ID screenMusic;
+        const char* file;
+    } cases[] = {{SOUND_BG, "bg.ogg"}, {SOUND_MUSIC_PLAY, "music-play.ogg"}};
+    auto* sound = SoundManage::getInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        sound->stopMusic();  // a screen starting its own music, as the scenes do
+        sound->playMusic(c.screenMusic);
+        sound->setSoundOn(false);
+        trace_.clear();
+        sound->setSoundOn(true);
+        ASSERT_EQ(count("music-play"), 1);
+        EXPECT_NE(musicPlayed().find(std::string("/") + c.file + " loop=1"), std::string::npos)
+            << musicPlayed();
+    }
 }
 
 TEST_F(SoundManageTest, KeptEffectRules) {

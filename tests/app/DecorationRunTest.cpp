@@ -26,6 +26,17 @@ engine::Color4B shotPixel(const engine::Image& shot, int x, int y) {
 
 bool red(const engine::Color4B& c) { return c.r > 230 && c.g < 30 && c.b < 30; }
 
+// "undo=N redo=M" of the drawing board's dump line: the steps it can take
+// back and bring again; "" when the run dumped no board.
+std::string boardSteps(const ProgramResult& r) {
+    for (const auto& line : r.trace) {
+        size_t at = line.find("GraphicsBoard ");
+        size_t undo = at == std::string::npos ? at : line.find(" undo=", at);
+        if (undo != std::string::npos) return line.substr(undo + 1);
+    }
+    return "";
+}
+
 }  // namespace
 
 TEST(DecorationRunTest, ThePerfectScreenLeadsToTheStageAndTheNextRunFindsTheNextPatientOpen) {
@@ -76,11 +87,78 @@ TEST(DecorationRunTest, TheShippedScriptsStrokeStampEraseAndUndoShowOnTheHand) {
     // After the undo the cut is gone and the rest is as it was.
     for (int x : {300, 320, 340}) EXPECT_TRUE(red(shotPixel(undone, x, 700))) << x;
     EXPECT_EQ(shotPixel(undone, 320, 420), heart);
-    bool dumped = false;
-    for (const auto& line : r.trace)
-        if (line.find("GraphicsBoard ") != std::string::npos) {
-            dumped = true;
-            EXPECT_NE(line.find(" undo=2 redo=1"), std::string::npos) << line;
-        }
-    EXPECT_TRUE(dumped);
+    EXPECT_EQ(boardSteps(r), "undo=2 redo=1");
+}
+
+class DecorationShapeTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(DecorationShapeTest, TheShippedScriptPlaysOnThisScreen) {
+    REQUIRE_CONTENT();
+    ProgramRun run;
+    ProgramResult r = run.runScript(shippedScript("decorate-0.mendora"), {"--window", GetParam()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(r.traced("form-open 4 DrawForm"));
+    EXPECT_TRUE(r.tracedWithPrefix("assert").empty())
+        << ::testing::PrintToString(r.tracedWithPrefix("assert"));
+    EXPECT_EQ(boardSteps(r), "undo=2 redo=1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, DecorationShapeTest,
+                         ::testing::Values("640x960", "768x1024", "1080x1920", "1080x2400", "1536x2048"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
+
+namespace {
+
+// decorate-0.mendora up to the stage with its tool panel closed.
+std::string toTheStage() {
+    std::string script = shippedScript("decorate-0.mendora");
+    const size_t draw = script.find("tap @Button_draw");
+    return draw == std::string::npos ? std::string() : script.substr(0, draw);
+}
+
+// The "visible=" of the dump line of the node named `name`, or -1.
+int dumpedVisible(const ProgramResult& r, const std::string& name) {
+    for (const auto& line : r.trace) {
+        if (line.find(" name=" + name + " ") == std::string::npos) continue;
+        size_t visible = line.find(" visible=");
+        if (visible != std::string::npos) return line[visible + 9] - '0';
+    }
+    return -1;
+}
+
+}  // namespace
+
+TEST(DecorationRunTest, AStrokeStartsAnywhereOnTheWindowOfEveryShape) {
+    REQUIRE_CONTENT();
+    const std::string start = toTheStage();
+    ASSERT_FALSE(start.empty()) << "decorate-0.mendora no longer opens the tool panel";
+    struct Case {
+        const char* window;
+        const char* stroke;  // starting where a 640 x 960 panel would end
+    } cases[] = {{"768x1024", "drag 700,600 660,700 0.4"}, {"1080x2400", "drag 320,1300 360,1200 0.4"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        ProgramRun run;
+        ProgramResult r = run.runScript(
+            start + "tap @Button_draw\nwait 0.5\n" + c.stroke + "\nwait 0.5\ndump\n", {"--window", c.window});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(boardSteps(r), "undo=1 redo=0") << "the stroke was not drawn";
+    }
+}
+
+TEST(DecorationRunTest, DrawingRightAfterTheCameraKeepsTheStageButtonsHiddenUnderTheToolPanel) {
+    REQUIRE_CONTENT();
+    const std::string start = toTheStage();
+    ASSERT_FALSE(start.empty());
+    ProgramRun run;
+    // The flash lasts 0.4 s; the tool panel is opened during it, before the photo is taken.
+    ProgramResult r = run.runScript(start +
+                                    "tap @Button_xiangji\nwait 0.1\ntap @Button_draw\nwait 1\n"
+                                    "dump\ntap @Button_close\nwait 1\ndump\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_TRUE(r.traced("form-open 5 PhotoForm"));
+    for (const char* button : {"Button_xiangji", "Button_draw", "Button_ornament"})
+        EXPECT_EQ(dumpedVisible(r, button), 0) << button;
 }

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 
 #include "ProgramRun.h"
@@ -23,6 +24,8 @@ struct Case {
     const char* hostLine;  ///< the trace's answer to the back key's exit ad
     const char* says;      ///< on standard error; null: nothing about the host
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
 
 class InstallationTest : public ::testing::TestWithParam<Case> {};
 

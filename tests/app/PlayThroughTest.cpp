@@ -122,6 +122,10 @@ void expectWholeGamePlayed(const ProgramResult& r) {
     EXPECT_TRUE(r.tracedWithPrefix("assert").empty())
         << ::testing::PrintToString(r.tracedWithPrefix("assert"));
     EXPECT_TRUE(unexpectedLogs(r).empty()) << ::testing::PrintToString(unexpectedLogs(r));
+    // Every screen of every patient finds its pictures loaded by its scene:
+    // none asks for a frame of a sheet released at a scene change, nor one missing.
+    EXPECT_TRUE(r.tracedWithPrefix("log sprite sheet").empty())
+        << ::testing::PrintToString(r.tracedWithPrefix("log sprite sheet"));
     EXPECT_TRUE(loopsLeftPlaying(r).empty()) << ::testing::PrintToString(loopsLeftPlaying(r));
 }
 
@@ -140,6 +144,25 @@ TEST(PlayThroughTest, TheWholeGamePlaysFromAFreshDataFolderUnlockingEachNextPati
     EXPECT_TRUE(photosIn(a.path("data")).empty()) << "without a host no photo is saved";
     EXPECT_TRUE(first.timedTrace == second.timedTrace) << "the replay's trace differs";
 }
+
+// The screens children hold beside 640 x 960 (played above): a 4:3 tablet,
+// tall phones and a large tablet. Each plays the whole game alike: the same
+// forms, the same unlocks, no assert.
+class PlayThroughShapeTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(PlayThroughShapeTest, TheWholeGamePlaysAlikeOnThisScreen) {
+    REQUIRE_PLAY_ALL();
+    ProgramRun p;
+    ProgramResult r = playAll(p, {"--seed", "7", "--window", GetParam()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    expectWholeGamePlayed(r);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PlayThroughShapeTest,
+                         ::testing::Values("768x1024", "1080x1920", "1080x2400", "1536x2048"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
 
 #ifdef MENDORA_HOST_JAR
 TEST(PlayThroughTest, WithTheDesktopHostEachPatientLeavesOnePhotoInTheGallery) {

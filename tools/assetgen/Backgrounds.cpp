@@ -12,8 +12,13 @@ using namespace art;
 
 namespace {
 
-// The opaque full screens, in 16 bits; the loading screen adds it first.
+// The opaque full screens, in 16 bits, a sheet for each set of screens
+// that show them, so a screen uploads only its own: the splash of the
+// loading screen; the doctor's room behind home, selection and treatment;
+// the backdrops of the treatment's loading picture and side views.
 const std::string kSheet = "Picture/background.plist";
+const std::string kRoomSheet = "Picture/room.plist";
+const std::string kViewsSheet = "Picture/views.plist";
 const std::string kZoomSheet = "Picture/zoom.plist";
 // The see-through full-width pictures go with the other interface pictures.
 const std::string kSeeThroughSheet = "Picture/ui.plist";
@@ -240,12 +245,12 @@ void drawEyepiece(Canvas& c) {
 
 void addBackgrounds(Catalog& cat) {
     cat.file("icon.png", 256, 256, drawIcon);
-    cat.opaqueSheet(kSheet);
+    for (const std::string& sheet : {kSheet, kRoomSheet, kViewsSheet}) cat.opaqueSheet(sheet);
     cat.picture(kSheet, "logo.jpg", 640, 960, drawSplash);
-    cat.picture(kSheet, "game_bg.png", 640, 960, drawRoom);
-    cat.picture(kSheet, "ui_loading_bg.png", 640, 960, drawLoadingBackdrop);
-    cat.picture(kSheet, "xueban_di.jpg", 640, 960, drawBloodField);
-    cat.picture(kSheet, "zoom_face.png", 640, 960, drawSkinCloseUp);
+    cat.picture(kRoomSheet, "game_bg.png", 640, 960, drawRoom);
+    cat.picture(kViewsSheet, "ui_loading_bg.png", 640, 960, drawLoadingBackdrop);
+    cat.picture(kViewsSheet, "xueban_di.jpg", 640, 960, drawBloodField);
+    cat.picture(kViewsSheet, "zoom_face.png", 640, 960, drawSkinCloseUp);
     cat.picture(kZoomSheet, "zoom_lens.png", 300, 300, drawLens);
     cat.picture(kZoomSheet, "microscope_eyepiece.png", 560, 560, drawEyepiece);
     cat.picture(kSeeThroughSheet, "bg_front.png", 640, 360, drawFront);

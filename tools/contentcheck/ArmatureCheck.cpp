@@ -34,6 +34,7 @@ void ArmatureCheck::checkFile(const std::string& path) {
     for (const auto& [key, message] : file.issues) problems_.add(path, key, message);
     if (!file.readable) return;
     std::set<std::string> own;
+    bool ownKnown = true;
     for (size_t i = 0; i < file.sheets.size(); ++i) {
         const std::string& plist = file.sheets[i];
         const std::string key = "sheets[" + std::to_string(i) + "]";
@@ -41,10 +42,13 @@ void ArmatureCheck::checkFile(const std::string& path) {
             problems_.add(path, key, "the sheet \"" + plist + "\" is missing");
             continue;
         }
+        // A sheet that cannot be read is a problem of its own file, reported
+        // there; which frames it has is not known.
         const Sheet& sheet = index_.sheet(plist);
-        if (!sheet.readable) problems_.add(path, key, "the sheet \"" + plist + "\" cannot be read");
+        ownKnown = ownKnown && sheet.readable;
         for (const SheetFrame& f : sheet.frames) own.insert(f.name);
     }
+    if (!ownKnown) return;
     // The file's own sheets are loaded with it; anything else must already be in the frame cache.
     for (const ArmatureDef& def : file.armatures)
         for (const ArmatureBone& bone : def.bones)

@@ -187,10 +187,15 @@ const ArmatureFile& AssetIndex::armatureFile(const std::string& path) {
 
 void AssetIndex::preload(const std::string& plist) {
     if (!preloadedSheets_.insert(plist).second) return;
+    // Which frames an unreadable sheet has is not known: its one problem
+    // stands for all of them.
+    if (exists(plist) && !sheet(plist).readable) forgetFrames();
     for (const SheetFrame& f : sheet(plist).frames) preloaded_.emplace(f.name, f);
 }
 
 const SheetFrame* AssetIndex::frame(const std::string& name) const {
+    static const SheetFrame unknown;  // of no known size
+    if (framesUnknown_) return &unknown;
     auto it = preloaded_.find(name);
     return it == preloaded_.end() ? nullptr : &it->second;
 }

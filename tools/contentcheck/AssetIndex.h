@@ -62,8 +62,11 @@ public:
 
     /// Puts the frames of `plist` into the frame cache the game has once loading is done.
     void preload(const std::string& plist);
-    /// The preloaded frame of that name, or null.
+    /// The preloaded frame of that name, or null; any name once the preload
+    /// list could not be read (forgetFrames), so that its one problem is not
+    /// followed by one for every frame the content names.
     const SheetFrame* frame(const std::string& name) const;
+    void forgetFrames() { framesUnknown_ = true; }
     /// A sheet read so far that holds the frame, preloaded or not; empty when none does.
     std::string sheetHolding(const std::string& name) const;
 
@@ -74,6 +77,7 @@ private:
     std::map<std::string, ArmatureFile> armatures_;
     std::map<std::string, SheetFrame> preloaded_;
     std::set<std::string> preloadedSheets_;
+    bool framesUnknown_ = false;
 };
 
 }  // namespace contentcheck

@@ -230,33 +230,40 @@ private:
         const std::string file = "Config/Ani.json";
         aniDoc_ = open(file);
         if (!aniDoc_) return;
-        Reading reading(problems_);
-        RecordMap<Ani> records;
-        std::map<int, int> indexOf;
-        records.build(aniDoc_.get(), file, reading.sink(),
-                      [&](int id, int index) { indexOf.try_emplace(id, index); });
-        for (const auto& [id, record] : records) {
-            Record r(problems_, reading, file, indexOf[id]);
+        eachRecord<Ani>(file, aniDoc_.get(), [&](int id, const Ani& record, const Record& r, int index) {
             AniRec a;
-            a.index = indexOf[id];
+            a.index = index;
             a.id = id;
             if (r.ok("FilePath") && r.ok("FileName") && r.ok("AniName")) {
-                a.file = record->FilePath, a.armature = record->FileName, a.movement = record->AniName;
+                a.file = record.FilePath, a.armature = record.FileName, a.movement = record.AniName;
                 const ArmatureFile& f = index_.armatureFile(a.file);
                 const ArmatureDef* def = f.readable ? f.armature(a.armature) : nullptr;
+                // An armature file that cannot be read is a problem of its own, reported there.
                 if (!index_.exists(a.file))
                     r.problem("FilePath", "the armature file " + quoted(a.file) + " is missing");
-                else if (!f.readable)
-                    r.problem("FilePath", "the armature file " + quoted(a.file) + " cannot be read");
-                else if (!def)
+                else if (f.readable && !def)
                     r.problem("FileName", a.file + " has no armature " + quoted(a.armature));
-                else if (!def->movement(a.movement))
+                else if (f.readable && !def->movement(a.movement))
                     r.problem("AniName",
                               "armature " + quoted(a.armature) + " has no movement " + quoted(a.movement));
                 else
-                    a.resolved = true;
+                    a.resolved = f.readable;
             }
             anis_.emplace(a.id, a);
+        });
+    }
+
+    // Reads a record file with the game's readers and hands each record kept
+    // (the first of its id) to `check` with its place for further problems.
+    template <class T, class Check>
+    void eachRecord(const std::string& file, const rapidjson::Value* doc, Check check) {
+        Reading reading(problems_);
+        RecordMap<T> records;
+        std::map<int, int> indexOf;
+        records.build(doc, file, reading.sink(), [&](int id, int index) { indexOf.try_emplace(id, index); });
+        for (const auto& [id, record] : records) {
+            const int index = indexOf[id];
+            check(id, *record, Record(problems_, reading, file, index), index);
         }
     }
 
@@ -277,7 +284,7 @@ private:
 
     // An animation id a record names: 0 means none where `optional`.
     void aniRef(const Record& r, const char* key, int id, bool optional) {
-        if (id == 0 && optional) return;
+        if ((id == 0 && optional) || !aniDoc_) return;
         if (!ani(id)) r.problem(key, "animation " + std::to_string(id) + " is not in Config/Ani.json");
     }
 
@@ -293,6 +300,7 @@ private:
     }
 
     void checkFixedAnimations() {
+        if (!aniDoc_) return;  // its one problem is said
         const std::string file = "Config/Ani.json";
         for (const AnimationRule& rule : GameNames::animations()) {
             const AniRec* a = ani(rule.aniId);
@@ -343,17 +351,11 @@ private:
     void readItems() {
         const std::string file = "Config/Item.json";
         auto doc = open(file);
+        itemsRead_ = doc != nullptr;
         if (!doc) return;
-        Reading reading(problems_);
-        RecordMap<Item> records;
-        std::map<int, int> indexOf;
-        records.build(doc.get(), file, reading.sink(),
-                      [&](int id, int index) { indexOf.try_emplace(id, index); });
-        for (const auto& [id, record] : records) {
-            const Item& it = *record;
-            Record r(problems_, reading, file, indexOf[id]);
+        eachRecord<Item>(file, doc.get(), [&](int id, const Item& it, const Record& r, int index) {
             ItemRec item;
-            item.index = indexOf[id];
+            item.index = index;
             if (r.ok("Tips")) frame(r, "Tips", it.Tips);
             if (r.ok("Image")) frame(r, "Image", it.Image);
             if (r.ok("MonsterTpye") && (it.MonsterTpye < 0 || it.MonsterTpye >= kToolCount))
@@ -375,7 +377,7 @@ private:
             item.id = id;
             if (item.id < 0 || item.id >= kToolCount) {
                 r.problem("ID", "must be a tool type from 0 to 22");
-                continue;
+                return;
             }
             if (r.ok("AniID")) {
                 item.anis = it.AniID;
@@ -383,7 +385,7 @@ private:
             }
             if (r.ok("SoundID")) item.sounds = it.SoundID;
             items_.emplace(item.id, item);
-        }
+        });
         for (int t = 0; t < kToolCount; ++t)
             if (!items_.count(t)) problems_.add(file, "", "tool " + std::to_string(t) + " has no record");
     }
@@ -426,16 +428,9 @@ private:
         const std::string file = "Config/Role.json";
         auto doc = open(file);
         if (!doc) return;
-        Reading reading(problems_);
-        RecordMap<Role> records;
-        std::map<int, int> indexOf;
-        records.build(doc.get(), file, reading.sink(),
-                      [&](int id, int index) { indexOf.try_emplace(id, index); });
-        for (const auto& [id, record] : records) {
-            const Role& it = *record;
-            Record r(problems_, reading, file, indexOf[id]);
+        eachRecord<Role>(file, doc.get(), [&](int id, const Role& it, const Record& r, int index) {
             RoleRec role;
-            role.index = indexOf[id];
+            role.index = index;
             const std::pair<const char*, const std::string*> frames[] = {{"CheckImg", &it.CheckImg},
                                                                          {"unCheckImg", &it.unCheckImg},
                                                                          {"CaseImg", &it.CaseImg},
@@ -451,7 +446,7 @@ private:
             role.id = id;
             if (role.id < 0 || role.id >= kRoleCount) {
                 r.problem("ID", "must be a role from 0 to 5");
-                continue;
+                return;
             }
             role.lock = it.Lock;
             if (role.id == 0 && role.lock)
@@ -461,7 +456,7 @@ private:
             if (r.ok("InsideItemID")) role.inside = it.InsideItemID;
             checkRoleRecord(r, role);
             roles_.emplace(role.id, role);
-        }
+        });
         for (int role = 0; role < kRoleCount; ++role)
             if (!roles_.count(role))
                 problems_.add(file, "", "role " + std::to_string(role) + " has no record");
@@ -493,7 +488,7 @@ private:
 
         std::set<int> seen;
         for (int t : role.items) {
-            if (!items_.count(t))
+            if (!items_.count(t) && itemsRead_)
                 r.problem("ItemID", "tool " + std::to_string(t) + " has no record in Config/Item.json");
             else if (t >= ITEM_ZOOM_SMOKE)
                 r.problem("ItemID",
@@ -502,7 +497,7 @@ private:
                 r.problem("ItemID", "tool " + std::to_string(t) + " is on the tray twice");
         }
         for (int t : role.inside) {
-            if (!items_.count(t))
+            if (!items_.count(t) && itemsRead_)
                 r.problem("InsideItemID", "tool " + std::to_string(t) + " has no record in Config/Item.json");
             else if (t == ITEM_MAGNIFIER || t == ITEM_MICROSCOPE)
                 r.problem("InsideItemID",
@@ -560,10 +555,10 @@ private:
 
     // ---------------------------------------------------------------- monsters
 
-    std::vector<MonsterRec> readMonsters(const std::string& file) {
+    std::optional<std::vector<MonsterRec>> readMonsters(const std::string& file) {
         std::vector<MonsterRec> out;
         auto doc = open(file);
-        if (!doc) return out;
+        if (!doc) return std::nullopt;
         Reading reading(problems_);
         std::vector<int> indices;
         std::vector<std::unique_ptr<Monster>> monsters =
@@ -684,9 +679,11 @@ private:
 
     void checkRole(int roleId) {
         const std::string file = monsterFile(roleId);
-        std::vector<MonsterRec> monsters = readMonsters(file);
+        std::optional<std::vector<MonsterRec>> read = readMonsters(file);
         auto it = roles_.find(roleId);
-        if (it == roles_.end()) return;
+        // Without the monster file only its own problem is said.
+        if (it == roles_.end() || !read) return;
+        const std::vector<MonsterRec>& monsters = *read;
         const RoleRec& role = it->second;
         const std::string roleFile = "Config/Role.json";
         const std::string roleKey = "[" + std::to_string(role.index) + "]";
@@ -790,6 +787,7 @@ private:
     std::unique_ptr<rapidjson::Document> aniDoc_;
     std::map<int, AniRec> anis_;
     std::map<int, ItemRec> items_;
+    bool itemsRead_ = false;
     std::map<int, RoleRec> roles_;
 };
 
@@ -799,16 +797,20 @@ ConfigCheck::ConfigCheck(AssetIndex& index, ProblemList& problems) : index_(inde
 
 void ConfigCheck::loadPreloadList() {
     index_.preload(GameNames::loadingSheet());
+    for (const std::string& sheet : GameNames::sceneSheets())
+        if (index_.exists(sheet)) index_.preload(sheet);
     const std::string file = "Config/gather.json";
     std::optional<std::string> text = index_.read(file);
-    if (!text) {
-        problems_.add(file, "", "the file is missing");
+    if (!text || text->empty()) {
+        problems_.add(file, "", "configuration file is missing or empty");
+        index_.forgetFrames();
         return;
     }
     rapidjson::Document doc;
     engine::json::SyntaxError error;
     if (!engine::json::parseText(doc, *text, error)) {
         problems_.add(file, error.position, "not valid JSON (configuration): " + error.reason);
+        index_.forgetFrames();
         return;
     }
     if (!doc.IsArray()) {
@@ -836,8 +838,7 @@ void ConfigCheck::loadPreloadList() {
             problems_.add(file, key, "the sheet " + quoted(plist) + " is missing");
             continue;
         }
-        if (!index_.sheet(plist).readable)
-            problems_.add(file, key, "the sheet " + quoted(plist) + " cannot be read");
+        // A sheet that cannot be read is a problem of its own file, reported there.
         index_.preload(plist);
     }
 }

@@ -22,10 +22,16 @@ ContentProblem EngineLog::toProblem(const std::string& file, const std::string& 
         if (std::regex_match(rest, m, position)) return {file, m[1], m[2]};
         if (rest.rfind(' ', 0) == 0) return {file, "", rest.substr(1)};
     }
-    // "KIND FILE: why" ("layout", "particles", "sprite sheet").
+    // "KIND FILE: why" ("layout", "particles", "sprite sheet"); a property
+    // list's syntax error says its line.
     const std::string named = " " + file + ": ";
-    if (size_t at = line.find(named); at != std::string::npos)
-        return {file, "", line.substr(at + named.size())};
+    if (size_t at = line.find(named); at != std::string::npos) {
+        std::string why = line.substr(at + named.size());
+        static const std::regex xmlLine("not a property list \\(line ([0-9]+): .*");
+        std::smatch m;
+        if (std::regex_match(why, m, xmlLine)) return {file, m[1].str() + ":1", why};
+        return {file, "", why};
+    }
     return {file, "", line};
 }
 

@@ -260,6 +260,11 @@ const std::vector<SoundName>& GameNames::sounds() {
     return kSounds;
 }
 
+const std::vector<std::string>& GameNames::sceneSheets() {
+    static const std::vector<std::string> kSheets = {"Picture/room.plist", "Picture/views.plist"};
+    return kSheets;
+}
+
 const std::string& GameNames::loadingSheet() {
     static const std::string kSheet = "Picture/background.plist";
     return kSheet;

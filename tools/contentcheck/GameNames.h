@@ -72,6 +72,8 @@ public:
     static const std::vector<SoundName>& sounds();
     /// The sheet the loading screen adds before the preload list.
     static const std::string& loadingSheet();
+    /// The sheets scenes load beside the preload list (their backgrounds).
+    static const std::vector<std::string>& sceneSheets();
 };
 
 }  // namespace contentcheck

@@ -5,9 +5,12 @@ without the game.
 Needs Debian's python3-cairo and an asset folder with the drawn sheets (the
 `assets` build target's output):
 
-    /usr/bin/python3 tools/contentgen/preview.py build/x/assets layout UI_Game.json out.png \
-        --under game_bg.png --armature Picture/Role0.ExportJson Role0 Ani_normal 0 320 480
-    /usr/bin/python3 tools/contentgen/preview.py build/x/assets armature Picture/Items.ExportJson out.png
+    tools/contentgen/preview.py build/x/assets layout UI_Game.json out.png \
+        --under game_bg.png --armature Picture/Role0.ExportJson Role0 Ani_normal 0 320 480 1
+    tools/contentgen/preview.py build/x/assets armature Picture/Items.ExportJson out.png
+
+Sliced frames ("capInsets") are drawn nine-sliced, at their own size or at
+the size a widget gives them, as the game draws them.
 
 Layout positions, anchors and sizes follow docs/formats.md; armature poses
 follow docs/armature-format.md (rotation positive clockwise, a key frame's
@@ -54,35 +57,89 @@ class Frames:
                 self.frames[name] = (sheet, f)
         self.cache = {}
 
-    def get(self, name, file=False):
-        if name in self.cache:
-            return self.cache[name]
+    def get(self, name, file=False, size=None):
+        """The untrimmed picture of a frame (or a file). A sliced frame (one
+        with "capInsets") is laid out nine-sliced, as the game draws it: at
+        its own "sourceSize", or at `size` (w, h) when a widget gives one."""
+        key = (name, file, tuple(size) if size and self.sliced(name, file) else None)
+        if key in self.cache:
+            return self.cache[key]
         surface = None
         if file:
             path = self.assets / name
             if path.exists():
                 surface = cairo.ImageSurface.create_from_png(str(path))
         elif name in self.frames:
-            sheet, f = self.frames[name]
-            x, y, w, h = numbers(f["frame"])
-            ox, oy = numbers(f["offset"])
-            sw, sh = numbers(f["sourceSize"])
-            surface = cairo.ImageSurface(cairo.FORMAT_ARGB32, int(sw), int(sh))
-            c = cairo.Context(surface)
-            # Trimmed picture's top-left inside the untrimmed one (offset is y up).
-            left, top = (sw - w) / 2 + ox, (sh - h) / 2 - oy
-            c.translate(left, top)
-            if f.get("rotated"):
-                c.translate(0, h)
-                c.rotate(-math.pi / 2)
-                c.set_source_surface(sheet, -x, -y)
-                c.rectangle(0, 0, h, w)
-            else:
-                c.set_source_surface(sheet, -x, -y)
-                c.rectangle(0, 0, w, h)
-            c.fill()
-        self.cache[name] = surface
+            surface = self.frame(name, size if key[2] else None)
+        self.cache[key] = surface
         return surface
+
+    def sliced(self, name, file=False):
+        return not file and name in self.frames and "capInsets" in self.frames[name][1]
+
+    def frame(self, name, size):
+        sheet, f = self.frames[name]
+        x, y, w, h = numbers(f["frame"])
+        ox, oy = numbers(f["offset"])
+        sw, sh = numbers(f["sourceSize"])
+        rotated = f.get("rotated")
+        # The stored texels, upright.
+        texels = cairo.ImageSurface(cairo.FORMAT_ARGB32, int(w), int(h))
+        t = cairo.Context(texels)
+        if rotated:
+            t.translate(0, h)
+            t.rotate(-math.pi / 2)
+        t.set_source_surface(sheet, -x, -y)
+        t.paint()
+        if "capInsets" in f:
+            # The texels stretch over the colour rect (the trimmed picture in
+            # the full one); a widget's size grows or shrinks that box by as
+            # much as it differs from the full size.
+            cw, ch = numbers(f["sourceColorRect"])[2:] if "sourceColorRect" in f else (sw, sh)
+            full_w, full_h = size if size else (sw, sh)
+            cw, ch = max(cw + full_w - sw, 0), max(ch + full_h - sh, 0)
+            surface = cairo.ImageSurface(cairo.FORMAT_ARGB32, max(int(round(full_w)), 1),
+                                         max(int(round(full_h)), 1))
+            c = cairo.Context(surface)
+            c.translate((full_w - cw) / 2 + ox, (full_h - ch) / 2 - oy)
+            nine_slice(c, texels, numbers(f["capInsets"]), cw, ch)
+            return surface
+        surface = cairo.ImageSurface(cairo.FORMAT_ARGB32, int(sw), int(sh))
+        c = cairo.Context(surface)
+        # Trimmed picture's top-left inside the untrimmed one (offset is y up).
+        c.set_source_surface(texels, (sw - w) / 2 + ox, (sh - h) / 2 - oy)
+        c.paint()
+        return surface
+
+
+def slices(length, start, middle, target):
+    """(source start, source length, target start, target length) of the
+    three pieces of one axis: the caps keep their size, the middle stretches;
+    a target shorter than both caps shrinks them and leaves the middle out."""
+    head, tail = start, length - start - middle
+    if target < head + tail:
+        k = target / (head + tail) if head + tail else 0
+        return [(0, head, 0, head * k), (start + middle, tail, head * k, tail * k)]
+    return [(0, head, 0, head), (start, middle, head, target - head - tail),
+            (start + middle, tail, target - tail, tail)]
+
+
+def nine_slice(c, texels, insets, w, h):
+    """Draws `texels` cut by `insets` (l, t, w, h, y down) over (0, 0, w, h), y down."""
+    l, t, iw, ih = insets
+    for sx, sw_, dx, dw in slices(texels.get_width(), l, iw, w):
+        for sy, sh_, dy, dh in slices(texels.get_height(), t, ih, h):
+            if sw_ <= 0 or sh_ <= 0 or dw <= 0 or dh <= 0:
+                continue
+            c.save()
+            c.rectangle(dx, dy, dw, dh)
+            c.clip()
+            c.translate(dx, dy)
+            c.scale(dw / sw_, dh / sh_)
+            c.set_source_surface(texels, -sx, -sy)
+            c.get_source().set_extend(cairo.EXTEND_PAD)
+            c.paint()
+            c.restore()
 
 
 def draw_picture(c, surface, w, h, alpha=1.0):
@@ -137,10 +194,10 @@ def draw_widget(c, frames, w, show_hidden, alpha=1.0):
             c.set_source_rgba(r / 255, g / 255, b / 255, a / 255 * alpha)
             c.fill()
         if "image" in w:
-            draw_picture(c, frames.get(w["image"], w.get("resType") == "file"), *size, alpha)
+            draw_picture(c, frames.get(w["image"], w.get("resType") == "file", w.get("size")), *size, alpha)
     elif w["type"] in ("ImageView", "Button"):
         name = w.get("image") or w.get("normal")
-        draw_picture(c, frames.get(name, w.get("resType") == "file"), *size, alpha)
+        draw_picture(c, frames.get(name, w.get("resType") == "file", w.get("size")), *size, alpha)
     elif w["type"] == "Text":
         c.save()
         c.scale(1, -1)

@@ -1,6 +1,7 @@
 #include "Classes/GUI/Game/DrawForm.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,8 @@ bool DrawForm::init() {
     Player* owner = player();
     if ((drawPanel = ui::Helper::seekWidgetByName(rootLayout, "Panel_draw_sth"))) {
         drawPanel->setLocalZOrder(3);
+        // A stroke may start anywhere on the window, not only on the layout's 640 x 960.
+        drawPanel->setContentSize(win);
         auto channel = [](double value) {
             return static_cast<uint8_t>(std::clamp(static_cast<int>(value * 255), 0, 255));
         };
@@ -225,12 +228,18 @@ RenderTexture* DrawForm::getPictureRender() {
         RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height), PixelFormat::RGB565);
     if (!picture) return nullptr;
     picture->setPosition(Vec2(0.5f * win.width, 0.5f * win.height));
+    // Only what was shown comes back: the drawing mode may have hidden the
+    // stage buttons since the camera was pressed.
+    const std::array<ui::Widget*, 4> furniture{drawButton, cameraButton, adornButton, propBg};
+    std::array<bool, 4> shown{};
+    for (size_t i = 0; i < furniture.size(); ++i) shown[i] = furniture[i] && furniture[i]->isVisible();
     photoSetting(false);
     picture->begin();
     picture->render(rootLayout);
     picture->render(drawPanel);
     picture->end();
-    photoSetting(true);
+    for (size_t i = 0; i < furniture.size(); ++i)
+        if (furniture[i]) furniture[i]->setVisible(shown[i]);
     return picture;
 }
 

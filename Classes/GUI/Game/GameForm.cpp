@@ -50,6 +50,8 @@ constexpr float kPageSlide = 0.5f;
 constexpr float kEyeDragThreshold = 20.0f;
 constexpr float kPerfectDelay = 3.0f;
 constexpr float kWaterFadeIn = 1.5f;
+constexpr const char* kTurnedTipKey = "GameForm.turnedTip";
+constexpr float kTurnedTipSeconds = 3.0f;
 
 Player* player() { return EntityMgr::getInstance()->getPlayer(); }
 
@@ -360,24 +362,32 @@ void GameForm::onReturnButtonClicked(Ref* sender, TouchType type) {
     moveAllItem(false);
 }
 
+bool GameForm::pageTowards(ItemWidget& tool) {
+    const float x = tool.getHome().x;
+    const bool forward = x > winSize.width;
+    if (!forward && x >= 0) return false;
+    if (forward ? page >= pageCount : page <= 1) return false;
+    page += forward ? 1 : -1;
+    if (returnButton) returnButton->setVisible(page != 1);
+    if (nextButton) nextButton->setVisible(true);
+    moveAllItem(forward);
+    return true;
+}
+
 void GameForm::moveAllItem(bool left) {
     if (nextButton) nextButton->setTouchEnabled(false);
     if (returnButton) returnButton->setTouchEnabled(false);
     const float dx = left ? -winSize.width : winSize.width;
+    // Each tool keeps to its own slot: one on its way home or away on a
+    // monster while the page turns comes back to the slot on its page.
+    for (size_t i = 0; i < items.size(); ++i)
+        if (i != ITEM_MICROSCOPE) items[i].slideWithPage(dx, kPageSlide);
     ui::Widget* next = nextButton;
     ui::Widget* back = returnButton;
-    for (size_t i = 0; i < items.size(); ++i) {
-        ItemWidget& tool = items[i];
-        if (!tool.getItemImg() || i == ITEM_MICROSCOPE) continue;
-        Node* moving = tool.getItemImg();
-        if (i == ITEM_MAGNIFIER && tool.getArmature() && tool.getArmature()->isVisible())
-            moving = tool.getArmature();
-        moving->runAction(
-            Sequence::create(MoveBy::create(kPageSlide, Vec2(dx, 0)), CallFunc::create([next, back] {
-                                 if (next) next->setTouchEnabled(true);
-                                 if (back) back->setTouchEnabled(true);
-                             })));
-    }
+    runAction(Sequence::create(DelayTime::create(kPageSlide), CallFunc::create([next, back] {
+                                   if (next) next->setTouchEnabled(true);
+                                   if (back) back->setTouchEnabled(true);
+                               })));
 }
 
 // --- Hints ---
@@ -522,6 +532,16 @@ void GameForm::hideItemUserTip(Ref* /*object*/) {
     Player* p = player();
     if (!p || !isToolType(p->tipItemIndex)) return;
     ItemWidget& tool = items[static_cast<size_t>(p->tipItemIndex)];
+    // The tool the child needs first is on the other page: the tray turns
+    // to it, and its arrow stays a while, so the child sees where to go.
+    if (tool.getItemImg() && pageTowards(tool)) {
+        const int type = p->tipItemIndex;
+        tool.setTipPlaying(false);
+        p->tipItemIndex = -1;
+        scheduleOnce([this, type](float) { items[static_cast<size_t>(type)].hideTips(); }, kTurnedTipSeconds,
+                     kTurnedTipKey);
+        return;
+    }
     tool.hideTips();
     tool.setTipPlaying(false);
     p->tipItemIndex = -1;

@@ -80,6 +80,9 @@ public:
     void onReturnButtonClicked(engine::Ref* sender, TouchType type);
     /// Slides the tray a window width to the left (next page) or right.
     void moveAllItem(bool left);
+    /// Turns the tray a page towards `tool` when its slot is on another
+    /// page; false when it is on this one.
+    bool pageTowards(ItemWidget& tool);
 
     /// The held tool's hint picture, and its monster arrows where it has them.
     void showTips();

@@ -1,11 +1,13 @@
 #include "Classes/GUI/Game/ItemWidget.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "Classes/Entity/EntityMgr.h"
 #include "Classes/GUI/Game/MonsterWidget.h"
 #include "Classes/GUI/Game/PlayerControl.h"
+#include "Classes/Mendora.h"
 #include "Classes/Notifications.h"
 #include "Classes/SoundManage.h"
 #include "engine/actions/Actions.h"
@@ -297,6 +299,12 @@ Vec2 ItemWidget::CheckItemMoveRange(const Vec2& p) const {
     if (!item_) return p;
     Rect r = item_->MoveRange;
     if (r.size.width <= 0 || r.size.height <= 0) return p;
+    // The range is given on a 640 x 960 screen: on a wider or taller one it
+    // stretches with the window, or monsters at its edges could not be reached.
+    r.origin.x *= SCALE_W;
+    r.origin.y *= SCALE_H;
+    r.size.width *= SCALE_W;
+    r.size.height *= SCALE_H;
     r.size.width *= picture_->getScaleX();
     r.size.height *= picture_->getScaleY();
     return {std::clamp(p.x, std::min(r.getMinX(), r.getMaxX()), std::max(r.getMinX(), r.getMaxX())),
@@ -437,6 +445,8 @@ void ItemWidget::TurnPos(const Vec2& target, void (ItemWidget::*callback)()) {
     if (!picture_) return;
     const float duration = dragged_ ? 0.5f : 0.0f;
     returning_ = true;
+    flightTarget_ = target;
+    flightCallback_ = callback;
     picture_->stopAllActions();
     std::vector<FiniteTimeAction*> steps{EaseExponentialOut::create(MoveTo::create(duration, target)),
                                          CallFunc::create([this] { returning_ = false; })};
@@ -708,7 +718,16 @@ void ItemWidget::moveUp() {
     TurnPos(home_, nullptr);
 }
 
-void ItemWidget::zoomMoveCallback() { TurnPos(home_, nullptr); }
+void ItemWidget::zoomMoveCallback() {
+    // The side view is up: the magnifier or microscope goes back to its
+    // resting look, or its picture would stay enlarged and see-through over
+    // its place, and a page later over another tool, taking its touches.
+    picture_->setScale(1.0f);
+    for (MonsterWidget* monster : monsters_) monster->runAnimation(false);
+    showPictureOnly();
+    if (star_ && isFinished()) star_->setOpacity(255);
+    TurnPos(home_, nullptr);
+}
 
 void ItemWidget::removeDingWei() {
     if (!hitMonster_) return;
@@ -728,6 +747,19 @@ void ItemWidget::removeDingWei() {
     }
 }
 
+void ItemWidget::slideWithPage(float dx, float seconds) {
+    if (!picture_) return;
+    const Vec2 oldHome = home_;
+    home_.x += dx;
+    if (returning_) {
+        if (flightTarget_ == oldHome) TurnPos(home_, flightCallback_);
+        return;
+    }
+    if (inPlace_ || state_ != STATE_IDLE) return;
+    picture_->runAction(MoveBy::create(seconds, Vec2(dx, 0)));
+    if (armature_ && armature_->isVisible()) armature_->runAction(MoveBy::create(seconds, Vec2(dx, 0)));
+}
+
 // --- Hints ---
 
 void ItemWidget::placeArrowAtRest() {
@@ -736,16 +768,33 @@ void ItemWidget::placeArrowAtRest() {
     if (type_ == ITEM_PRESS)
         arrow_->setPosition(Vec2(0, size.height / 2));
     else
-        arrow_->setPosition(
-            Vec2(size.width * 1.2f, size.height * 1.5f - (type_ == ITEM_MICROSCOPE ? 500 : 0)));
+        arrow_->setPosition(Vec2(size.width * 1.2f, size.height * 1.5f));
+}
+
+bool ItemWidget::arrowPastRightEdge() const {
+    // Where the slot lies on its own page, shown or not: the tray may be
+    // turned to it after the arrow appears.
+    const float width = Director::getInstance()->getWinSize().width;
+    const float pageX = std::fmod(std::fmod(home_.x, width) + width, width);
+    const float left = pageX - picture_->getContentSize().width * picture_->getAnchorPoint().x;
+    return left + arrow_->getBoundingBox().getMaxX() > width;
 }
 
 void ItemWidget::showTips() {
     if (!arrow_) return;
     arrow_->setVisible(true);
     if (arrow_->getActionByTag(kArrowActionTag)) return;
-    auto* out = Spawn::create(MoveBy::create(0.2f, Vec2(-30, -40)), ScaleTo::create(0.2f, 0.8f));
-    auto* back = Spawn::create(MoveBy::create(0.2f, Vec2(30, 40)), ScaleTo::create(0.2f, 1.0f));
+    // The arrow points down at the tool from its top right, or from its top
+    // left when the right would be off the window (the tray's last slot).
+    float side = 1;
+    if (type_ != ITEM_PRESS && arrowPastRightEdge()) {
+        side = -1;
+        const Size size = picture_->getContentSize();
+        arrow_->setPosition(Vec2(-size.width * 0.2f, size.height * 1.5f));
+        arrow_->setRotation(135);
+    }
+    auto* out = Spawn::create(MoveBy::create(0.2f, Vec2(-30 * side, -40)), ScaleTo::create(0.2f, 0.8f));
+    auto* back = Spawn::create(MoveBy::create(0.2f, Vec2(30 * side, 40)), ScaleTo::create(0.2f, 1.0f));
     Action* bounce = RepeatForever::create(Sequence::create(out, back));
     bounce->setTag(kArrowActionTag);
     arrow_->runAction(bounce);
@@ -756,6 +805,7 @@ void ItemWidget::hideTips() {
     arrow_->setVisible(false);
     arrow_->stopAllActions();
     arrow_->setScale(1.0f);
+    if (type_ != ITEM_PRESS) arrow_->setRotation(-135);
     placeArrowAtRest();
 }
 

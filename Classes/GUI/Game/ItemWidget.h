@@ -84,7 +84,13 @@ public:
     void shaBuEnd();
     /// The picture rises from 200 below its home back onto the tray.
     void moveUp();
+    /// Flown back from the monster that opened a side view: the resting look
+    /// (size, animation, picture) and then home.
     void zoomMoveCallback();
+    /// The tray pages by `dx`: the tool's slot goes with the page. A tool
+    /// resting in it slides along over `seconds`, one flying home turns to
+    /// the slot's new place, one away on a monster comes back there later.
+    void slideWithPage(float dx, float seconds);
     /// The bacteria view was cleaned: its marker goes away.
     void removeDingWei();
     void showTips();
@@ -125,6 +131,8 @@ public:
 
 private:
     void onItemTouch();
+    /// The hint arrow at its rest place would reach past the window's right edge.
+    bool arrowPastRightEdge() const;
     bool CheckTrigger();
     engine::Vec2 CheckItemMoveRange(const engine::Vec2& p) const;
     bool onTriggerMomster();
@@ -171,6 +179,9 @@ private:
     bool dragged_ = false;
     bool inPlace_ = false;
     bool returning_ = false;
+    // Where the last TurnPos flies and what it calls on arrival.
+    engine::Vec2 flightTarget_;
+    void (ItemWidget::*flightCallback_)() = nullptr;
     std::vector<MonsterWidget*> monsters_;  // not owned: children of the form's layout
     // Sounds this tool started and stops itself (0 = none).
     unsigned int touchSound_ = 0;

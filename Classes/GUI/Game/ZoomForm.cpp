@@ -124,6 +124,11 @@ bool ZoomForm::init() {
         lens->setPositionX(lens->getPositionX() * SCALE_W);
     ui::Widget* panel = findWidget("Panel_geceng");
     if (panel) panel->setPositionX(panel->getPositionX() * SCALE_W);
+    // The tray spans a wider window, its tools spread with it as on the treatment screen.
+    if (ui::Widget* tray = findWidget("Image_tray")) {
+        tray->setPositionX(tray->getPositionX() * SCALE_W);
+        tray->setScaleX(tray->getScaleX() * SCALE_W);
+    }
     auto* blackPicture = ui::ImageView::create("black_bg.png", ui::TextureResType::PLIST);
     blackPicture->setPosition(Vec2(windowSize.width / 2, windowSize.height / 2));
     blackPicture->setScale(SCALE_W, SCALE_H);
@@ -187,7 +192,7 @@ void ZoomForm::initNormalItem(const Item* item, int) {
     else
         log("%s: role %d: \"ZoomStarPos\" has no entry %zu for tool %d; its star sits at its corner",
             kRoleFile, role->ID, slot + 1, item->ID);
-    picture->setPosition(place + Vec2(0, picture->getContentSize().height / 2));
+    picture->setPosition(Vec2(place.x * SCALE_W, place.y + picture->getContentSize().height / 2));
     picture->setTouchEnabled(true);
     picture->addTouchEventListener(touchHandler(&ZoomForm::onItemTouchListener));
     picture->setTag(item->ID);
@@ -338,7 +343,7 @@ void ZoomForm::playCompleteAction() {
     // Returning now would cancel the next screen for good.
     disableReturn();
     if (!owner->getAllItemUse()) {
-        scheduleOnce([this](float dt) { showDrawForm(dt); }, kHandOverDelay, "showDrawForm");
+        scheduleOnce([this](float dt) { returnToTreatment(dt); }, kHandOverDelay, "returnToTreatment");
         return;
     }
     // Cleared view and last tool can both report; one celebration.
@@ -377,10 +382,14 @@ void ZoomForm::showPerfectForm(float) {
     handOver(perfect);
 }
 
-void ZoomForm::showDrawForm(float) {
+void ZoomForm::returnToTreatment(float) {
     Player* owner = player();
+    // The hand's last tool was used meanwhile: the perfect screen follows instead.
     if (owner && owner->getAllItemUse()) return;
-    openDrawForm();
+    // The magnifier shows its star on the tray, and the child finishes the hand.
+    if (auto* game = dynamic_cast<GameForm*>(UIManager::getInstance()->findForm(WND_GAME)))
+        if (ItemWidget* magnifier = game->getItemWidget(ITEM_MAGNIFIER)) magnifier->setUserComplete();
+    removeFromParent(true);
 }
 
 void ZoomForm::openDrawForm() {

@@ -2,7 +2,7 @@
 // wandering, its own tray of tools, and with the magnifier a dark screen
 // with a lens the child drags around. When its monsters are gone the
 // magnifier counts as used and the view hands over to the perfect screen
-// (treatment complete) or to the decoration stage.
+// (treatment complete) or goes back to the treatment screen.
 #pragma once
 
 #include <array>
@@ -80,8 +80,9 @@ public:
     /// "hideItemTipsZoom": the hint of the player's tipItemIndex goes.
     void hideItemUserTipZoom(engine::Ref* object);
 
-    /// One-shot: the decoration stage, unless the treatment got complete meanwhile.
-    void showDrawForm(float dt);
+    /// One-shot after the view is cleared with the hand still to treat: back
+    /// to the treatment screen, as the return button goes, the magnifier used.
+    void returnToTreatment(float dt);
     /// One-shot: the perfect screen.
     void showPerfectForm(float dt);
 

@@ -31,11 +31,15 @@ protected:
         engine::Device::setAccelerometerEnabled(false);
         engine::armature::ArmatureDataManager::destroyInstance();
         engine::SpriteFrameCache::destroyInstance();
+        engine::SpriteFrameCache::setKeepingEverySheet(false);
     }
 
     /// The real start: the loading screen loads the sheets and makes the
-    /// player, and the frames run until the home scene is on stage.
+    /// player, and the frames run until the home scene is on stage. Every
+    /// listed sheet is loaded and kept, as the screens a test shows on its
+    /// own scene do not bring the sheets their real scenes list.
     void launchToHome() {
+        engine::SpriteFrameCache::setKeepingEverySheet(true);
         auto* logo = UIFactory::getInstance()->showLogoForm();
         ASSERT_NE(logo, nullptr);
         clock_.scene()->addChild(logo);
@@ -52,6 +56,16 @@ protected:
     static void tap(engine::Vec2 at) {
         down(at);
         up(at);
+    }
+    /// A finger pressed at `from`, moved along to `to` a step a frame for
+    /// `frames` frames, and lifted there.
+    void drag(engine::Vec2 from, engine::Vec2 to, int frames) {
+        down(from);
+        for (int i = 1; i <= frames; ++i) {
+            move(from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames)));
+            clock_.step();
+        }
+        up(to);
     }
     /// A finger down and up on the anchor point of `node`.
     static void tap(engine::Node* node) {

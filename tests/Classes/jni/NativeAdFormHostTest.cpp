@@ -14,6 +14,7 @@
 #include "Classes/Entity/EntityMgr.h"
 #include "Classes/GUI/Game/NativeAdForm.h"
 #include "Classes/GUI/Game/PlayerControl.h"
+#include "Classes/GameScene.h"
 #include "Classes/LumJni.h"
 #include "Classes/Mendora.h"
 #include "Classes/UIFactory.h"
@@ -66,7 +67,7 @@ void runLoading(bool nativeAd, const std::string& shot) {
     for (const auto& entry : sheets->GetArray())
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(entry["File"].GetString());
     // The backgrounds come with the start-up screen, before the list.
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Picture/background.plist");
+    engine::SpriteFrameCache::getInstance()->useSheetsFor(nullptr, GameScene::sheets(-1));
     ASSERT_NE(EntityMgr::getInstance()->createPlayer(), nullptr);
     EntityMgr::getInstance()->getPlayer()->getMonsterList()->initMonsterList();
     Mendora::getInstance()->currentSceneId = SCENE_GAME;

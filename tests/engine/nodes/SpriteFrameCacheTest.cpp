@@ -137,6 +137,40 @@ TEST_F(SpriteFrameCacheTest, UnusedFramesGoAndHeldOnesStay) {
     EXPECT_FALSE(cache()->isSpriteFramesWithFileLoaded(sheet));
 }
 
+TEST_F(SpriteFrameCacheTest, AtASceneChangeOnlyListedOrShownSheetsStay) {
+    std::filesystem::copy_file(dir_ + "sheet.png", dir_ + "other.png");
+    std::filesystem::copy_file(dir_ + "sheet.png", dir_ + "third.png");
+    const std::string shown = sheetVariant("shown.plist", "s_", "sheet.png");
+    const std::string unused = sheetVariant("unused.plist", "u_", "other.png");
+    const std::string listed = sheetVariant("listed.plist", "l_", "third.png");
+    for (const std::string& sheet : {shown, unused, listed})
+        ASSERT_TRUE(cache()->addSpriteFramesWithFile(sheet));
+    RefPtr<Sprite> onScreen = Sprite::createWithSpriteFrameName("s_trimmed.png");
+    ASSERT_NE(onScreen, nullptr);
+    pool_.drain();
+    const size_t bytesBefore = Texture2D::liveByteCount();
+    const int reloadsBefore = SpriteFrameCache::reloadCount();
+
+    cache()->keepOnlySheets({listed});
+    EXPECT_TRUE(cache()->isSpriteFramesWithFileLoaded(shown)) << "a sprite shows it";
+    EXPECT_TRUE(cache()->isSpriteFramesWithFileLoaded(listed)) << "the new scene lists it";
+    EXPECT_FALSE(cache()->isSpriteFramesWithFileLoaded(unused));
+    EXPECT_EQ(Texture2D::liveByteCount(), bytesBefore - 32 * 16 * 4) << "its texture went with it";
+
+    // Asked for after all (a list that forgot it): loaded again, and said.
+    LogCapture logs;
+    EXPECT_NE(cache()->getSpriteFrameByName("u_rotated.png"), nullptr);
+    EXPECT_TRUE(logs.has({"unused.plist", "u_rotated.png", "released"})) << logs.all();
+    EXPECT_EQ(SpriteFrameCache::reloadCount(), reloadsBefore + 1);
+    EXPECT_EQ(cache()->getSpriteFrameByName("nothing.png"), nullptr);
+
+    // Kept whole while every sheet is kept.
+    SpriteFrameCache::setKeepingEverySheet(true);
+    cache()->keepOnlySheets({});
+    SpriteFrameCache::setKeepingEverySheet(false);
+    EXPECT_TRUE(cache()->isSpriteFramesWithFileLoaded(unused));
+}
+
 TEST_F(SpriteFrameCacheTest, AFrameOutsideTheRealPictureIsLeftOut) {
     // The sheet says nothing of its picture's size; one frame lies outside the 32 x 16 file.
     std::string text = testing::readFixture("sheet.plist");

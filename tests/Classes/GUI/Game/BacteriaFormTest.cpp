@@ -13,6 +13,7 @@
 #include "Classes/GUI/Game/GameScreenTestEnv.h"
 #include "Classes/GUI/Game/MonsterWidget.h"
 #include "Classes/GUI/Game/ZoomForm.h"
+#include "Classes/GameScene.h"
 #include "engine/armature/Armature.h"
 #include "engine/nodes/ClippingNode.h"
 #include "engine/nodes/ParticleSystemQuad.h"
@@ -26,7 +27,7 @@ protected:
     void SetUp() override {
         GameScreenTest::SetUp();
         if (IsSkipped()) return;
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Picture/background.plist");
+        engine::SpriteFrameCache::getInstance()->useSheetsFor(nullptr, GameScene::sheets(-1));
         startGame(ROLE_DARK_SKINNED);
     }
     static void startGame(int role) {

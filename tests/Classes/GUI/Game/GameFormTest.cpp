@@ -336,6 +336,39 @@ TEST_F(GameFormTest, PagingSlidesTheTrayAWindowWidthButLeavesTheMicroscope) {
     EXPECT_FALSE(form->getReturnButton()->isVisible());
 }
 
+TEST_F(GameFormTest, AToolAwayWhileTheTrayPagesComesBackToItsOwnSlotOnItsOwnPage) {
+    GameForm* form = openGame(0);  // tray {5,6,4,3,0,1}: the light on page 2 where the wipe is on page 1
+    ASSERT_NE(form, nullptr);
+    ItemWidget* light = form->getItemWidget(ITEM_LIGHT);
+    ItemWidget* wipe = form->getItemWidget(ITEM_WIPE);
+    auto* bruise = dynamic_cast<MonsterWidget*>(engine::ui::Helper::seekWidgetByName(form, "monster-0-8"));
+    ASSERT_NE(bruise, nullptr);
+    const float wipeX = wipe->getItemImg()->getPositionX();
+    form->onNextButtonClicked(form->getNextButton(), TouchType::ENDED);
+    clock_.stepSeconds(0.6);
+    const engine::Vec2 slot = light->getItemImg()->getPosition();
+
+    // Onto the bruise, one tap: the beam shines for six seconds.
+    const engine::Vec2 from = light->getItemImg()->convertToWorldSpaceAR(engine::Vec2(0, 0));
+    const engine::Vec2 to = bruise->convertToWorldSpace(engine::Vec2(0, 10));
+    drag(from, to, 20);
+    clock_.stepSeconds(0.6);
+    touchTool(form, ITEM_LIGHT, TouchType::BEGAN);
+    touchTool(form, ITEM_LIGHT, TouchType::ENDED);
+    clock_.stepSeconds(2);  // the tray is free again while the beam still shines
+    ASSERT_TRUE(form->getReturnButton()->isVisible());
+    form->onReturnButtonClicked(form->getReturnButton(), TouchType::ENDED);
+    clock_.stepSeconds(9);
+
+    EXPECT_EQ(player()->getItemUse(ITEM_LIGHT), ITEM_USE_DONE);
+    EXPECT_FLOAT_EQ(light->getItemImg()->getPositionX(), slot.x + 640) << "its slot, a page to the right";
+    EXPECT_NE(light->getItemImg()->getPositionX(), wipeX);
+    form->onNextButtonClicked(form->getNextButton(), TouchType::ENDED);
+    clock_.stepSeconds(0.6);
+    EXPECT_FLOAT_EQ(light->getItemImg()->getPositionX(), slot.x);
+    EXPECT_FLOAT_EQ(light->getItemImg()->getPositionY(), slot.y);
+}
+
 TEST_F(GameFormTest, TrayEntriesTheConfigurationCannotBackAreLeftOutAndLogged) {
     startGame(ROLE_BOY);
     role()->ItemID = {5, 99, 6, 5, 4, 3};

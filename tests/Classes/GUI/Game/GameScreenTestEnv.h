@@ -11,9 +11,23 @@
 
 #include "Classes/ConfigDataCenter.h"
 #include "Classes/GUI/ScreenTestEnv.h"
+#include "Classes/GameScene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/Widget.h"
+
+/// A form its creator makes itself, not through the factory (the case card,
+/// the perfect screen): initialised and autoreleased, or null.
+template <class F>
+F* madeForm() {
+    auto* form = new F();
+    if (!form->init()) {
+        form->release();
+        return nullptr;
+    }
+    form->autorelease();
+    return form;
+}
 
 class GameScreenTest : public ScreenTest {
 protected:
@@ -25,7 +39,7 @@ protected:
         for (const auto& entry : sheets->GetArray())
             engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(entry["File"].GetString());
         // The backgrounds come with the start-up screen, before the list.
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Picture/background.plist");
+        engine::SpriteFrameCache::getInstance()->useSheetsFor(nullptr, GameScene::sheets(-1));
         ASSERT_NE(EntityMgr::getInstance()->createPlayer(), nullptr);
         Mendora::getInstance()->currentSceneId = SCENE_GAME;
         Mendora::getInstance()->currentScene = clock_.scene();
@@ -40,6 +54,7 @@ protected:
     }
 
     static Form* openForm(WINDOW_ID id) { return UIManager::getInstance()->findForm(id); }
+
     /// Adds a form the factory made to the scene and lets one frame run.
     template <class F>
     F* show(F* form) {

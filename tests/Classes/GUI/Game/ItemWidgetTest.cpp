@@ -269,7 +269,7 @@ TEST_F(ItemWidgetTest, TheHintArrowBouncesOnceAndReturnsToItsPlace) {
     ItemWidget* microscope = makeTool(ITEM_MICROSCOPE, {520, 150});
     for (ItemWidget* tool : {shower, microscope}) {
         const auto size = tool->getItemImg()->getContentSize();
-        const Vec2 rest(size.width * 1.2f, size.height * 1.5f - (tool == microscope ? 500 : 0));
+        const Vec2 rest(size.width * 1.2f, size.height * 1.5f);  // above the tool, on the screen
         EXPECT_EQ(tool->getArrow()->getPosition(), rest);
         tool->showTips();
         tool->showTips();

@@ -13,6 +13,7 @@
 #include "Classes/GUI/Game/GameScreenTestEnv.h"
 #include "Classes/GUI/Game/MonsterWidget.h"
 #include "Classes/GUI/Game/ZoomForm.h"
+#include "Classes/GameScene.h"
 #include "engine/armature/Armature.h"
 #include "engine/base/Random.h"
 #include "engine/events/NotificationCenter.h"
@@ -30,7 +31,7 @@ protected:
         GameScreenTest::SetUp();
         if (IsSkipped()) return;
         // The loading screen's own sheet, with the dark and the germs' backgrounds.
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Picture/background.plist");
+        engine::SpriteFrameCache::getInstance()->useSheetsFor(nullptr, GameScene::sheets(-1));
         startGame(ROLE_WAITER);
     }
     static void startGame(int role) {
@@ -353,11 +354,13 @@ TEST_F(ZoomFormTest, TheMicroscopeHidesTheLensAndBuildsNoOverlay) {
     EXPECT_FALSE(isDark(drawnPixel(120, 300)));
 }
 
-TEST_F(ZoomFormTest, ClearedWithToolsStillNeededItHandsOverToTheDrawFormAfterOneSecond) {
+TEST_F(ZoomFormTest, ClearedWithTheHandStillToTreatItReturnsToTheTreatmentAfterOneSecond) {
     GameForm* game = openGame();
     ZoomForm* zoom = openZoom();
     ASSERT_NE(zoom, nullptr);
     ASSERT_NE(game, nullptr);
+    ItemWidget* magnifier = game->getItemWidget(ITEM_MAGNIFIER);
+    ASSERT_NE(magnifier->getStar(), nullptr);
     trace_.clear();
     removeAllZoomMonsters();
     EXPECT_EQ(player()->getItemUse(ITEM_MAGNIFIER), ITEM_USE_DONE);
@@ -367,13 +370,22 @@ TEST_F(ZoomFormTest, ClearedWithToolsStillNeededItHandsOverToTheDrawFormAfterOne
 
     clock_.stepSeconds(0.95);
     EXPECT_EQ(openForm(WND_ZOOM), zoom);
-    EXPECT_EQ(openForm(WND_DRAW), nullptr);
     clock_.stepSeconds(0.1);
-    EXPECT_NE(openForm(WND_DRAW), nullptr);
     EXPECT_EQ(openForm(WND_ZOOM), nullptr);
-    // The treatment form went with it: none of its tools is left to take a touch.
-    EXPECT_EQ(openForm(WND_GAME), nullptr);
+    // Not the decoration stage with the hand untreated: the child finishes
+    // the hand, the magnifier starred on the tray.
+    EXPECT_EQ(openForm(WND_DRAW), nullptr);
+    EXPECT_EQ(openForm(WND_GAME), game);
+    EXPECT_TRUE(magnifier->getStar()->isVisible());
     EXPECT_EQ(openForm(WND_PERFECT), nullptr);
+
+    // The hand's last tool then completes the treatment from the treatment screen.
+    Role* role = player()->getCurrRole();
+    for (int id : role->ItemID) player()->setItemUse(id, ITEM_USE_DONE);
+    for (int id : role->InsideItemID) player()->setItemUse(id, ITEM_USE_DONE);
+    game->playCompleteAction();
+    clock_.stepSeconds(3.1);
+    EXPECT_NE(openForm(WND_PERFECT), nullptr);
 }
 
 TEST_F(ZoomFormTest, ClearedAsTheLastNeededStepItCelebratesAndShowsPerfectAfterOneSecond) {
@@ -410,7 +422,7 @@ TEST_F(ZoomFormTest, ReturnPressedDuringTheHandOverSecondCancelsNothing) {
     struct Case {
         bool completes;
         WINDOW_ID next;
-    } cases[] = {{false, WND_DRAW}, {true, WND_PERFECT}};
+    } cases[] = {{false, WND_GAME}, {true, WND_PERFECT}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.completes);
         startGame(ROLE_WAITER);
@@ -491,7 +503,7 @@ TEST_F(ZoomFormTest, Screenshot) {
     expectFullScreenShot(gl_, "zoom-view");
 }
 
-TEST_F(ZoomFormTest, AfterTheHandOverNoTouchOnTheDecorationScreenReachesATreatmentTool) {
+TEST_F(ZoomFormTest, AfterTheHandOverNoTouchOnThePerfectScreenReachesATreatmentTool) {
     GameForm* game = openGame();
     ASSERT_NE(game, nullptr);
     tap(game->getNextButton());  // the second page: the magnifier
@@ -517,13 +529,48 @@ TEST_F(ZoomFormTest, AfterTheHandOverNoTouchOnTheDecorationScreenReachesATreatme
     auto* zoom = dynamic_cast<ZoomForm*>(openForm(WND_ZOOM));
     ASSERT_NE(zoom, nullptr) << "the magnifier on its marker opens the zoom view";
 
+    finishEveryOtherTool();
     removeAllZoomMonsters();
     clock_.stepSeconds(1.1);
-    ASSERT_NE(openForm(WND_DRAW), nullptr);
+    ASSERT_NE(openForm(WND_PERFECT), nullptr);
     EXPECT_EQ(openForm(WND_GAME), nullptr);
     trace_.clear();
     stroke();
     EXPECT_EQ(notices("ZoomFormOpen"), 0);
     EXPECT_EQ(openForm(WND_ZOOM), nullptr);
     for (const auto& line : trace_) EXPECT_NE(line.rfind("notify Item", 0), 0u) << line;
+}
+
+TEST_F(ZoomFormTest, BackFromTheViewTheMagnifierRestsInItsOwnSlotAndThePressUnderItsPlaceCanBePicked) {
+    GameForm* game = openGame();
+    ASSERT_NE(game, nullptr);
+    ItemWidget* magnifier = game->getItemWidget(ITEM_MAGNIFIER);
+    ItemWidget* press = game->getItemWidget(ITEM_PRESS);
+    ASSERT_NE(magnifier->getItemImg(), nullptr);
+    ASSERT_NE(press->getItemImg(), nullptr);
+    const Vec2 pressPlace = press->getItemImg()->convertToWorldSpaceAR(Vec2(0, 0));
+    tap(game->getNextButton());  // the second page: the magnifier where the press was
+    clock_.stepSeconds(1);
+    const Vec2 tray = magnifier->getItemImg()->convertToWorldSpaceAR(Vec2(0, 0));
+    auto* marker = dynamic_cast<MonsterWidget*>(engine::ui::Helper::seekWidgetByName(game, "monster-17-7"));
+    ASSERT_NE(marker, nullptr);
+    drag(tray, marker->convertToWorldSpace(Vec2(0, 0)), 30);
+    clock_.stepSeconds(1);
+    auto* zoom = dynamic_cast<ZoomForm*>(openForm(WND_ZOOM));
+    ASSERT_NE(zoom, nullptr);
+    tap(zoom->getReturnButton());
+    clock_.stepSeconds(0.5);
+    ASSERT_EQ(openForm(WND_ZOOM), nullptr);
+
+    EXPECT_FLOAT_EQ(magnifier->getItemImg()->getScaleX(), 1.0f);
+    EXPECT_EQ(magnifier->getPictureOpacity(), 255);
+    EXPECT_FALSE(magnifier->getArmature() && magnifier->getArmature()->isVisible());
+    tap(game->getReturnButton());  // back to the first page
+    clock_.stepSeconds(1);
+    EXPECT_GT(magnifier->getItemImg()->convertToWorldSpaceAR(Vec2(0, 0)).x, DEFAULT_W)
+        << "the magnifier went with its page";
+    down(pressPlace);
+    ASSERT_NE(game->getCurrentItem(), nullptr);
+    EXPECT_EQ(game->getCurrentItem()->getType(), ITEM_PRESS);
+    up(pressPlace);
 }
