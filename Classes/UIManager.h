@@ -35,7 +35,8 @@ enum WINDOW_ID : int32_t {
     WND_GATE = 21,
     WND_PARENTS = 22,
     WND_REST = 23,
-    WND_COUNT = 24,
+    WND_ALBUM = 24,
+    WND_COUNT = 25,
 };
 
 class UIManager : public lum::Singleton<UIManager, engine::Ref> {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Classes/GUI/AlbumForm.h"
 #include "Classes/ParentSettings.h"
 #include "Classes/SoundManage.h"
 #include "engine/base/Log.h"
@@ -65,6 +66,7 @@ bool ParentsForm::init() {
           Handler{"Button_effects", &ParentsForm::onEffectsButtonClicked, &effectsButton_},
           Handler{"Button_open_all", &ParentsForm::onOpenAllButtonClicked, &openAllButton_},
           Handler{"Button_start_again", &ParentsForm::onStartAgainButtonClicked, nullptr},
+          Handler{"Button_album", &ParentsForm::onAlbumButtonClicked, nullptr},
           Handler{"Button_close", &ParentsForm::onCloseButtonClicked, nullptr}}) {
         auto* button = dynamic_cast<ui::Button*>(ui::Helper::seekWidgetByName(panel, h.name));
         if (!button) {
@@ -126,6 +128,12 @@ void ParentsForm::onStartAgainAnswer(MBCLICK_TYPE type, void*) {
     if (type != MBCLICK_YES) return;
     ParentSettings::startAgain();
     refresh();
+}
+
+void ParentsForm::onAlbumButtonClicked(Ref* sender, TouchType type) {
+    if (!buttonReleased(sender, type)) return;
+    playButtonSound();
+    AlbumForm::show();
 }
 
 void ParentsForm::onCloseButtonClicked(Ref* sender, TouchType type) {

@@ -1,6 +1,6 @@
 // The parents' page, behind the grown-ups' gate: music and sound effects
 // switched one by one, every patient and tile opened on this device, and
-// the progress started again (after a second question).
+// the progress started again (after a second question), the photo album.
 #pragma once
 
 #include "Classes/GUI/Form.h"
@@ -29,6 +29,7 @@ public:
     void onEffectsButtonClicked(engine::Ref* sender, TouchType type);
     void onOpenAllButtonClicked(engine::Ref* sender, TouchType type);
     void onStartAgainButtonClicked(engine::Ref* sender, TouchType type);
+    void onAlbumButtonClicked(engine::Ref* sender, TouchType type);
     void onCloseButtonClicked(engine::Ref* sender, TouchType type);
     /// The answer to "start again?": yes locks the patients again.
     void onStartAgainAnswer(MBCLICK_TYPE type, void* userData);

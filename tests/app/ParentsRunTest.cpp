@@ -3,6 +3,7 @@
 // patient 5 and every chooser tile for good, "start again" locks them again.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "ProgramRun.h"
@@ -76,6 +77,56 @@ TEST(ParentsRunTest, NoAnswerNoPage) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(r.traced("gate closed parents"));
     EXPECT_TRUE(r.tracedWithPrefix("form-open 22").empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Three photos the game saved and a picture that is not one of them.
+void writePhotos(const ProgramRun& run) {
+    const std::string png = ProgramRun::read(std::string(MENDORA_BUILT_ASSETS) + "/Picture/grownups.png");
+    for (const char* name : {"photo-20270101-090000.png", "photo-20270102-090000.png",
+                             "photo-20270103-090000.png", "drawing.png"})
+        run.write(std::string("data/") + name, png);
+}
+
+int cards(const ProgramResult& r) {
+    int n = 0;
+    for (const auto& line : r.trace) n += line.find(" name=Button_photo_") != std::string::npos;
+    return n;
+}
+
+TEST(ParentsRunTest, TheAlbumShowsTheSavedPhotosHandsOneOverAndDeletesItOnlyWhenAskedTwice) {
+    REQUIRE_CONTENT();
+    ProgramRun run;
+    writePhotos(run);
+    // The newest first: photo 1 is the one of 2 January.
+    const std::string toPhoto =
+        kToParents + "tap @Button_album\nwait 1\ndump\ntap @Button_photo_1\nwait 0.5\n";
+    const std::string middle = "photo-20270102-090000.png";
+
+    ProgramResult kept =
+        run.runScript(toPhoto +
+                      "tap @Button_mail\nwait 0.3\ntap @Button_gallery\nwait 0.3\n"
+                      "tap @Button_delete\nwait 1\ntap @Button_yes\nwait 1\ntap @Button_no\nwait 1\n");
+    ASSERT_EQ(kept.exitCode, 0) << kept.err;
+    EXPECT_EQ(cards(kept), 3) << "only the game's photos";
+    EXPECT_TRUE(
+        kept.tracedInOrder({"host sendEmail (Ljava/lang/String;)V missing \"" + middle + "\"",
+                            "host flushCameraEnviroment (Ljava/lang/String;)V missing \"" + middle + "\""}));
+    EXPECT_EQ(kept.tracedWithPrefix("form-open 9 Dialog_YesNo").size(), 2u);
+    EXPECT_TRUE(std::filesystem::exists(run.path("data/" + middle))) << "the second question said no";
+
+    ProgramResult gone =
+        run.runScript(toPhoto +
+                      "tap @Button_delete\nwait 1\ntap @Button_yes\nwait 1\ntap @Button_yes\n"
+                      "wait 1\ndump\n");
+    ASSERT_EQ(gone.exitCode, 0) << gone.err;
+    EXPECT_FALSE(std::filesystem::exists(run.path("data/" + middle)));
+    EXPECT_TRUE(std::filesystem::exists(run.path("data/photo-20270101-090000.png")));
+    EXPECT_TRUE(std::filesystem::exists(run.path("data/drawing.png")));
+    EXPECT_EQ(cards(gone), 3 + 2) << "three before, two after";
 }
 
 }  // namespace
