@@ -10,6 +10,12 @@ const char* SaveMapping::getSaveKey(SAVE_ID id) {
             return "EFFECTS_ON";
         case SAVE_OPEN_EVERYTHING:
             return "OPEN_EVERYTHING";
+        case SAVE_PLAY_MINUTES:
+            return "PLAY_MINUTES";
+        case SAVE_PLAY_DAY:
+            return "PLAY_DAY";
+        case SAVE_PLAY_SECONDS:
+            return "PLAY_SECONDS";
     }
     return "";
 }

@@ -1,10 +1,8 @@
 #include "Classes/GUI/HomeForm.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "Classes/Entity/EntityMgr.h"
 #include "Classes/GUI/GateForm.h"
+#include "Classes/GUI/HoldRing.h"
 #include "Classes/GUI/ParentsForm.h"
 #include "Classes/LumJni.h"
 #include "Classes/Mendora.h"
@@ -13,7 +11,6 @@
 #include "engine/armature/Armature.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/nodes/DrawNode.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/ImageView.h"
@@ -28,8 +25,7 @@ namespace {
 constexpr const char* kShareKey = "HomeForm.share";
 constexpr const char* kRateKey = "HomeForm.rate";
 constexpr const char* kIconKey = "HomeForm.updateicon";
-constexpr const char* kHoldKey = "HomeForm.hold";
-constexpr int kRingSteps = 48;
+
 constexpr const char* kLayoutFile = "UI_Home.json";
 
 // The character idle cycle, by movement name.
@@ -85,8 +81,9 @@ bool HomeForm::init() {
     ui::Widget* rate = findButton("Button_rate");
     ui::Widget* forParent = findButton("Button_ForParent");
     ui::Widget* dev = findButton("Button_dev");
-    if ((grownUpsButton_ = findButton("Button_grownups")))
-        grownUpsButton_->addTouchEventListener(touchHandler(&HomeForm::onGrownUpsButtonTouched));
+    if (ui::Widget* corner = findButton("Button_grownups"))
+        grownUps_ = engine::RefPtr<HoldRing>::adopt(new HoldRing(
+            corner, this, [this] { GateForm::ask(this, "parents", [] { ParentsForm::show(); }); }));
     bool soundOn = SoundManage::getInstance()->isSoundOn();
     if ((startButton = start)) {
         start->addTouchEventListener(touchHandler(&HomeForm::onStartButtonClicked));
@@ -263,44 +260,6 @@ void HomeForm::onForParentButtonClicked(Ref* sender, TouchType type) {
     if (!buttonReleased(sender, type)) return;
     playSound(SOUND_BUTTON);
     GateForm::ask(this, "mail", [] { LumJni::getInstance()->showParentsMail(); });
-}
-
-void HomeForm::onGrownUpsButtonTouched(Ref*, TouchType type) {
-    if (type == TouchType::MOVED) return;
-    stopHold();
-    if (type != TouchType::BEGAN || !grownUpsButton_) return;
-    holdRing_ = DrawNode::create();
-    grownUpsButton_->addChild(holdRing_, 10);
-    schedule(
-        [this](float dt) {
-            holdSeconds_ += dt;
-            if (holdSeconds_ >= kHoldSeconds) {
-                stopHold();
-                GateForm::ask(this, "parents", [] { ParentsForm::show(); });
-                return;
-            }
-            // The ring fills clockwise from the top, round the button's face.
-            const Size box = grownUpsButton_->getContentSize();
-            const Vec2 centre(box.width / 2, box.height / 2);
-            const float radius = 0.5f * std::min(box.width, box.height) + 4;
-            const int steps = static_cast<int>(kRingSteps * getHoldProgress());
-            holdRing_->clear();
-            for (int i = 0; i < steps; ++i) {
-                auto at = [&](int k) {
-                    float a = 6.2831853f * static_cast<float>(k) / kRingSteps;
-                    return centre + Vec2(std::sin(a), std::cos(a)) * radius;
-                };
-                holdRing_->drawSegment(at(i), at(i + 1), 5, Color4F(1.0f, 0.82f, 0.25f, 1.0f));
-            }
-        },
-        kHoldKey);
-}
-
-void HomeForm::stopHold() {
-    unschedule(kHoldKey);
-    holdSeconds_ = 0;
-    if (holdRing_) holdRing_->removeFromParent(true);
-    holdRing_ = nullptr;
 }
 
 void HomeForm::scheduleDeferred(const char* key, void (HomeForm::*callback)(float)) {

@@ -6,11 +6,12 @@
 #include <string>
 
 #include "Classes/GUI/Form.h"
+#include "Classes/GUI/HoldRing.h"
 #include "engine/armature/ArmatureAnimation.h"
+#include "engine/base/RefPtr.h"
 #include "engine/ui/Widget.h"
 
 namespace engine {
-class DrawNode;
 class Ref;
 namespace armature {
 class Armature;
@@ -26,8 +27,6 @@ public:
     static constexpr int kStartAni = 2;
     static constexpr int kWomanAni = 8;
     static constexpr int kManAni = 18;
-    /// How long the grown-ups' corner is held before the gate opens.
-    static constexpr float kHoldSeconds = 2.0f;
 
     HomeForm();
     /// Hides the optional ad icon the host may have placed over the screen.
@@ -41,9 +40,6 @@ public:
     void onMoreButtonClicked(engine::Ref* sender, TouchType type);
     void onRateButtonClicked(engine::Ref* sender, TouchType type);
     void onForParentButtonClicked(engine::Ref* sender, TouchType type);
-    /// The grown-ups' corner: held kHoldSeconds (a ring fills), it opens the
-    /// gate before the parents' page; a shorter touch does nothing.
-    void onGrownUpsButtonTouched(engine::Ref* sender, TouchType type);
 
     /// Drives the characters' idle cycle and ends the start armature.
     void AnimationMovementEventListener(engine::armature::Armature* armature,
@@ -61,8 +57,8 @@ public:
     engine::ui::Widget* getMusicOnButton() const { return musicOnButton; }
     engine::ui::Widget* getMusicOffButton() const { return musicOffButton; }
     engine::ui::Widget* getDevButton() const { return devButton; }
-    /// The part of the hold on the grown-ups' corner done, 0..1 (0 when not held).
-    float getHoldProgress() const { return holdSeconds_ / kHoldSeconds; }
+    /// The grown-ups' corner: held 2 s, it opens the gate before the parents' page.
+    HoldRing* getGrownUpsCorner() const { return grownUps_.get(); }
     engine::armature::Armature* getStartArmature() const { return startArmature; }
     engine::armature::Armature* getManArmature() const { return manArmature; }
     engine::armature::Armature* getWomanArmature() const { return womanArmature; }
@@ -76,8 +72,6 @@ private:
     void scheduleDeferred(const char* key, void (HomeForm::*callback)(float));
     /// Plays `movement` on `armature` after `delay` seconds, as actions on the armature.
     void playLater(engine::armature::Armature* armature, float delay, const std::string& movement);
-    /// Ends a hold on the grown-ups' corner: its ring goes.
-    void stopHold();
     /// The armature of an animation record, reporting its movements to this form; null when missing.
     engine::armature::Armature* createArmature(int aniId, bool listen);
 
@@ -89,7 +83,5 @@ private:
     engine::ui::Widget* devButton = nullptr;
     engine::armature::Armature* manArmature = nullptr;
     engine::armature::Armature* womanArmature = nullptr;
-    engine::ui::Widget* grownUpsButton_ = nullptr;
-    engine::DrawNode* holdRing_ = nullptr;  // not owned: a child of the corner button while it is held
-    float holdSeconds_ = 0;
+    engine::RefPtr<HoldRing> grownUps_;
 };

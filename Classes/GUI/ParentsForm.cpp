@@ -4,6 +4,7 @@
 
 #include "Classes/GUI/AlbumForm.h"
 #include "Classes/ParentSettings.h"
+#include "Classes/PlayTime.h"
 #include "Classes/SoundManage.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -76,6 +77,21 @@ bool ParentsForm::init() {
         button->addTouchEventListener(touchHandler(h.method));
         if (h.slot) *h.slot = button;
     }
+    for (int minutes : PlayTime::kChoices) {
+        std::string name = "Button_timer_" + std::to_string(minutes);
+        auto* timer = dynamic_cast<ui::Button*>(ui::Helper::seekWidgetByName(panel, name));
+        if (!timer) {
+            log("%s: no button \"%s\"", kLayoutFile, name.c_str());
+            continue;
+        }
+        timer->setTag(minutes);
+        timer->addTouchEventListener(touchHandler(&ParentsForm::onTimerButtonClicked));
+        auto* mark = ui::ImageView::create("xingxingbiaoshi.png", ui::TextureResType::PLIST);
+        mark->setPosition(
+            Vec2(timer->getContentSize().width * 0.85f, timer->getContentSize().height * 0.85f));
+        timer->addChild(mark, 5, kOpenMarkTag);
+        timerButtons_.push_back(timer);
+    }
     if (openAllButton_) {
         auto* mark = ui::ImageView::create("xingxingbiaoshi.png", ui::TextureResType::PLIST);
         const Size box = openAllButton_->getContentSize();
@@ -93,6 +109,9 @@ void ParentsForm::refresh() {
     showSwitch(effectsButton_, "btn_effects", sound->isEffectsOn());
     if (Node* mark = openAllButton_ ? openAllButton_->getChildByTag(kOpenMarkTag) : nullptr)
         mark->setVisible(ParentSettings::isEverythingOpen());
+    for (ui::Button* timer : timerButtons_)
+        if (Node* chosen = timer->getChildByTag(kOpenMarkTag))
+            chosen->setVisible(timer->getTag() == PlayTime::getMinutes());
 }
 
 void ParentsForm::onMusicButtonClicked(Ref* sender, TouchType type) {
@@ -134,6 +153,14 @@ void ParentsForm::onAlbumButtonClicked(Ref* sender, TouchType type) {
     if (!buttonReleased(sender, type)) return;
     playButtonSound();
     AlbumForm::show();
+}
+
+void ParentsForm::onTimerButtonClicked(Ref* sender, TouchType type) {
+    auto* timer = dynamic_cast<Node*>(sender);
+    if (!buttonReleased(sender, type) || !timer) return;
+    playButtonSound();
+    PlayTime::setMinutes(timer->getTag());
+    refresh();
 }
 
 void ParentsForm::onCloseButtonClicked(Ref* sender, TouchType type) {

@@ -1,7 +1,10 @@
 // The parents' page, behind the grown-ups' gate: music and sound effects
 // switched one by one, every patient and tile opened on this device, and
-// the progress started again (after a second question), the photo album.
+// the progress started again (after a second question), the photo album and
+// the daily play-time reminder.
 #pragma once
+
+#include <vector>
 
 #include "Classes/GUI/Form.h"
 
@@ -30,6 +33,8 @@ public:
     void onOpenAllButtonClicked(engine::Ref* sender, TouchType type);
     void onStartAgainButtonClicked(engine::Ref* sender, TouchType type);
     void onAlbumButtonClicked(engine::Ref* sender, TouchType type);
+    /// A play-time allowance: its tag is the minutes (0 is off).
+    void onTimerButtonClicked(engine::Ref* sender, TouchType type);
     void onCloseButtonClicked(engine::Ref* sender, TouchType type);
     /// The answer to "start again?": yes locks the patients again.
     void onStartAgainAnswer(MBCLICK_TYPE type, void* userData);
@@ -42,4 +47,5 @@ private:
     engine::ui::Button* musicButton_ = nullptr;
     engine::ui::Button* effectsButton_ = nullptr;
     engine::ui::Button* openAllButton_ = nullptr;
+    std::vector<engine::ui::Button*> timerButtons_;
 };

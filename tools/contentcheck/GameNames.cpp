@@ -123,6 +123,8 @@ std::vector<LayoutRule> makeLayouts() {
                    {direct(w("Image_bg", "ImageView")), w("Button_music", "Button", "Image_bg"),
                     w("Button_effects", "Button", "Image_bg"), w("Button_open_all", "Button", "Image_bg"),
                     w("Button_start_again", "Button", "Image_bg"), w("Button_album", "Button", "Image_bg"),
+                    w("Button_timer_0", "Button", "Image_bg"), w("Button_timer_15", "Button", "Image_bg"),
+                    w("Button_timer_30", "Button", "Image_bg"), w("Button_timer_45", "Button", "Image_bg"),
                     w("Button_close", "Button", "Image_bg")}});
     out.push_back({"UI/UI_Album.json",
                    {w("Image_bg", "ImageView"), w("Panel_grid", "Layout", "Image_bg"),
