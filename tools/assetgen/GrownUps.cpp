@@ -163,9 +163,9 @@ void drawPhotoCard(Canvas& c) {
 // The resting screen: a patient asleep under a blanket, the moon and stars.
 void drawSleeper(Canvas& c) {
     const double w = c.width(), h = c.height();
-    c.circle(w * 0.78, h * 0.18, w * 0.11);
+    c.circle(w * 0.82, h * 0.14, w * 0.1);
     c.fill(hex(0xfff1b8));
-    c.circle(w * 0.83, h * 0.15, w * 0.1);
+    c.circle(w * 0.87, h * 0.11, w * 0.09);
     cairo_set_operator(c.cr(), CAIRO_OPERATOR_CLEAR);
     c.fill(kWhite);
     cairo_set_operator(c.cr(), CAIRO_OPERATOR_OVER);
@@ -187,13 +187,13 @@ void drawSleeper(Canvas& c) {
     }
     // "z z z" drawn as shapes, rising to the right.
     for (int i = 0; i < 3; ++i) {
-        const double s = w * (0.045 + 0.02 * i), x = w * (0.62 + 0.08 * i), y = h * (0.42 - 0.09 * i);
+        const double s = w * (0.025 + 0.01 * i), x = w * (0.56 + 0.07 * i), y = h * (0.46 - 0.08 * i);
         cairo_new_path(c.cr());
         cairo_move_to(c.cr(), x - s, y - s);
         cairo_line_to(c.cr(), x + s, y - s);
         cairo_line_to(c.cr(), x - s, y + s);
         cairo_line_to(c.cr(), x + s, y + s);
-        c.stroke(kWhite, s * 0.35);
+        c.stroke(withAlpha(kWhite, 0.85), s * 0.32);
     }
 }
 
