@@ -72,6 +72,7 @@ const char* Options::usage() {
 
 const char* Options::versionLine() { return "mendora " MENDORA_VERSION "\n"; }
 
+// NOLINTNEXTLINE(readability-function-size): one branch per option, in the order of the usage text.
 bool Options::parse(const std::vector<std::string>& args, Options& out, std::string& error) {
     out = Options{};
     for (size_t i = 0; i < args.size(); ++i) {

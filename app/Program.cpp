@@ -233,6 +233,7 @@ int failed(const std::string& message) {
 
 }  // namespace
 
+// NOLINTNEXTLINE(readability-function-size): the program's run from options to exit code, step by step.
 int Program::run(const std::vector<std::string>& args) {
     QuitSignals quitSignals;
     Options options;

@@ -17,6 +17,7 @@ packages=(
   dpkg-dev file
   lintian desktop-file-utils appstream help2man dex
   python3 python3-cairo
+  graphviz
 )
 
 missing=()

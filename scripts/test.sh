@@ -2,8 +2,8 @@
 # Sets everything up, builds and runs every test: a debug build with warnings
 # as errors (and clang-tidy over its sources), then the same tests under
 # AddressSanitizer and UBSan built with clang, then every fuzz target for a
-# few seconds.
-# Usage: scripts/test.sh [debug|sanitize|fuzz|all]   (default all)
+# few seconds, then the tests of threaded code under ThreadSanitizer.
+# Usage: scripts/test.sh [debug|sanitize|fuzz|tsan|all]   (default all)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -27,9 +27,15 @@ fuzz() {
   ./scripts/build.sh fuzz
   ./scripts/fuzz.sh 5
 }
+# The worker pool and sheet preloading (CMakePresets.json says which tests).
+tsan() {
+  ./scripts/build.sh tsan
+  ctest --preset tsan -j "$(nproc)"
+}
 case "$which" in
   debug | sanitize) run "$which" ;;
   fuzz) fuzz ;;
-  all) run debug; fuzz; run sanitize ;;
-  *) echo "unknown test kind: $which (debug, sanitize, fuzz or all)" >&2; exit 2 ;;
+  tsan) tsan ;;
+  all) run debug; fuzz; run sanitize; tsan ;;
+  *) echo "unknown test kind: $which (debug, sanitize, fuzz, tsan or all)" >&2; exit 2 ;;
 esac

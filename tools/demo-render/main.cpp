@@ -174,6 +174,7 @@ Sprite* paintedLayer(Renderer& renderer) {
 
 }  // namespace
 
+// NOLINTNEXTLINE(readability-function-size): the demo scene, one drawable node after another.
 int main(int argc, char** argv) {
     std::string output = argc > 1 ? argv[1] : "demo-render.png";
     GLContextConfig config;
