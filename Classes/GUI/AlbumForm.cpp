@@ -6,6 +6,7 @@
 
 #include "Classes/LumJni.h"
 #include "Classes/SoundManage.h"
+#include "Classes/UIFactory.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -54,16 +55,7 @@ void listen(Node* root, const char* name, ui::Widget::TouchCallback callback) {
 }  // namespace
 
 AlbumForm* AlbumForm::show() {
-    Scene* scene = Director::getInstance()->getRunningScene();
-    if (!scene || UIManager::getInstance()->findForm(WND_ALBUM)) return nullptr;
-    auto* album = new AlbumForm();
-    if (!album->init()) {
-        album->release();
-        return nullptr;
-    }
-    album->autorelease();
-    scene->addChild(album, kZOrder);
-    return album;
+    return UIFactory::getInstance()->showOverScene<AlbumForm>(WND_ALBUM, kZOrder);
 }
 
 std::vector<std::string> AlbumForm::listPhotos() {

@@ -5,6 +5,7 @@
 #include "Classes/ConfigDataCenter.h"
 #include "Classes/LumString.h"
 #include "Classes/SoundManage.h"
+#include "Classes/UIFactory.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/Trace.h"
@@ -52,21 +53,14 @@ void playButtonSound() { SoundManage::getInstance()->playSound(SOUND_BUTTON, fal
 }  // namespace
 
 GateForm* GateForm::ask(Form* owner, const std::string& action, std::function<void()> onPassed) {
-    Scene* scene = Director::getInstance()->getRunningScene();
-    if (!scene || UIManager::getInstance()->findForm(WND_GATE)) return nullptr;
+    if (UIManager::getInstance()->findForm(WND_GATE)) return nullptr;
     // Two addends whose sum has two digits: a tap or two at random rarely
     // finds it, and no key shows the answer.
     int first = 1 + static_cast<int>(Random::next() % 9);
     int lowest = first >= 9 ? 1 : 10 - first;
     int second = lowest + static_cast<int>(Random::next() % static_cast<uint32_t>(10 - lowest));
-    auto* gate = new GateForm(owner, action, std::move(onPassed), first, second);
-    if (!gate->init()) {
-        gate->release();
-        return nullptr;
-    }
-    gate->autorelease();
-    scene->addChild(gate, kZOrder);
-    return gate;
+    return UIFactory::getInstance()->showOverScene<GateForm>(WND_GATE, kZOrder, owner, action,
+                                                             std::move(onPassed), first, second);
 }
 
 GateForm::GateForm(Form* owner, std::string action, std::function<void()> onPassed, int first, int second)

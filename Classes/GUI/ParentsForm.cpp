@@ -6,6 +6,7 @@
 #include "Classes/ParentSettings.h"
 #include "Classes/PlayTime.h"
 #include "Classes/SoundManage.h"
+#include "Classes/UIFactory.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -31,16 +32,7 @@ void showSwitch(ui::Button* button, const char* stem, bool on) {
 }  // namespace
 
 ParentsForm* ParentsForm::show() {
-    Scene* scene = Director::getInstance()->getRunningScene();
-    if (!scene || UIManager::getInstance()->findForm(WND_PARENTS)) return nullptr;
-    auto* page = new ParentsForm();
-    if (!page->init()) {
-        page->release();
-        return nullptr;
-    }
-    page->autorelease();
-    scene->addChild(page, kZOrder);
-    return page;
+    return UIFactory::getInstance()->showOverScene<ParentsForm>(WND_PARENTS, kZOrder);
 }
 
 ParentsForm::ParentsForm() : Form(WND_PARENTS) {}

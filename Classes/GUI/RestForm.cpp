@@ -2,6 +2,7 @@
 
 #include "Classes/GUI/GateForm.h"
 #include "Classes/PlayTime.h"
+#include "Classes/UIFactory.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -16,18 +17,7 @@ namespace {
 constexpr const char* kWatchKey = "RestForm.watch";
 }  // namespace
 
-RestForm* RestForm::show() {
-    Scene* scene = Director::getInstance()->getRunningScene();
-    if (!scene || UIManager::getInstance()->findForm(WND_REST)) return nullptr;
-    auto* rest = new RestForm();
-    if (!rest->init()) {
-        rest->release();
-        return nullptr;
-    }
-    rest->autorelease();
-    scene->addChild(rest, kZOrder);
-    return rest;
-}
+RestForm* RestForm::show() { return UIFactory::getInstance()->showOverScene<RestForm>(WND_REST, kZOrder); }
 
 RestForm::RestForm() : Form(WND_REST) {}
 
