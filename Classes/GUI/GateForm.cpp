@@ -10,7 +10,6 @@
 #include "engine/base/Random.h"
 #include "engine/base/Trace.h"
 #include "engine/core/Director.h"
-#include "engine/core/Scene.h"
 #include "engine/events/Event.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/ImageView.h"

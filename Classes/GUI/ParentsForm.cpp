@@ -9,7 +9,6 @@
 #include "Classes/UIFactory.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/core/Scene.h"
 #include "engine/events/Event.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"

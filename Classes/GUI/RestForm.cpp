@@ -5,7 +5,6 @@
 #include "Classes/UIFactory.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
-#include "engine/core/Scene.h"
 #include "engine/events/Event.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
