@@ -121,6 +121,17 @@ cmake_web() {
   cmake --install "$build" >>"$build.log" 2>&1 || { tail -40 "$build.log" >&2; exit 1; }
 }
 
+# A .pc file for a library whose own build writes none:
+# write_pc NAME DESCRIPTION VERSION LIBS [INCLUDE_SUBDIR [REQUIRES]]
+write_pc() {
+  {
+    printf 'prefix=%s\nlibdir=${prefix}/lib\nincludedir=${prefix}/include\n' "$prefix"
+    printf 'Name: %s\nDescription: %s\nVersion: %s\n' "$1" "$2" "$3"
+    [ -z "${6:-}" ] || printf 'Requires: %s\n' "$6"
+    printf 'Libs: -L${libdir} %s\nCflags: -I${includedir}%s\n' "$4" "${5:-}"
+  } >"$prefix/lib/pkgconfig/$1.pc"
+}
+
 echo "build-web-deps: zlib" >&2
 src=$(tree zlib)
 (cd "$src" && CC=emcc AR=emar RANLIB=emranlib CFLAGS="$cflags" ./configure --static --prefix="$prefix" >"$work/zlib.log" 2>&1 &&
@@ -141,16 +152,7 @@ make -C "$src" -j "$jobs" CC=emcc AR=emar CFLAGS="$cflags" DISABLE_SHARED=1 libd
 cp "$src/libdeflate.a" "$prefix/lib/"
 cp "$src/libdeflate.h" "$prefix/include/"
 deflate_version=$(sed -n 's/^#define LIBDEFLATE_VERSION_STRING[[:space:]]*"\(.*\)"/\1/p' "$src/libdeflate.h")
-cat >"$prefix/lib/pkgconfig/libdeflate.pc" <<EOF
-prefix=$prefix
-libdir=\${prefix}/lib
-includedir=\${prefix}/include
-Name: libdeflate
-Description: DEFLATE, zlib and gzip compression and decompression
-Version: $deflate_version
-Libs: -L\${libdir} -ldeflate
-Cflags: -I\${includedir}
-EOF
+write_pc libdeflate "DEFLATE, zlib and gzip compression and decompression" "$deflate_version" -ldeflate
 
 echo "build-web-deps: freetype" >&2
 # Against the same zlib, or the game links two copies of it.
@@ -169,16 +171,7 @@ emcc $cflags -DNDEBUG -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLIT
 emar rcs "$prefix/lib/libsqlite3.a" "$work/sqlite3.o"
 cp "$work/sqlite-native/sqlite3.h" "$work/sqlite-native/sqlite3ext.h" "$prefix/include/"
 sqlite_version=$(sed -n 's/^#define SQLITE_VERSION *"\(.*\)"/\1/p' "$prefix/include/sqlite3.h")
-cat >"$prefix/lib/pkgconfig/sqlite3.pc" <<EOF
-prefix=$prefix
-libdir=\${prefix}/lib
-includedir=\${prefix}/include
-Name: SQLite
-Description: SQL database engine
-Version: $sqlite_version
-Libs: -L\${libdir} -lsqlite3
-Cflags: -I\${includedir}
-EOF
+write_pc sqlite3 "SQL database engine" "$sqlite_version" -lsqlite3
 
 echo "build-web-deps: SDL2" >&2
 # SDL's own threads stay off: the default build is single-threaded, and
@@ -193,17 +186,7 @@ cmake_web "$(tree libsdl2-mixer)" "$work/sdl2-mixer" -DSDL2MIXER_VORBIS=STB -DSD
 # SDL2_mixer's CMake build writes no .pc file.
 if [ ! -e "$prefix/lib/pkgconfig/SDL2_mixer.pc" ]; then
   mixer_version=$(basename "$(tree libsdl2-mixer)" | sed 's/^libsdl2-mixer-//; s/[+~-].*//')
-  cat >"$prefix/lib/pkgconfig/SDL2_mixer.pc" <<EOF
-prefix=$prefix
-libdir=\${prefix}/lib
-includedir=\${prefix}/include
-Name: SDL2_mixer
-Description: mixer library for SDL
-Version: $mixer_version
-Requires: sdl2
-Libs: -L\${libdir} -lSDL2_mixer
-Cflags: -I\${includedir}/SDL2
-EOF
+  write_pc SDL2_mixer "mixer library for SDL" "$mixer_version" -lSDL2_mixer /SDL2 sdl2
 fi
 
 echo "build-web-deps: pugixml" >&2

@@ -22,6 +22,11 @@ if [ "$kind" = web ]; then
   ./scripts/build.sh release assets
   prefix=$(./scripts/build-web-deps.sh | tail -1)
   export NODE_PATH=/usr/share/nodejs EM_FROZEN_CACHE=1
+  # CMake keeps what pkg-config found: new libraries (a new prefix) start
+  # the configure afresh.
+  if [ "$(cat build/web-cmake/web-deps-prefix.txt 2>/dev/null)" != "$prefix" ]; then
+    rm -f build/web-cmake/CMakeCache.txt
+  fi
   PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" PKG_CONFIG_PATH="" cmake -S . -B build/web-cmake -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
     "-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node;--no-experimental-fetch" \
@@ -29,6 +34,7 @@ if [ "$kind" = web ]; then
     -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DMENDORA_WERROR=ON \
     -DMENDORA_TESTS=OFF -DMENDORA_BENCH=OFF -DMENDORA_WEB_ASSETS="$PWD/build/release/assets" \
     -DMENDORA_WEB_SITE="$PWD/build/web" "${@:2}" >/dev/null
+  echo "$prefix" >build/web-cmake/web-deps-prefix.txt
   PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" cmake --build build/web-cmake -j "${JOBS:-$(nproc)}" --target mendora_web
   exit 0
 fi
