@@ -3,8 +3,8 @@
 #include "Classes/ConfigDataCenter.h"
 #include "Classes/Entity/EntityMgr.h"
 #include "Classes/GUI/Game/GameForm.h"
+#include "Classes/GUI/Game/MagnifiedView.h"
 #include "Classes/GUI/Game/MonsterWidget.h"
-#include "Classes/GUI/Game/ZoomForm.h"
 #include "Classes/Mendora.h"
 #include "Classes/Notifications.h"
 #include "Classes/SoundManage.h"
@@ -77,10 +77,10 @@ bool BacteriaForm::init() {
     }
 
     if (eyepiece && panel) {
-        darkOverlay = ZoomForm::createDarkOverlay(eyepiece->getContentSize(), blackPicture, win);
+        darkOverlay = MagnifiedView::createDarkOverlay(eyepiece->getContentSize(), blackPicture, win);
         lensStencil = static_cast<DrawNode*>(darkOverlay->getStencil());
         panel->addChild(darkOverlay);
-        ZoomForm::centreHoleOn(darkOverlay, eyepiece);
+        MagnifiedView::centreHoleOn(darkOverlay, eyepiece);
     }
     return true;
 }
@@ -91,7 +91,7 @@ void BacteriaForm::addGerm(const Monster& record, int k) {
     background->addChild(germ, 10);
     germ->setPosition(record.Pos);
 
-    if (const ZoomForm::MovePath* path = ZoomForm::movePath(record.Rotation)) {
+    if (const MagnifiedView::MovePath* path = MagnifiedView::movePath(record.Rotation)) {
         const float speed = germSpeed(k);
         auto move = [speed](const Vec2& by) { return MoveBy::create(by.length() / speed, by); };
         germ->runAction(
