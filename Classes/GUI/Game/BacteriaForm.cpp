@@ -63,9 +63,6 @@ bool BacteriaForm::init() {
         eyepiece->setPositionX(eyepiece->getPositionX() * SCALE_W);
     ui::Widget* panel = findWidget("Panel_geceng");
     if (panel) panel->setPositionX(panel->getPositionX() * SCALE_W);
-    auto* blackPicture = ui::ImageView::create("black_bg.png", ui::TextureResType::PLIST);
-    blackPicture->setPosition(Vec2(win.width / 2, win.height / 2));
-    blackPicture->setScale(SCALE_W, SCALE_H);
 
     Player* owner = player();
     if (MonsterList::TypeMap* types =
@@ -77,10 +74,8 @@ bool BacteriaForm::init() {
     }
 
     if (eyepiece && panel) {
-        darkOverlay = MagnifiedView::createDarkOverlay(eyepiece->getContentSize(), blackPicture, win);
+        darkOverlay = MagnifiedView::addDarkOverlay(panel, eyepiece, win, Vec2(SCALE_W, SCALE_H));
         lensStencil = static_cast<DrawNode*>(darkOverlay->getStencil());
-        panel->addChild(darkOverlay);
-        MagnifiedView::centreHoleOn(darkOverlay, eyepiece);
     }
     return true;
 }

@@ -5,6 +5,7 @@
 #include "engine/base/Color.h"
 #include "engine/nodes/ClippingNode.h"
 #include "engine/nodes/DrawNode.h"
+#include "engine/ui/ImageView.h"
 
 using namespace engine;
 
@@ -36,20 +37,27 @@ std::vector<Vec2> MagnifiedView::lensOutline(const Size& size) {
     return points;
 }
 
-ClippingNode* MagnifiedView::createDarkOverlay(const Size& lensSize, Node* blackPicture,
-                                               const Size& windowSize) {
+ClippingNode* MagnifiedView::addDarkOverlay(Node* panel, const Node* lensPicture, const Size& windowSize,
+                                            const Vec2& pictureScale) {
+    const Vec2 middle(windowSize.width / 2, windowSize.height / 2);
+    auto* blackPicture = ui::ImageView::create("black_bg.png", ui::TextureResType::PLIST);
+    blackPicture->setPosition(middle);
+    blackPicture->setScale(pictureScale.x, pictureScale.y);
+
     auto* stencil = DrawNode::create();
     stencil->setLineWidth(2);
     stencil->setAnchorPoint(Vec2(0, 0));
     const Color4F yellow(1, 1, 0, 1);
-    stencil->drawPolygon(lensOutline(lensSize), yellow, 0, yellow);
+    stencil->drawPolygon(lensOutline(lensPicture->getContentSize()), yellow, 0, yellow);
 
     ClippingNode* overlay = ClippingNode::create(stencil);
     overlay->setContentSize(windowSize);
     overlay->setAnchorPoint(Vec2(0.5f, 0.5f));
-    overlay->setPosition(Vec2(windowSize.width / 2, windowSize.height / 2));
+    overlay->setPosition(middle);
     overlay->setInverted(true);
-    if (blackPicture) overlay->addChild(blackPicture);
+    overlay->addChild(blackPicture);
+    panel->addChild(overlay);
+    centreHoleOn(overlay, lensPicture);
     return overlay;
 }
 

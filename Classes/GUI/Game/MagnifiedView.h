@@ -29,11 +29,13 @@ public:
     static const MovePath* movePath(int index);
     /// The 200-point ellipse just inside a lens picture of `size`, around (0, 0).
     static std::vector<engine::Vec2> lensOutline(const engine::Size& size);
-    /// A window-sized inverted clipping node showing `blackPicture` everywhere
-    /// but inside a lens ellipse for a lens picture of `lensSize`; its
-    /// stencil is the ellipse's drawing node. Autoreleased.
-    static engine::ClippingNode* createDarkOverlay(const engine::Size& lensSize, engine::Node* blackPicture,
-                                                   const engine::Size& windowSize);
+    /// Adds to `panel` a window-sized inverted clipping node that shows the
+    /// dark picture, stretched by `pictureScale` as the layout is, everywhere
+    /// but inside the lens ellipse of `lensPicture`, the hole under that
+    /// picture's anchor. Its stencil is the ellipse's drawing node. Owned by `panel`.
+    static engine::ClippingNode* addDarkOverlay(engine::Node* panel, const engine::Node* lensPicture,
+                                                const engine::Size& windowSize,
+                                                const engine::Vec2& pictureScale);
     /// Puts the overlay's hole under the anchor point of `lensPicture`.
     static void centreHoleOn(engine::ClippingNode* overlay, const engine::Node* lensPicture);
 };

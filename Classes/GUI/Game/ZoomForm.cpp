@@ -104,9 +104,6 @@ bool ZoomForm::init() {
         tray->setPositionX(tray->getPositionX() * SCALE_W);
         tray->setScaleX(tray->getScaleX() * SCALE_W);
     }
-    auto* blackPicture = ui::ImageView::create("black_bg.png", ui::TextureResType::PLIST);
-    blackPicture->setPosition(Vec2(windowSize.width / 2, windowSize.height / 2));
-    blackPicture->setScale(SCALE_W, SCALE_H);
 
     initItem();
 
@@ -118,7 +115,7 @@ bool ZoomForm::init() {
     placeMonsters();
 
     if (itemType == ITEM_MAGNIFIER)
-        buildLens(panel, blackPicture);
+        buildLens(panel);
     else if (itemType == ITEM_MICROSCOPE && lens)
         lens->setVisible(false);
     return true;
@@ -209,12 +206,10 @@ void ZoomForm::addMonster(const Monster& record) {
     monster->runAnimation(true);
 }
 
-void ZoomForm::buildLens(ui::Widget* panel, ui::ImageView* blackPicture) {
+void ZoomForm::buildLens(ui::Widget* panel) {
     if (!lens || !panel) return;
-    darkOverlay = MagnifiedView::createDarkOverlay(lens->getContentSize(), blackPicture, windowSize);
+    darkOverlay = MagnifiedView::addDarkOverlay(panel, lens, windowSize, Vec2(SCALE_W, SCALE_H));
     lensStencil = static_cast<DrawNode*>(darkOverlay->getStencil());
-    panel->addChild(darkOverlay);
-    MagnifiedView::centreHoleOn(darkOverlay, lens);
     lens->addTouchEventListener(touchHandler(&ZoomForm::onFangdaqiClicked));
 }
 

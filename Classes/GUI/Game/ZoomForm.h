@@ -90,7 +90,7 @@ private:
     static engine::Vec2 facePoint(const engine::Vec2& viewPoint);
     void placeMonsters();
     void addMonster(const Monster& record);
-    void buildLens(engine::ui::Widget* panel, engine::ui::ImageView* blackPicture);
+    void buildLens(engine::ui::Widget* panel);
     /// The treatment form goes with the view: its hidden tools must take no
     /// more touches once the next screen is up.
     static void closeTreatmentForm();
