@@ -108,6 +108,18 @@ public:
         JniHelper::deleteLocalRef(info_.env, arg);
         return !hostThrew(info_.env, name_);
     }
+    bool callBoolWithString(const char* text, bool fallback) {
+        std::string value = text ? text : "";
+        bool result = fallback;
+        if (found_) {
+            jstring arg = JniHelper::newStringUTF(info_.env, value);
+            result = info_.env->CallStaticBooleanMethod(info_.classID, info_.methodID, arg) != JNI_FALSE;
+            JniHelper::deleteLocalRef(info_.env, arg);
+            if (hostThrew(info_.env, name_)) result = fallback;
+        }
+        trace("\"" + value + "\"", result ? "true" : "false");
+        return result;
+    }
     bool callWithInts(int a, int b, int c, int d) {
         char args[64];
         std::snprintf(args, sizeof args, "%d %d %d %d", a, b, c, d);
@@ -189,6 +201,10 @@ void LumJni::ExitAD() { callVoid("ExitAD"); }
 
 void LumJni::FlushCapturePicture(const char* path) {
     HostMethod("flushCameraEnviroment", "(Ljava/lang/String;)V").callWithString(path);
+}
+
+bool LumJni::isPhotoInAlbum(const char* path) {
+    return HostMethod("isPhotoInAlbum", "(Ljava/lang/String;)Z").callBoolWithString(path, false);
 }
 
 void LumJni::hideOptAD() { callVoid("hideOptAD"); }

@@ -27,6 +27,9 @@ public:
     bool IsNativeWithPop();
     void ExitAD();
     void FlushCapturePicture(const char* path);
+    /// Whether the host has the photo in the pictures folder (its copy
+    /// landed); false without a host that says so.
+    bool isPhotoInAlbum(const char* path);
     void hideOptAD();
     void showParentsMail();
     bool CanShowOptAD();

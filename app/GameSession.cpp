@@ -60,6 +60,7 @@ std::unique_ptr<GameSession> GameSession::start(const SessionConfig& config, std
     auto* files = engine::FileUtils::getInstance();
     files->setDefaultResourceRootPath(config.assetDir);
     files->setWritablePath(config.dataDir);
+    files->removeLeftoverTemporaries();
     engine::UserDefault::resetForPath(config.dataDir);
     if (config.headless) engine::AudioEngine::useSilentDevice();
     // Bringing up video and GL takes the main thread a while; the sheets of

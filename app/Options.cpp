@@ -4,9 +4,15 @@
 #include <cstdlib>
 #include <optional>
 
+#include "engine/base/Printable.h"
+
 namespace app {
 
 namespace {
+
+// An argument as an error shows it: cut, with control bytes escaped, so a
+// hostile command line cannot drive the terminal.
+std::string shown(const std::string& arg) { return engine::printable(arg, 80); }
 
 bool parseInteger(const std::string& text, long long low, long long high, long long& out) {
     if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
@@ -55,6 +61,8 @@ const char* Options::usage() {
            "                      every frame; the game and its trace are the same, faster\n"
            "  --monkey SEED       play random taps, drags, back keys and shakes from SEED\n"
            "                      (the same seed replays the same run; with --frames N)\n"
+           "  --guided            with --monkey: mostly moves that finish treatments (tools\n"
+           "                      onto monsters, germs tapped, tiles and next picked)\n"
            "  --validate          check the content of the asset folder and exit\n"
            "  --version           the program's name and version\n"
            "  -h, --help          this text\n"
@@ -79,13 +87,13 @@ bool Options::parse(const std::vector<std::string>& args, Options& out, std::str
                 into = *inlineValue;
                 inlineValue.reset();
             } else if (i + 1 >= args.size()) {
-                error = "option " + arg + " needs a value";
+                error = "option " + shown(arg) + " needs a value";
                 return false;
             } else {
                 into = args[++i];
             }
             if (into.empty()) {
-                error = "option " + arg + " needs a non-empty value";
+                error = "option " + shown(arg) + " needs a non-empty value";
                 return false;
             }
             return true;
@@ -99,12 +107,14 @@ bool Options::parse(const std::vector<std::string>& args, Options& out, std::str
             out.headless = true;
         } else if (arg == "--skip-draws") {
             out.skipDraws = true;
+        } else if (arg == "--guided") {
+            out.guided = true;
         } else if (arg == "--validate") {
             out.validate = true;
         } else if (arg == "--window") {
             if (!value(text)) return false;
             if (!parseWindow(text, out.windowWidth, out.windowHeight)) {
-                error = "--window " + text + ": expected WIDTHxHEIGHT in pixels, such as 640x960";
+                error = "--window " + shown(text) + ": expected WIDTHxHEIGHT in pixels, such as 640x960";
                 return false;
             }
             out.windowGiven = true;
@@ -122,7 +132,7 @@ bool Options::parse(const std::vector<std::string>& args, Options& out, std::str
             long long seed = 0;
             if (!value(text)) return false;
             if (!parseInteger(text, 0, 4294967295LL, seed)) {
-                error = "--seed " + text + ": expected a whole number from 0 to 4294967295";
+                error = "--seed " + shown(text) + ": expected a whole number from 0 to 4294967295";
                 return false;
             }
             out.seed = static_cast<unsigned>(seed);
@@ -130,7 +140,7 @@ bool Options::parse(const std::vector<std::string>& args, Options& out, std::str
             long long seed = 0;
             if (!value(text)) return false;
             if (!parseInteger(text, 0, 4294967295LL, seed)) {
-                error = "--monkey " + text + ": expected a seed, a whole number from 0 to 4294967295";
+                error = "--monkey " + shown(text) + ": expected a seed, a whole number from 0 to 4294967295";
                 return false;
             }
             out.monkey = static_cast<unsigned>(seed);
@@ -138,18 +148,22 @@ bool Options::parse(const std::vector<std::string>& args, Options& out, std::str
             long long frames = 0;
             if (!value(text)) return false;
             if (!parseInteger(text, 1, 1LL << 40, frames)) {
-                error = "--frames " + text + ": expected a positive whole number";
+                error = "--frames " + shown(text) + ": expected a positive whole number";
                 return false;
             }
             out.frames = frames;
         } else {
-            error = "unknown option " + arg + " (see --help)";
+            error = "unknown option " + shown(arg) + " (see --help)";
             return false;
         }
         if (inlineValue) {
-            error = "option " + arg + " takes no value";
+            error = "option " + shown(arg) + " takes no value";
             return false;
         }
+    }
+    if (out.guided && !out.monkey) {
+        error = "--guided needs --monkey SEED";
+        return false;
     }
     if (out.monkey && !out.scriptFile.empty()) {
         error = "--monkey and --script cannot be used together";

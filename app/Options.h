@@ -20,6 +20,7 @@ struct Options {
     std::optional<unsigned> seed;
     std::optional<long long> frames;  ///< quit after this many frames
     std::optional<unsigned> monkey;   ///< play random input with this seed
+    bool guided = false;              ///< the monkey mostly makes progress
     bool validate = false;
     bool help = false;
     bool version = false;

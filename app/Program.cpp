@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "app/ScriptRunner.h"
 #include "app/WindowInput.h"
 #include "engine/base/Assert.h"
+#include "engine/base/Printable.h"
 #include "engine/base/Random.h"
 #include "engine/base/Trace.h"
 #include "engine/core/Director.h"
@@ -88,7 +90,9 @@ bool findAssets(const std::string& given, std::string& out, std::string& error) 
 // The data folder when none is given; false (with `error`) when there is
 // none to have: no XDG_DATA_HOME, no HOME, and the current folder is gone.
 bool defaultDataDir(std::string& out, std::string& error) {
-    if (envSet("XDG_DATA_HOME")) {
+    // A relative XDG_DATA_HOME is ignored, as the XDG rules say: it would
+    // put the settings wherever the program happened to start.
+    if (envSet("XDG_DATA_HOME") && fs::path(std::getenv("XDG_DATA_HOME")).is_absolute()) {
         out = (fs::path(std::getenv("XDG_DATA_HOME")) / "mendora").string();
         return true;
     }
@@ -155,11 +159,7 @@ class TraceTap {
 public:
     TraceTap(FILE* file, ScriptRunner& runner) : file_(file) {
         engine::Trace::setSink([file, &runner](const std::string& line) {
-            if (file) {
-                std::fputs(line.c_str(), file);
-                std::fputc('\n', file);
-                std::fflush(file);
-            }
+            if (file) engine::Trace::writeLine(file, line);
             runner.onTrace(line);
         });
     }
@@ -207,19 +207,6 @@ private:
     sigset_t set_;
 };
 
-// The monkey's memory is read once the game has warmed up and at the end.
-constexpr int kMonkeyWarmUpFrames = 1000;
-
-// Resident memory of this process in KiB (0 when it cannot be read).
-long residentKiB() {
-    FILE* statm = std::fopen("/proc/self/statm", "r");
-    if (!statm) return 0;
-    long pages = 0, resident = 0;
-    int read = std::fscanf(statm, "%ld %ld", &pages, &resident);
-    std::fclose(statm);
-    return read == 2 ? resident * (::sysconf(_SC_PAGESIZE) / 1024) : 0;
-}
-
 // The host jar installed beside the program, or "" (saying why when the
 // program plays its installed content, where a host belongs).
 std::string installedHost(const std::string& assetDir) {
@@ -233,13 +220,14 @@ std::string installedHost(const std::string& assetDir) {
     return "";
 }
 
+// Messages carry names from the command line: control bytes are escaped.
 int badInput(const std::string& message) {
-    std::fprintf(stderr, "mendora: %s\n", message.c_str());
+    std::fprintf(stderr, "mendora: %s\n", engine::printable(message).c_str());
     return Program::kBadInput;
 }
 
 int failed(const std::string& message) {
-    std::fprintf(stderr, "mendora: %s\n", message.c_str());
+    std::fprintf(stderr, "mendora: %s\n", engine::printable(message).c_str());
     return Program::kFailed;
 }
 
@@ -314,10 +302,9 @@ int Program::run(const std::vector<std::string>& args) {
     if (runner && runner->readsTrace()) traceTap.emplace(trace.file(), *runner);
     std::optional<Monkey> monkey;
     if (options.monkey) {
-        monkey.emplace(*options.monkey);
+        monkey.emplace(*options.monkey, options.guided);
         std::fprintf(stderr, "mendora: monkey seed %u (the same options replay this run)\n", monkey->seed());
     }
-    long rssEarly = 0;
     std::optional<WindowInput> window;
     if (!headless) window.emplace(&session->context(), session->application(), session->openedWindow());
 
@@ -341,10 +328,7 @@ int Program::run(const std::vector<std::string>& args) {
             continue;
         }
         ScriptRunner::State state = runner ? runner->beforeFrame(now) : ScriptRunner::State::Running;
-        if (monkey) {
-            monkey->beforeFrame(now);
-            if (frames == kMonkeyWarmUpFrames) rssEarly = residentKiB();
-        }
+        if (monkey) monkey->beforeFrame(now);
         if (state == ScriptRunner::State::Failed) return failed(runner->error());
 
         // A person playing in a window gets the real time; a script always
@@ -372,22 +356,17 @@ int Program::run(const std::vector<std::string>& args) {
         }
     }
     if (window && config.rememberWindow) window->state().save(config.dataDir);
-    long rssEnd = residentKiB();
+    long rssEnd = Monkey::residentKiB();
     session.reset();
     if (monkey) {
-        std::string seen;
-        for (const auto& [scene, count] : monkey->scenes()) seen += " " + scene + "=" + std::to_string(count);
-        std::fprintf(stderr,
-                     "mendora: monkey seed %u: %lld events over %lld frames; frames per scene:%s; resident "
-                     "memory %.1f MiB after %d frames, %.1f MiB at the end\n",
-                     monkey->seed(), monkey->events(), frames, seen.c_str(),
-                     static_cast<double>(rssEarly) / 1024, kMonkeyWarmUpFrames,
-                     static_cast<double>(rssEnd) / 1024);
+        std::fprintf(stderr, "mendora: %s\n", monkey->summary(frames, rssEnd).c_str());
         if (engine::assertCount() > 0)
             return failed(std::to_string(engine::assertCount()) +
                           " assertion(s) during the monkey run (seed " + std::to_string(monkey->seed()) +
                           ")");
     }
+    if (int e = engine::Trace::writeError())
+        return failed("cannot write the trace file " + options.traceFile + ": " + std::strerror(e));
     if (quitAsked && runner && runner->state() == ScriptRunner::State::Running)
         return failed("stopped before the script ended (at " + runner->position() + ")");
     if (demo) {

@@ -45,12 +45,22 @@ WindowState WindowState::load(const std::string& dataDir) {
         engine::log("%s: not a window size and fullscreen flag; using the default window", path.c_str());
         return {};
     }
+    if (state.width < kMinWidth || state.height < kMinHeight) {
+        engine::log("%s: %dx%d is below the smallest usable window (%dx%d); using the default window",
+                    path.c_str(), state.width, state.height, kMinWidth, kMinHeight);
+        return {};
+    }
     state.fullscreen = fullscreen == 1;
     return state;
 }
 
 bool WindowState::save(const std::string& dataDir) const {
     std::string path = pathIn(dataDir);
+    if (width < kMinWidth || height < kMinHeight) {
+        engine::log("%s: a %dx%d window is below the smallest usable one (%dx%d); not remembered",
+                    path.c_str(), width, height, kMinWidth, kMinHeight);
+        return false;
+    }
     std::ofstream out(path, std::ios::trunc);
     out << width << 'x' << height << ' ' << (fullscreen ? 1 : 0) << '\n';
     out.close();

@@ -9,15 +9,21 @@ namespace app {
 struct WindowState {
     /// The file's name inside the data folder.
     static constexpr const char* kFileName = "window.txt";
+    /// The smallest window the game is usable in (a quarter of its design
+    /// size a side): a smaller remembered size is neither used nor written.
+    static constexpr int kMinWidth = 160;
+    static constexpr int kMinHeight = 240;
 
     int width = 0;  ///< 0: nothing remembered
     int height = 0;
     bool fullscreen = false;
 
     /// What `dataDir` remembers; a missing file gives the empty state, a
-    /// broken one the empty state and one log line naming the file.
+    /// broken one or one below the smallest usable size the empty state and
+    /// one log line naming the file.
     static WindowState load(const std::string& dataDir);
-    /// Writes the state; false (logged) when the file cannot be written.
+    /// Writes the state; false (logged) when the file cannot be written or
+    /// the size is below the smallest usable one (nothing is written then).
     bool save(const std::string& dataDir) const;
 
     /// The default window in pixels for a usable display area of

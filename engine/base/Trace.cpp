@@ -1,6 +1,8 @@
 #include "engine/base/Trace.h"
 
+#include <cerrno>
 #include <cstdarg>
+#include <cstring>
 
 #include "engine/base/Printable.h"
 
@@ -12,6 +14,7 @@ Trace::Sink& sink() {
     return s;
 }
 double gTime = 0;
+int gWriteError = 0;
 }  // namespace
 
 void Trace::setSink(Sink s) { sink() = std::move(s); }
@@ -21,12 +24,22 @@ void Trace::setFile(FILE* file) {
         sink() = nullptr;
         return;
     }
-    sink() = [file](const std::string& line) {
-        std::fputs(line.c_str(), file);
-        std::fputc('\n', file);
-        std::fflush(file);
-    };
+    sink() = [file](const std::string& line) { writeLine(file, line); };
 }
+
+void Trace::writeLine(FILE* file, const std::string& line) {
+    errno = 0;
+    bool ok = std::fputs(line.c_str(), file) >= 0 && std::fputc('\n', file) != EOF && std::fflush(file) == 0;
+    if (ok || gWriteError != 0) return;
+    gWriteError = errno != 0 ? errno : EIO;
+    // Said at once: a long run should not go on for hours believing it is traced.
+    std::fprintf(stderr, "mendora: cannot write the trace: %s\n", std::strerror(gWriteError));
+    clearerr(file);
+}
+
+int Trace::writeError() { return gWriteError; }
+
+void Trace::clearWriteError() { gWriteError = 0; }
 
 bool Trace::enabled() { return static_cast<bool>(sink()); }
 

@@ -16,6 +16,12 @@ public:
     static void setSink(Sink sink);
     /// Convenience: write lines to an open FILE (flushed per line); null turns off.
     static void setFile(FILE* file);
+    /// Writes one line to `file` and flushes it, as setFile's sink does; the
+    /// first line that cannot be written is said on stderr and remembered.
+    static void writeLine(FILE* file, const std::string& line);
+    /// The errno of the first trace line that could not be written; 0 when all were.
+    static int writeError();
+    static void clearWriteError();
     static bool enabled();
 
     /// The clock printed at the head of each line; the Director sets it every frame.

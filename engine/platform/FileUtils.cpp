@@ -1,7 +1,9 @@
 // Name resolution through the search paths, whole-file reads, atomic writes.
 #include "engine/platform/FileUtils.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -198,6 +200,41 @@ std::string readFailure() {
 }
 
 }  // namespace
+
+int FileUtils::removeLeftoverTemporaries() {
+    std::string root = getWritablePath();
+    Fd folder(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() < 0) return 0;
+    DIR* listing = ::fdopendir(::dup(folder.get()));
+    if (!listing) return 0;
+    std::vector<std::string> leftovers;
+    while (dirent* entry = ::readdir(listing)) {
+        // "NAME.tmp-PID-N", as replaceInFolder names its temporary files.
+        std::string name = entry->d_name;
+        size_t mark = name.rfind(".tmp-");
+        if (mark == std::string::npos || mark == 0) continue;
+        unsigned long pid = 0, attempt = 0;
+        int used = 0;
+        if (std::sscanf(name.c_str() + mark, ".tmp-%lu-%lu%n", &pid, &attempt, &used) != 2 ||
+            mark + static_cast<size_t>(used) != name.size() || pid == 0 || pid > 4194304)
+            continue;
+        // A write of a program still running (another instance) is left alone.
+        auto owner = static_cast<pid_t>(pid);
+        if (owner == ::getpid() || ::kill(owner, 0) == 0 || errno != ESRCH) continue;
+        struct stat st {};
+        if (::fstatat(folder.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        leftovers.push_back(name);
+    }
+    ::closedir(listing);
+    int removed = 0;
+    for (const std::string& name : leftovers) {
+        if (::unlinkat(folder.get(), name.c_str(), 0) != 0) continue;
+        ++removed;
+        log("FileUtils: removed '%s%s', left by a write that was cut short", root.c_str(), name.c_str());
+    }
+    return removed;
+}
 
 bool FileUtils::writeDataInWritableFolder(const std::vector<uint8_t>& data, const std::string& relativeName) {
     std::string root = getWritablePath();

@@ -71,6 +71,12 @@ public:
     /// isSafeRelativeName.
     bool writeDataInWritableFolder(const std::vector<uint8_t>& data, const std::string& relativeName);
 
+    /// Removes the temporary files that writes into the writable folder left
+    /// when their program was killed mid-write ("NAME.tmp-PID-N" of a PID
+    /// that is no longer running), each one logged; the count removed. The
+    /// program calls it once as it starts.
+    int removeLeftoverTemporaries();
+
     /// True for a plain relative file name safe to join under a root: not
     /// empty, not absolute, no ".." component, no backslash, no NUL, not
     /// naming a folder ("." or a trailing slash). Use it on every name that

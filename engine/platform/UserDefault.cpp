@@ -51,6 +51,13 @@ bool isLock(int rc) {
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
+// No room on the disk, or the disk failed a write: the write may land once
+// space comes back, so it is kept and tried again.
+bool isDiskTrouble(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_FULL || primary == SQLITE_IOERR;
+}
+
 bool cannotWrite(int rc) {
     int primary = rc & 0xff;
     return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM ||
@@ -144,9 +151,8 @@ void UserDefault::close() {
             storePending();
         }
         for (const Write& w : pending_)
-            log("UserDefault: '%s' could not be stored in '%s' before closing (another program holds it "
-                "locked); it is lost",
-                w.key.c_str(), getFilePath().c_str());
+            log("UserDefault: '%s' could not be stored in '%s' before closing (%s); it is lost",
+                w.key.c_str(), getFilePath().c_str(), lastFailure_.c_str());
     }
     closeDb();
     pending_.clear();
@@ -154,6 +160,7 @@ void UserDefault::close() {
     mode_ = Mode::Closed;
     retryOpen_ = false;
     heldBackLogged_ = false;
+    waitForFrame_ = false;
 }
 
 bool UserDefault::ours(int& rc, bool& marked) {
@@ -389,6 +396,7 @@ int UserDefault::store(const Write& w) {
 }
 
 void UserDefault::storePending() {
+    waitForFrame_ = false;
     while (!pending_.empty() && mode_ == Mode::Writable) {
         const Write& w = pending_.front();
         int rc = store(w);
@@ -404,6 +412,18 @@ void UserDefault::storePending() {
                 log("UserDefault: '%s' is locked by another program; '%s' is stored once it is free",
                     path.c_str(), w.key.c_str());
             heldBackLogged_ = true;
+            lastFailure_ = "another program holds it locked";
+            return;
+        }
+        if (isDiskTrouble(rc)) {
+            // Tried again once a frame (and when the store closes), not at
+            // every set: a full disk must not cost a failed write per call.
+            if (!heldBackLogged_)
+                log("UserDefault: cannot store '%s' in '%s' now (%s); it is tried again until it is stored",
+                    w.key.c_str(), path.c_str(), sqlite3_errstr(rc));
+            heldBackLogged_ = true;
+            waitForFrame_ = true;
+            lastFailure_ = sqlite3_errstr(rc);
             return;
         }
         if (isCorruption(rc)) {
@@ -431,7 +451,7 @@ void UserDefault::set(const char* key, std::string value, std::string traced) {
     values_[key] = value;
     if (mode_ == Mode::Writable || (mode_ == Mode::Unreadable && retryOpen_)) {
         pending_.push_back(Write{key, std::move(value), std::move(traced)});
-        if (mode_ == Mode::Writable) storePending();
+        if (mode_ == Mode::Writable && !waitForFrame_) storePending();
         return;
     }
     log("UserDefault: cannot store '%s' in '%s' (%s); the value lasts until the program ends", key,
@@ -503,7 +523,8 @@ void UserDefault::setStringForKey(const char* key, const std::string& value) {
 }
 
 void UserDefault::flush() {
-    if (mode_ != Mode::Writable || !db_) return;
+    // After a write the disk refused, the frame's retry is the one attempt.
+    if (mode_ != Mode::Writable || !db_ || waitForFrame_) return;
     storePending();
     if (!db_) return;
     int rc = sqlite3_exec(db_, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);

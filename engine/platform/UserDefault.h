@@ -24,8 +24,10 @@ namespace engine {
 ///
 /// Nothing waits on another program's lock: a write that cannot take it is
 /// kept and retried, in order, by retryPending() (the program calls it once a
-/// frame) and, with a bounded wait, when the store closes. The trace shows
-/// `setting KEY VALUE` only once the value is stored.
+/// frame) and, with a bounded wait, when the store closes. A write the disk
+/// refuses (full, or failing) is kept the same way, and until it lands later
+/// writes queue behind it without being tried: at most one attempt a frame.
+/// The trace shows `setting KEY VALUE` only once the value is stored.
 ///
 /// Getters return the default when the key is missing or its stored text does
 /// not parse as the asked type. Main thread only.
@@ -37,7 +39,7 @@ public:
     /// Closes the store; the next use opens kFileName inside `dir` ("" = the
     /// writable folder again). For tests and the runner's --data option.
     static void resetForPath(const std::string& dir);
-    /// Stores the writes kept back by a lock, if there is an instance (once a frame).
+    /// Stores the writes kept back by a lock or the disk, if there is an instance (once a frame).
     static void retryPending();
 
     static constexpr const char* kFileName = "UserDefault.sqlite";
@@ -57,14 +59,15 @@ public:
 
     /// Every stored write is already committed and synced; flush() also tries
     /// the kept-back writes and folds the write-ahead log into the main file
-    /// (without waiting for a lock).
+    /// (without waiting for a lock). After a write the disk refused it does
+    /// nothing: the next retryPending() tries.
     void flush();
     /// Whether the stored values could be read (a new empty store counts).
     /// False when the file is there but unreadable (locked against readers,
     /// a link, an unusable folder): the settings then are defaults for now,
     /// which must not be taken for a first launch.
     bool isReadable();
-    /// Writes set but not stored yet (kept back by a lock).
+    /// Writes set but not stored yet (kept back by a lock or a full disk).
     size_t pendingCount() const { return pending_.size(); }
     /// Full path of the database file (opening nothing).
     std::string getFilePath() const;
@@ -111,6 +114,8 @@ private:
     Mode mode_ = Mode::Closed;
     bool retryOpen_ = false;  // Unreadable only because another program held a lock
     bool heldBackLogged_ = false;
+    bool waitForFrame_ = false;  // the disk refused the first pending write: retryPending() tries next
+    std::string lastFailure_;    // why the first pending write is not stored yet
     sqlite3* db_ = nullptr;
     std::map<std::string, std::string> values_;
     std::deque<Write> pending_;

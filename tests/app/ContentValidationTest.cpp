@@ -28,6 +28,11 @@ std::string lineWith(const std::string& text, const std::string& words) {
     return "";
 }
 
+// The built content pack, copied to the run's folder "assets" to be broken there.
+void copyShippedAssets(ProgramRun& p) {
+    std::filesystem::copy(MENDORA_BUILT_ASSETS, p.path("assets"), std::filesystem::copy_options::recursive);
+}
+
 TEST(ContentValidationTest, TheCheckRefusesWhatTheGameRefusesInTheSameWords) {
     if (!std::filesystem::is_directory(MENDORA_BUILT_ASSETS "/UI"))
         GTEST_SKIP() << "the content pack is not built at " << MENDORA_BUILT_ASSETS;
@@ -54,8 +59,7 @@ TEST(ContentValidationTest, TheCheckRefusesWhatTheGameRefusesInTheSameWords) {
     for (const BrokenContent& c : cases) {
         SCOPED_TRACE(c.name);
         ProgramRun p;
-        std::filesystem::copy(MENDORA_BUILT_ASSETS, p.path("assets"),
-                              std::filesystem::copy_options::recursive);
+        copyShippedAssets(p);
         std::string text = ProgramRun::read(p.path("assets/") + c.file);
         size_t at = text.find(c.from);
         ASSERT_NE(at, std::string::npos) << c.file << " no longer has " << c.from;
@@ -85,6 +89,15 @@ void putBigEndian(std::string& bytes, size_t at, uint32_t value) {
     for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((value >> (24 - 8 * i)) & 0xff);
 }
 
+// `png` with its header claiming `side` x `side` pixels. The first chunk is
+// the header: length, "IHDR", width, height, ..., CRC.
+std::string claiming(std::string png, uint32_t side) {
+    putBigEndian(png, 16, side);
+    putBigEndian(png, 20, side);
+    putBigEndian(png, 29, crc32(png.substr(12, 17)));
+    return png;
+}
+
 TEST(ContentValidationTest, APictureCutShortOrLyingInItsHeaderIsRefusedByBoth) {
     if (!std::filesystem::is_directory(MENDORA_BUILT_ASSETS "/UI"))
         GTEST_SKIP() << "the content pack is not built at " << MENDORA_BUILT_ASSETS;
@@ -95,22 +108,10 @@ TEST(ContentValidationTest, APictureCutShortOrLyingInItsHeaderIsRefusedByBoth) {
     };
     const Case cases[] = {
         {"cut to 100 bytes", [](std::string png) { return png.substr(0, 100); }, "broken PNG ("},
-        {"a header claiming 60000 x 60000",
-         [](std::string png) {
-             // The first chunk is the header: length, "IHDR", width, height, ..., CRC.
-             putBigEndian(png, 16, 60000);
-             putBigEndian(png, 20, 60000);
-             putBigEndian(png, 29, crc32(png.substr(12, 17)));
-             return png;
-         },
+        {"a header claiming 60000 x 60000", [](std::string png) { return claiming(std::move(png), 60000); },
          "unsupported size 60000x60000"},
         {"a 1 x 1 picture where its sheet says 516 x 851",
-         [](std::string png) {
-             putBigEndian(png, 16, 1);
-             putBigEndian(png, 20, 1);
-             putBigEndian(png, 29, crc32(png.substr(12, 17)));
-             return png;
-         },
+         [](std::string png) { return claiming(std::move(png), 1); },
          "the picture is 1x1 pixels, its sheet says 516x851"},
         {"a file past the size cap",
          [](std::string png) { return png + std::string((33u << 20) - png.size(), '\0'); },
@@ -120,8 +121,7 @@ TEST(ContentValidationTest, APictureCutShortOrLyingInItsHeaderIsRefusedByBoth) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ProgramRun p;
-        std::filesystem::copy(MENDORA_BUILT_ASSETS, p.path("assets"),
-                              std::filesystem::copy_options::recursive);
+        copyShippedAssets(p);
         p.write("assets/" + picture, c.breakIt(ProgramRun::read(p.path("assets/" + picture))));
 
         ProgramResult game = p.run({"--headless", "--assets", "assets", "--data", "data", "--frames", "150"});
@@ -137,10 +137,6 @@ TEST(ContentValidationTest, APictureCutShortOrLyingInItsHeaderIsRefusedByBoth) {
     }
 }
 
-}  // namespace
-
-namespace {
-
 // A point written with the wrong separator and a particle file deleted: the
 // check names each at its FILE:LINE:COLUMN, and the game, playing patient 0,
 // logs the same words instead of silently using a zero.
@@ -148,7 +144,7 @@ TEST(ContentValidationTest, ABadPointAndADeletedFileAreReportedAtTheirPlaceByBot
     if (!std::filesystem::is_directory(MENDORA_BUILT_ASSETS "/UI"))
         GTEST_SKIP() << "the content pack is not built at " << MENDORA_BUILT_ASSETS;
     ProgramRun p;
-    std::filesystem::copy(MENDORA_BUILT_ASSETS, p.path("assets"), std::filesystem::copy_options::recursive);
+    copyShippedAssets(p);
     std::string monsters = ProgramRun::read(p.path("assets/Config/Monster.json"));
     const size_t at = monsters.find("\"Pos\": \"{-90,-110}\"");
     ASSERT_NE(at, std::string::npos) << "Config/Monster.json no longer has the boy's first dirt";
@@ -170,17 +166,13 @@ TEST(ContentValidationTest, ABadPointAndADeletedFileAreReportedAtTheirPlaceByBot
         << game.err;
 }
 
-}  // namespace
-
-namespace {
-
 // An armature whose bones form a chain 40,000 deep: refused by the game
 // when the home screen loads it, and by the check, in the same words.
 TEST(ContentValidationTest, ABoneChainTooDeepIsRefusedByBothInTheSameWords) {
     if (!std::filesystem::is_directory(MENDORA_BUILT_ASSETS "/UI"))
         GTEST_SKIP() << "the content pack is not built at " << MENDORA_BUILT_ASSETS;
     ProgramRun p;
-    std::filesystem::copy(MENDORA_BUILT_ASSETS, p.path("assets"), std::filesystem::copy_options::recursive);
+    copyShippedAssets(p);
     std::string chain = R"({"armatures": [{"name": "Home", "bones": [{"name": "b0"})";
     for (int i = 1; i < 40000; ++i)
         chain +=

@@ -26,6 +26,17 @@ engine::Color4B shotPixel(const engine::Image& shot, int x, int y) {
 
 bool red(const engine::Color4B& c) { return c.r > 230 && c.g < 30 && c.b < 30; }
 
+// "undo=N redo=M" of the drawing board's dump line: the steps it can take
+// back and bring again; "" when the run dumped no board.
+std::string boardSteps(const ProgramResult& r) {
+    for (const auto& line : r.trace) {
+        size_t at = line.find("GraphicsBoard ");
+        size_t undo = at == std::string::npos ? at : line.find(" undo=", at);
+        if (undo != std::string::npos) return line.substr(undo + 1);
+    }
+    return "";
+}
+
 }  // namespace
 
 TEST(DecorationRunTest, ThePerfectScreenLeadsToTheStageAndTheNextRunFindsTheNextPatientOpen) {
@@ -76,13 +87,7 @@ TEST(DecorationRunTest, TheShippedScriptsStrokeStampEraseAndUndoShowOnTheHand) {
     // After the undo the cut is gone and the rest is as it was.
     for (int x : {300, 320, 340}) EXPECT_TRUE(red(shotPixel(undone, x, 700))) << x;
     EXPECT_EQ(shotPixel(undone, 320, 420), heart);
-    bool dumped = false;
-    for (const auto& line : r.trace)
-        if (line.find("GraphicsBoard ") != std::string::npos) {
-            dumped = true;
-            EXPECT_NE(line.find(" undo=2 redo=1"), std::string::npos) << line;
-        }
-    EXPECT_TRUE(dumped);
+    EXPECT_EQ(boardSteps(r), "undo=2 redo=1");
 }
 
 class DecorationShapeTest : public ::testing::TestWithParam<const char*> {};
@@ -95,13 +100,7 @@ TEST_P(DecorationShapeTest, TheShippedScriptPlaysOnThisScreen) {
     EXPECT_TRUE(r.traced("form-open 4 DrawForm"));
     EXPECT_TRUE(r.tracedWithPrefix("assert").empty())
         << ::testing::PrintToString(r.tracedWithPrefix("assert"));
-    bool dumped = false;
-    for (const auto& line : r.trace)
-        if (line.find("GraphicsBoard ") != std::string::npos) {
-            dumped = true;
-            EXPECT_NE(line.find(" undo=2 redo=1"), std::string::npos) << line;
-        }
-    EXPECT_TRUE(dumped);
+    EXPECT_EQ(boardSteps(r), "undo=2 redo=1");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, DecorationShapeTest,
@@ -117,16 +116,6 @@ std::string toTheStage() {
     std::string script = shippedScript("decorate-0.mendora");
     const size_t draw = script.find("tap @Button_draw");
     return draw == std::string::npos ? std::string() : script.substr(0, draw);
-}
-
-// The "undo=N" of the drawing board's dump line, or -1.
-int boardUndoSteps(const ProgramResult& r) {
-    for (const auto& line : r.trace) {
-        size_t at = line.find("GraphicsBoard ");
-        size_t undo = at == std::string::npos ? at : line.find(" undo=", at);
-        if (undo != std::string::npos) return std::stoi(line.substr(undo + 6));
-    }
-    return -1;
 }
 
 // The "visible=" of the dump line of the node named `name`, or -1.
@@ -155,7 +144,7 @@ TEST(DecorationRunTest, AStrokeStartsAnywhereOnTheWindowOfEveryShape) {
         ProgramResult r = run.runScript(
             start + "tap @Button_draw\nwait 0.5\n" + c.stroke + "\nwait 0.5\ndump\n", {"--window", c.window});
         ASSERT_EQ(r.exitCode, 0) << r.err;
-        EXPECT_EQ(boardUndoSteps(r), 1) << "the stroke was not drawn";
+        EXPECT_EQ(boardSteps(r), "undo=1 redo=0") << "the stroke was not drawn";
     }
 }
 

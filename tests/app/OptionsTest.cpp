@@ -59,12 +59,39 @@ TEST(OptionsTest, RefusesBadCommandLinesSayingWhy) {
         {{"--headless=yes"}, "option --headless takes no value"},
         {{"--script="}, "option --script needs a non-empty value"},
         {{"--window=640"}, "--window 640: expected WIDTHxHEIGHT"},
+        {{"--headless", "--guided"}, "--guided needs --monkey SEED"},
     };
     for (const Case& c : cases) {
         app::Options o;
         std::string error;
         EXPECT_FALSE(app::Options::parse(c.args, o, error)) << c.args[0];
         EXPECT_NE(error.find(c.message), std::string::npos) << "got: " << error;
+    }
+}
+
+// An error quotes what was typed with its control bytes escaped, as script
+// errors do: an escape sequence on the command line cannot drive the terminal.
+TEST(OptionsTest, EscapesControlBytesInWhatAnErrorQuotes) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--fa\x1b[2Jst"}, "unknown option --fa\\x1b[2Jst"},
+        {{"--window", "640\nx960"}, "--window 640\\x0ax960: expected"},
+        {{"--seed",
+          "\x07"
+          "1"},
+         "--seed \\x071: expected"},
+        {{"--headless=\r"}, "option --headless takes no value"},
+        {{std::string("--") + std::string(300, 'a')}, "... (302 bytes)"},
+    };
+    for (const Case& c : cases) {
+        app::Options o;
+        std::string error;
+        EXPECT_FALSE(app::Options::parse(c.args, o, error));
+        EXPECT_NE(error.find(c.message), std::string::npos) << "got: " << error;
+        for (unsigned char ch : error) EXPECT_TRUE(ch >= 0x20 && ch != 0x7f) << "got: " << error;
     }
 }
 

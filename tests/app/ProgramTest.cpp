@@ -352,7 +352,7 @@ TEST(ProgramTest, HelpDescribesTheOptions) {
     ProgramResult r = p.run({"--help"});
     EXPECT_EQ(r.exitCode, 0);
     for (const char* option : {"--window", "--headless", "--script", "--trace", "--assets", "--data",
-                               "--java-host", "--seed", "--frames", "--validate"})
+                               "--java-host", "--seed", "--frames", "--validate", "--monkey", "--guided"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
 }
 

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "app/WindowState.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -49,6 +50,25 @@ TEST(WindowStateTest, RemembersSizeAndFullscreenAndIgnoresWhatIsNotOurs) {
     }
     std::ofstream(dir / app::WindowState::kFileName, std::ios::trunc) << std::string(100000, '7');
     EXPECT_EQ(app::WindowState::load(dir.path()).width, 0);
+}
+
+// A window too small to play in (a 1 x 1 left by a window manager) is not
+// opened again, and is never written over a usable remembered size.
+TEST(WindowStateTest, ASizeBelowTheSmallestUsableIsNeitherUsedNorSaved) {
+    engine::testing::TempDir dir;
+    engine::testing::LogCapture log;
+    for (const char* text : {"1x1 0", "159x500 0", "700x239 1"}) {
+        std::ofstream(dir / app::WindowState::kFileName, std::ios::trunc) << text;
+        app::WindowState loaded = app::WindowState::load(dir.path());
+        EXPECT_EQ(loaded.width, 0) << text;
+        EXPECT_FALSE(loaded.fullscreen) << text;
+    }
+    EXPECT_TRUE(log.has({app::WindowState::kFileName, "below the smallest usable window"})) << log.all();
+
+    ASSERT_TRUE((app::WindowState{160, 240, false}.save(dir.path())));
+    EXPECT_EQ(app::WindowState::load(dir.path()).width, 160) << "the smallest usable size itself is kept";
+    EXPECT_FALSE((app::WindowState{1, 1, false}.save(dir.path())));
+    EXPECT_EQ(dir.read(app::WindowState::kFileName), "160x240 0\n");
 }
 
 }  // namespace

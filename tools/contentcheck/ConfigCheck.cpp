@@ -230,18 +230,12 @@ private:
         const std::string file = "Config/Ani.json";
         aniDoc_ = open(file);
         if (!aniDoc_) return;
-        Reading reading(problems_);
-        RecordMap<Ani> records;
-        std::map<int, int> indexOf;
-        records.build(aniDoc_.get(), file, reading.sink(),
-                      [&](int id, int index) { indexOf.try_emplace(id, index); });
-        for (const auto& [id, record] : records) {
-            Record r(problems_, reading, file, indexOf[id]);
+        eachRecord<Ani>(file, aniDoc_.get(), [&](int id, const Ani& record, const Record& r, int index) {
             AniRec a;
-            a.index = indexOf[id];
+            a.index = index;
             a.id = id;
             if (r.ok("FilePath") && r.ok("FileName") && r.ok("AniName")) {
-                a.file = record->FilePath, a.armature = record->FileName, a.movement = record->AniName;
+                a.file = record.FilePath, a.armature = record.FileName, a.movement = record.AniName;
                 const ArmatureFile& f = index_.armatureFile(a.file);
                 const ArmatureDef* def = f.readable ? f.armature(a.armature) : nullptr;
                 // An armature file that cannot be read is a problem of its own, reported there.
@@ -256,6 +250,20 @@ private:
                     a.resolved = f.readable;
             }
             anis_.emplace(a.id, a);
+        });
+    }
+
+    // Reads a record file with the game's readers and hands each record kept
+    // (the first of its id) to `check` with its place for further problems.
+    template <class T, class Check>
+    void eachRecord(const std::string& file, const rapidjson::Value* doc, Check check) {
+        Reading reading(problems_);
+        RecordMap<T> records;
+        std::map<int, int> indexOf;
+        records.build(doc, file, reading.sink(), [&](int id, int index) { indexOf.try_emplace(id, index); });
+        for (const auto& [id, record] : records) {
+            const int index = indexOf[id];
+            check(id, *record, Record(problems_, reading, file, index), index);
         }
     }
 
@@ -345,16 +353,9 @@ private:
         auto doc = open(file);
         itemsRead_ = doc != nullptr;
         if (!doc) return;
-        Reading reading(problems_);
-        RecordMap<Item> records;
-        std::map<int, int> indexOf;
-        records.build(doc.get(), file, reading.sink(),
-                      [&](int id, int index) { indexOf.try_emplace(id, index); });
-        for (const auto& [id, record] : records) {
-            const Item& it = *record;
-            Record r(problems_, reading, file, indexOf[id]);
+        eachRecord<Item>(file, doc.get(), [&](int id, const Item& it, const Record& r, int index) {
             ItemRec item;
-            item.index = indexOf[id];
+            item.index = index;
             if (r.ok("Tips")) frame(r, "Tips", it.Tips);
             if (r.ok("Image")) frame(r, "Image", it.Image);
             if (r.ok("MonsterTpye") && (it.MonsterTpye < 0 || it.MonsterTpye >= kToolCount))
@@ -376,7 +377,7 @@ private:
             item.id = id;
             if (item.id < 0 || item.id >= kToolCount) {
                 r.problem("ID", "must be a tool type from 0 to 22");
-                continue;
+                return;
             }
             if (r.ok("AniID")) {
                 item.anis = it.AniID;
@@ -384,7 +385,7 @@ private:
             }
             if (r.ok("SoundID")) item.sounds = it.SoundID;
             items_.emplace(item.id, item);
-        }
+        });
         for (int t = 0; t < kToolCount; ++t)
             if (!items_.count(t)) problems_.add(file, "", "tool " + std::to_string(t) + " has no record");
     }
@@ -427,16 +428,9 @@ private:
         const std::string file = "Config/Role.json";
         auto doc = open(file);
         if (!doc) return;
-        Reading reading(problems_);
-        RecordMap<Role> records;
-        std::map<int, int> indexOf;
-        records.build(doc.get(), file, reading.sink(),
-                      [&](int id, int index) { indexOf.try_emplace(id, index); });
-        for (const auto& [id, record] : records) {
-            const Role& it = *record;
-            Record r(problems_, reading, file, indexOf[id]);
+        eachRecord<Role>(file, doc.get(), [&](int id, const Role& it, const Record& r, int index) {
             RoleRec role;
-            role.index = indexOf[id];
+            role.index = index;
             const std::pair<const char*, const std::string*> frames[] = {{"CheckImg", &it.CheckImg},
                                                                          {"unCheckImg", &it.unCheckImg},
                                                                          {"CaseImg", &it.CaseImg},
@@ -452,7 +446,7 @@ private:
             role.id = id;
             if (role.id < 0 || role.id >= kRoleCount) {
                 r.problem("ID", "must be a role from 0 to 5");
-                continue;
+                return;
             }
             role.lock = it.Lock;
             if (role.id == 0 && role.lock)
@@ -462,7 +456,7 @@ private:
             if (r.ok("InsideItemID")) role.inside = it.InsideItemID;
             checkRoleRecord(r, role);
             roles_.emplace(role.id, role);
-        }
+        });
         for (int role = 0; role < kRoleCount; ++role)
             if (!roles_.count(role))
                 problems_.add(file, "", "role " + std::to_string(role) + " has no record");

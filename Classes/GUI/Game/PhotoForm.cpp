@@ -163,6 +163,9 @@ void PhotoForm::FlushCapturePicture() {
     if (photoPath.empty() || photoFlushed) return;
     LumJni::getInstance()->FlushCapturePicture(photoPath.c_str());
     photoFlushed = true;
+    if (albumNoticeWanted && LumJni::getInstance()->isPhotoInAlbum(photoPath.c_str()))
+        showMessageBoxID("Item1");
+    albumNoticeWanted = false;
     CapturePictureComplete();
 }
 
@@ -179,7 +182,11 @@ void PhotoForm::onPhotoButtonClicked(Ref*, TouchType type) {
     playSound(SOUND_BUTTON);
     if (!saveCapturePicture(nullptr)) return;
     if (Player* player = EntityMgr::getInstance()->getPlayer()) player->popAdPending = true;
-    showMessageBoxID("Item1");
+    // "It is in the album" only once the host says the copy is there.
+    if (!photoFlushed)
+        albumNoticeWanted = true;
+    else if (LumJni::getInstance()->isPhotoInAlbum(photoPath.c_str()))
+        showMessageBoxID("Item1");
 }
 
 void PhotoForm::onFaceButtonClicked(Ref*, TouchType type) {

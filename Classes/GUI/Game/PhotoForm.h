@@ -66,5 +66,6 @@ private:
     std::string photoPath;
     bool emailRequested = false;
     bool photoFlushed = false;
+    bool albumNoticeWanted = false;  // the gallery button was pressed: tell once the photo is there
     bool closing_ = false;
 };

@@ -57,6 +57,16 @@ protected:
         down(at);
         up(at);
     }
+    /// A finger pressed at `from`, moved along to `to` a step a frame for
+    /// `frames` frames, and lifted there.
+    void drag(engine::Vec2 from, engine::Vec2 to, int frames) {
+        down(from);
+        for (int i = 1; i <= frames; ++i) {
+            move(from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames)));
+            clock_.step();
+        }
+        up(to);
+    }
     /// A finger down and up on the anchor point of `node`.
     static void tap(engine::Node* node) {
         ASSERT_NE(node, nullptr);

@@ -3,7 +3,9 @@
 // reward video reported as watched, and the lines ad calls write.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +26,7 @@
 #include "engine/events/NotificationCenter.h"
 #include "engine/platform/FileUtils.h"
 #include "support/HeadlessDirector.h"
+#include "support/SmallDisk.h"
 #include "support/TempDir.h"
 
 using jnitest::BridgeCapture;
@@ -245,14 +248,16 @@ TEST(DesktopHost, PicksAFreeNameThroughLinksAndIgnoresARelativePicturesFolder) {
         EXPECT_EQ(scratch.read("stderr.txt").find("FileAlreadyExistsException"), std::string::npos);
     });
 
-    // The host reads its environment once, as it starts: a fresh one. The
-    // account's home is pointed into the scratch folder, and so is the
-    // current folder, where a relative pictures folder must not be made.
+    // The host reads its environment once, as it starts: a fresh one. $HOME
+    // is pointed into the scratch folder (the JVM's own idea of the home
+    // elsewhere), and so is the current folder, where a relative pictures
+    // folder must not be made.
     ScratchDir again;
     inChildProcess([&] {
         prepareDesktop(again);
         ::setenv("XDG_PICTURES_DIR", "Relative/Pictures", 1);
-        ::setenv("JAVA_TOOL_OPTIONS", ("-Duser.home=" + (again / "home")).c_str(), 1);
+        ::setenv("HOME", (again / "home").c_str(), 1);
+        ::setenv("JAVA_TOOL_OPTIONS", ("-Duser.home=" + (again / "not-home")).c_str(), 1);
         ASSERT_EQ(::chdir(again.path().c_str()), 0);
         ASSERT_TRUE(startDesktopHost(again));
         std::string name = bridge()->getCaptureImgPath();
@@ -291,7 +296,10 @@ TEST(DesktopHost, MailsThePhotoThroughTheDesktopsComposer) {
         EXPECT_TRUE(hasLine(err, "host: no mail composer (xdg-email) on this desktop; the photo is at " +
                                      (scratch / "data/") + name))
             << err;
-        EXPECT_NE(err.find("\"../composer-args.txt\" leaves the writable folder"), std::string::npos) << err;
+        EXPECT_NE(
+            err.find("sendEmail: \"../composer-args.txt\" is not a photo of the game; nothing attached"),
+            std::string::npos)
+            << err;
     });
 }
 
@@ -333,7 +341,7 @@ TEST(DesktopHost, ShareRateAndParentsMailOpenTheConfiguredAddresses) {
         EXPECT_EQ(waitForLines(opened, 2), "https://example.org/mendora\nhttps://example.org/rate?id=1\n");
         bridge()->showParentsMail();
         EXPECT_EQ(waitForLines(opened, 3),
-                  "https://example.org/mendora\nhttps://example.org/rate?id=1\nparents@example.org\n");
+                  "https://example.org/mendora\nhttps://example.org/rate?id=1\nmailto:parents@example.org\n");
     });
 }
 
@@ -366,6 +374,229 @@ TEST(DesktopHost, SaysWhyNothingOpensWhenUnsetUnsafeOrWithoutAHelper) {
         EXPECT_TRUE(hasLine(err,
                             "host: rate: xdg-open is not on this desktop's PATH; https://example.org/rate "
                             "not opened"))
+            << err;
+    });
+}
+
+namespace {
+
+// The files of a folder by name, "" when it cannot be read.
+std::vector<std::string> namesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+// A pictures folder with no room for the photo: nothing is left there (no
+// part of the photo under any name), the game hears the photo is not in the
+// album, and the next start, with room, copies the photo waiting in the data
+// folder; the start after that copies nothing again.
+TEST(DesktopHost, APhotoThatFindsNoRoomIsCopiedAtTheNextStart) {
+    ScratchDir scratch;
+    engine::testing::SmallDisk disk(64 * 1024);
+    if (!disk.available()) GTEST_SKIP() << disk.why();
+    const std::string photo(256 * 1024, 'p');
+    inChildProcess([&] {
+        prepareDesktop(scratch);
+        ::setenv("XDG_PICTURES_DIR", disk.path().c_str(), 1);
+        ASSERT_TRUE(startDesktopHost(scratch));
+        std::string name = bridge()->getCaptureImgPath();
+        scratch.write("data/" + name, photo);
+        scratch.write("name.txt", name);
+        bridge()->FlushCapturePicture(name.c_str());
+        EXPECT_FALSE(bridge()->isPhotoInAlbum(name.c_str()));
+        EXPECT_EQ(namesIn(disk.path()), std::vector<std::string>{});
+        std::fflush(stderr);
+        std::string err = scratch.read("stderr.txt");
+        EXPECT_NE(err.find("cannot copy the photo " + (scratch / "data/") + name), std::string::npos) << err;
+    });
+    const std::string name = scratch.read("name.txt");
+    ASSERT_FALSE(name.empty());
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start == 0 ? "the next start" : "the start after it");
+        inChildProcess([&] {
+            prepareDesktop(scratch);
+            ASSERT_TRUE(startDesktopHost(scratch));
+            EXPECT_TRUE(bridge()->isPhotoInAlbum(name.c_str()));
+            EXPECT_EQ(namesIn(scratch / "home/Pictures"), std::vector<std::string>{name});
+            EXPECT_EQ(scratch.read("home/Pictures/" + name), photo);
+        });
+    }
+    EXPECT_EQ(scratch.read("data/photos-in-album.txt"), name + "\n");
+}
+
+// Killed while it copies, at any moment: the pictures folder holds the whole
+// photo under its name or nothing under it, and the next start removes the
+// hidden part-copy a kill left.
+TEST(DesktopHost, AKillDuringTheCopyNeverLeavesABrokenPhoto) {
+    ScratchDir scratch;
+    const std::string name = "photo-20270101-120000.png";
+    std::string photo(48 << 20, '\0');
+    for (size_t i = 0; i < photo.size(); ++i) photo[i] = static_cast<char>(i * 2654435761u >> 24);
+    scratch.write("data/" + name, photo);
+    // Noted as copied, so a start leaves it be: only the explicit copy runs.
+    scratch.write("data/photos-in-album.txt", name + "\n");
+    int leftParts = 0;
+    for (int delayMs : {0, 2, 5, 10, 20, 40, 80}) {
+        SCOPED_TRACE("killed " + std::to_string(delayMs) + " ms into the copy");
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(ready[0]);
+            prepareDesktop(scratch);
+            if (!LumJni::loadHost(MENDORA_HOST_JAR, scratch / "data")) ::_exit(3);
+            bridge()->isPhotoInAlbum(name.c_str());  // the host is loaded and started
+            char go = 1;
+            if (::write(ready[1], &go, 1) != 1) ::_exit(4);
+            bridge()->FlushCapturePicture(name.c_str());
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        char go = 0;
+        ASSERT_EQ(::read(ready[0], &go, 1), 1);
+        ::close(ready[0]);
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        for (const std::string& file : namesIn(scratch / "home/Pictures")) {
+            if (file.rfind(".mendora-", 0) == 0) {
+                ++leftParts;
+                continue;
+            }
+            EXPECT_EQ(scratch.read("home/Pictures/" + file).size(), photo.size()) << file;
+            EXPECT_TRUE(scratch.read("home/Pictures/" + file) == photo) << file << " is not the whole photo";
+        }
+    }
+    RecordProperty("part_copies_left_by_kills", leftParts);
+    inChildProcess([&] {
+        prepareDesktop(scratch);
+        ASSERT_TRUE(startDesktopHost(scratch));
+        bridge()->isPhotoInAlbum(name.c_str());
+        for (const std::string& file : namesIn(scratch / "home/Pictures"))
+            EXPECT_NE(file.rfind(".mendora-", 0), 0u) << file << " was left";
+    });
+}
+
+// The parents' mail opens a draft to a bare address and nothing else: no
+// attachment, copy or composer option comes from the setting. The photo mail
+// attaches photos the host named, never another file of the data folder.
+TEST(DesktopHost, TheParentsMailTakesOnlyABareAddressAndThePhotoMailOnlyAPhoto) {
+    ScratchDir scratch;
+    inChildProcess([&] {
+        prepareDesktop(scratch);
+        std::string opened = scratch / "opened.txt";
+        installRecorder(scratch, "xdg-email", opened);
+        ASSERT_TRUE(startDesktopHost(scratch));
+        const char* refused[] = {
+            "mailto:parent@example.com?attach=/etc/shadow&cc=stranger@example.net",
+            "parent@example.com?attach=/etc/shadow",
+            "parent@example.com&cc=stranger@example.net",
+            "parent @example.com",
+            "-parent@example.com",
+            "--attach=/etc/shadow@example.com",
+            "parent@-example.com",
+            "parent",
+        };
+        for (const char* address : refused) {
+            scratch.write("data/mendora-host.properties", std::string("parents.mail=") + address + "\n");
+            bridge()->showParentsMail();
+        }
+        scratch.write("data/mendora-host.properties", "parents.mail = mum.and+dad@mail.example.org\n");
+        bridge()->showParentsMail();
+        EXPECT_EQ(waitForLines(opened, 1), "mailto:mum.and+dad@mail.example.org\n");
+
+        scratch.write("data/UserDefault.sqlite", "the settings");
+        bridge()->shareToEmail("UserDefault.sqlite");
+        bridge()->shareToEmail("mendora-host.properties");
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_EQ(scratch.read("opened.txt"), "mailto:mum.and+dad@mail.example.org\n");
+        std::fflush(stderr);
+        std::string err = scratch.read("stderr.txt");
+        for (const char* address : refused)
+            EXPECT_NE(
+                err.find(std::string("\"") + address + "\" in mendora-host.properties is not a mail address"),
+                std::string::npos)
+                << address << "\n"
+                << err;
+        EXPECT_NE(err.find("sendEmail: \"UserDefault.sqlite\" is not a photo of the game"), std::string::npos)
+            << err;
+    });
+}
+
+// Where photos go when XDG_PICTURES_DIR is not set: the folder the desktop's
+// xdg-user-dir names, else user-dirs.dirs, else $HOME/Pictures, never the
+// JVM's idea of the home. A file where the folder should be is said to be
+// one, and nothing is copied.
+TEST(DesktopHost, FindsThePicturesFolderAsTheDesktopNamesIt) {
+    struct Case {
+        const char* name;
+        const char* userDir;   // what a stand-in xdg-user-dir prints; nullptr: none on PATH
+        const char* dirsFile;  // the content of $HOME/.config/user-dirs.dirs; nullptr: none
+        const char* expected;  // under the scratch folder
+    };
+    const Case cases[] = {
+        {"xdg-user-dir", "@/desk/Bilder", nullptr, "desk/Bilder"},
+        {"xdg-user-dir answers the bare home", "@/home", "XDG_PICTURES_DIR=\"$HOME/Fotos\"\n", "home/Fotos"},
+        {"user-dirs.dirs, absolute", nullptr, "# written by the desktop\nXDG_PICTURES_DIR=\"@/abs/Images\"\n",
+         "abs/Images"},
+        {"nothing named", nullptr, nullptr, "home/Pictures"},
+        {"a relative answer", "Relative/Pictures", nullptr, "home/Pictures"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir scratch;
+        auto here = [&](const std::string& text) {
+            std::string out = text;
+            for (size_t at; (at = out.find('@')) != std::string::npos;) out.replace(at, 1, scratch.path());
+            return out;
+        };
+        inChildProcess([&] {
+            prepareDesktop(scratch);
+            ::unsetenv("XDG_PICTURES_DIR");
+            ::unsetenv("XDG_CONFIG_HOME");
+            ::setenv("HOME", (scratch / "home").c_str(), 1);
+            ::setenv("JAVA_TOOL_OPTIONS", ("-Duser.home=" + (scratch / "not-home")).c_str(), 1);
+            ASSERT_EQ(::chdir(scratch.path().c_str()), 0);
+            if (c.userDir) {
+                std::string tool =
+                    scratch.write("bin/xdg-user-dir", "#!/bin/sh\necho '" + here(c.userDir) + "'\n");
+                ::chmod(tool.c_str(), 0755);
+            }
+            if (c.dirsFile) scratch.write("home/.config/user-dirs.dirs", here(c.dirsFile));
+            ASSERT_TRUE(startDesktopHost(scratch));
+            std::string name = bridge()->getCaptureImgPath();
+            scratch.write("data/" + name, "the photo");
+            bridge()->FlushCapturePicture(name.c_str());
+            EXPECT_EQ(scratch.read(std::string(c.expected) + "/" + name), "the photo");
+            EXPECT_TRUE(bridge()->isPhotoInAlbum(name.c_str()));
+            EXPECT_FALSE(std::filesystem::exists(scratch / "not-home"));
+            EXPECT_FALSE(std::filesystem::exists(scratch / "Relative"));
+        });
+    }
+
+    ScratchDir scratch;
+    inChildProcess([&] {
+        prepareDesktop(scratch);
+        scratch.write("a-file", "not a folder");
+        ::setenv("XDG_PICTURES_DIR", (scratch / "a-file").c_str(), 1);
+        ASSERT_TRUE(startDesktopHost(scratch));
+        std::string name = bridge()->getCaptureImgPath();
+        scratch.write("data/" + name, "the photo");
+        bridge()->FlushCapturePicture(name.c_str());
+        EXPECT_FALSE(bridge()->isPhotoInAlbum(name.c_str()));
+        EXPECT_EQ(scratch.read("a-file"), "not a folder");
+        std::fflush(stderr);
+        std::string err = scratch.read("stderr.txt");
+        EXPECT_NE(err.find("the pictures folder " + (scratch / "a-file") + " is not a folder"),
+                  std::string::npos)
             << err;
     });
 }

@@ -125,8 +125,8 @@ TEST(PhotoFormBridgeTest, OneFileTheGalleryASecondLaterAndTheMailOnceTheGalleryH
         PhotoBench bench(scratch / "data");
         ASSERT_TRUE(bench.ok());
 
-        // Gallery twice, the mail within the second: one file, two notices,
-        // the mail when the gallery is told.
+        // Gallery twice, the mail within the second: one file, the notice
+        // and the mail once the gallery has the photo.
         RecordingHost::setPhotoName(std::string("photo-a.png"));
         PhotoForm* photo = bench.open();
         PhotoBench::gallery(photo);
@@ -135,13 +135,17 @@ TEST(PhotoFormBridgeTest, OneFileTheGalleryASecondLaterAndTheMailOnceTheGalleryH
         EXPECT_TRUE(fs::is_regular_file(scratch / "data/photo-a.png"));
         PhotoBench::gallery(photo);
         EXPECT_EQ(PhotoBench::calls(), (Strings{"isrequestEmail"}));
-        EXPECT_EQ(bench.notices(), 2);
+        EXPECT_EQ(bench.notices(), 0) << "not before the host has the photo";
         bench.seconds(0.5);
         PhotoBench::mail(photo);
         EXPECT_EQ(PhotoBench::calls(), (Strings{"isrequestEmail"}));
         bench.seconds(0.55);
         EXPECT_EQ(PhotoBench::calls(),
                   (Strings{R"(flushCameraEnviroment "photo-a.png")", R"(sendEmail "photo-a.png")"}));
+        EXPECT_EQ(bench.notices(), 1) << "one notice for the presses before the copy";
+        PhotoBench::gallery(photo);
+        EXPECT_EQ(bench.notices(), 2) << "at once, the photo being there";
+        PhotoBench::calls();
         PhotoBench::mail(photo);
         EXPECT_EQ(PhotoBench::calls(), (Strings{"isrequestEmail", R"(sendEmail "photo-a.png")"}))
             << "at once";
@@ -163,6 +167,21 @@ TEST(PhotoFormBridgeTest, OneFileTheGalleryASecondLaterAndTheMailOnceTheGalleryH
         EXPECT_EQ(bench.photosOnDisk(), 2);
         photo->removeFromParent(true);
 
+        // A copy that did not land (a full pictures folder): no notice.
+        RecordingHost::setAnswer("isPhotoInAlbum", false);
+        RecordingHost::setPhotoName(std::string("photo-c.png"));
+        photo = bench.open();
+        PhotoBench::gallery(photo);
+        bench.seconds(1.05);
+        EXPECT_EQ(PhotoBench::calls(),
+                  (Strings{"isrequestEmail", "getCaptureImgPath", R"(flushCameraEnviroment "photo-c.png")"}));
+        PhotoBench::gallery(photo);
+        EXPECT_EQ(bench.notices(), 0);
+        PhotoBench::calls();
+        bench.closeNotices();
+        photo->removeFromParent(true);
+        RecordingHost::setAnswer("isPhotoInAlbum", true);
+
         // The host may say no: the buttons do nothing at all.
         RecordingHost::setAnswer("isrequestEmail", false);
         photo = bench.open();
@@ -171,7 +190,7 @@ TEST(PhotoFormBridgeTest, OneFileTheGalleryASecondLaterAndTheMailOnceTheGalleryH
         bench.seconds(1.5);
         EXPECT_EQ(PhotoBench::calls(), (Strings{"isrequestEmail", "isrequestEmail"}));
         EXPECT_EQ(bench.notices(), 0);
-        EXPECT_EQ(bench.photosOnDisk(), 2);
+        EXPECT_EQ(bench.photosOnDisk(), 3);
     });
 }
 
@@ -206,10 +225,10 @@ TEST(PhotoFormBridgeTest, ARefusedSaveCallsNoHostShowsNoNoticeAndTheNextPressRet
             RecordingHost::setPhotoName(std::string("photo-retry.png"));
             PhotoBench::gallery(photo);
             EXPECT_EQ(PhotoBench::calls(), (Strings{"isrequestEmail", "getCaptureImgPath"}));
-            EXPECT_EQ(bench.notices(), 1);
             EXPECT_EQ(photo->getPhotoPath(), "photo-retry.png");
             bench.seconds(1.05);
             EXPECT_EQ(PhotoBench::calls(), (Strings{R"(flushCameraEnviroment "photo-retry.png")"}));
+            EXPECT_EQ(bench.notices(), 1);
             EXPECT_EQ(bench.photosOnDisk(), 1) << "only the good name, written over by each case";
             bench.closeNotices();
             photo->removeFromParent(true);

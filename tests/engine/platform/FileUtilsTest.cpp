@@ -1,4 +1,8 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -244,4 +248,65 @@ TEST(FileUtilsSafeName, OnlyPlainRelativeNamesPass) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(FileUtils::isSafeRelativeName(c.name), c.safe) << "'" << c.name << "'";
+}
+
+namespace {
+
+// A process killed while it writes "NAME.tmp-PID-0" in `folder`: really
+// started, half written, really killed. Its pid is gone afterwards.
+pid_t killedMidWrite(const std::string& folder, const std::string& leaf) {
+    int ready[2];
+    if (::pipe(ready) != 0) return -1;
+    pid_t child = ::fork();
+    if (child == 0) {
+        std::string temp = folder + "/" + leaf + ".tmp-" + std::to_string(::getpid()) + "-0";
+        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        char half[512] = {};
+        if (fd < 0 || ::write(fd, half, sizeof half) != static_cast<ssize_t>(sizeof half)) ::_exit(3);
+        char go = 1;
+        if (::write(ready[1], &go, 1) != 1) ::_exit(4);
+        for (;;) ::pause();
+    }
+    char go = 0;
+    bool started = ::read(ready[0], &go, 1) == 1;
+    ::close(ready[0]);
+    ::close(ready[1]);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    return started ? child : -1;
+}
+
+}  // namespace
+
+// What a kill mid-write leaves in the writable folder goes at the next start;
+// a write of a program still running, and anything not named as ours, stays.
+TEST_F(FileUtilsTest, TemporaryFilesOfKilledWritesGoAtTheNextStart) {
+    fu->setWritablePath(dir.path());
+    pid_t killed = killedMidWrite(dir.path(), "photo-20270101-120000.png");
+    ASSERT_GT(killed, 0);
+    std::string leftover = "photo-20270101-120000.png.tmp-" + std::to_string(killed) + "-0";
+    ASSERT_TRUE(std::filesystem::exists(dir / leftover));
+
+    pid_t alive = ::fork();
+    if (alive == 0) {
+        for (;;) ::pause();
+    }
+    std::string running = "UserDefault.json.tmp-" + std::to_string(alive) + "-1";
+    dir.write(running, "a write going on");
+    const std::string kept[] = {"notes.tmp-abc", "photo.png.tmp-" + std::to_string(killed) + "-x", ".tmp-1-1",
+                                "photo.png"};
+    for (const std::string& name : kept) dir.write(name, "mine");
+    std::filesystem::create_symlink(dir / "photo.png",
+                                    dir / ("link.png.tmp-" + std::to_string(killed) + "-2"));
+    dir.write("sub/inner.png.tmp-" + std::to_string(killed) + "-0", "deeper");
+
+    EXPECT_EQ(fu->removeLeftoverTemporaries(), 1);
+    ::kill(alive, SIGKILL);
+    ::waitpid(alive, nullptr, 0);
+    EXPECT_FALSE(std::filesystem::exists(dir / leftover));
+    EXPECT_TRUE(std::filesystem::exists(dir / running));
+    for (const std::string& name : kept) EXPECT_TRUE(std::filesystem::exists(dir / name)) << name;
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / ("link.png.tmp-" + std::to_string(killed) + "-2")));
+    ASSERT_FALSE(logged.empty());
+    EXPECT_NE(logged.back().find(leftover), std::string::npos) << logged.back();
 }

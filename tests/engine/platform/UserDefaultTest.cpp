@@ -17,8 +17,10 @@
 #include "engine/platform/UserDefault.h"
 #include "support/LogCapture.h"
 #include "support/NoRootOverride.h"
+#include "support/SmallDisk.h"
 #include "support/TempDir.h"
 
+using engine::testing::SmallDisk;
 using engine::testing::TempDir;
 
 using engine::UserDefault;
@@ -86,6 +88,13 @@ std::string queryOn(const std::string& path, const std::string& sql) {
     }
     sqlite3_close(db);
     return out;
+}
+
+// The trace's `setting` lines from now on, the time cut off.
+void traceSettingsInto(std::vector<std::string>& traced) {
+    engine::Trace::setSink([&traced](const std::string& l) {
+        if (l.find(" setting ") != std::string::npos) traced.push_back(l.substr(l.find("setting")));
+    });
 }
 
 // Another process that opens the store, runs `sql` (which leaves a lock
@@ -361,9 +370,7 @@ TEST_F(UserDefaultTest, WritesKeptBackByAnotherProgramsLockAreStoredInOrderLater
     store()->setBoolForKey("IS_SOUND_ON", false);
     UserDefault::destroyInstance();
     std::vector<std::string> traced;
-    engine::Trace::setSink([&](const std::string& l) {
-        if (l.find(" setting ") != std::string::npos) traced.push_back(l.substr(l.find("setting")));
-    });
+    traceSettingsInto(traced);
     {
         LockHolder other(dbPath(), "BEGIN IMMEDIATE; INSERT OR REPLACE INTO data VALUES('other', 'x')");
         ASSERT_TRUE(other.held());
@@ -397,6 +404,72 @@ TEST_F(UserDefaultTest, WritesKeptBackByAnotherProgramsLockAreStoredInOrderLater
     }
     EXPECT_EQ(queryOn(dbPath(), "SELECT value FROM data WHERE key = 'boyIsOpen'"), "true");
     engine::Trace::setSink(nullptr);
+}
+
+// A full disk refuses a write: it stays queued, untraced, and is tried again
+// once a frame until it lands; a set meanwhile queues behind it without a
+// write of its own. The unlock is on disk once the trace says so.
+TEST_F(UserDefaultTest, AWriteTheFullDiskRefusesIsKeptAndStoredOnceThereIsRoom) {
+    SmallDisk disk;
+    if (!disk.available()) GTEST_SKIP() << disk.why();
+    std::vector<std::string> traced;
+    traceSettingsInto(traced);
+    UserDefault::resetForPath(disk.path());
+    store()->setBoolForKey("IS_SOUND_ON", true);
+    store()->flush();  // the log folded into the file: the next write needs new room
+    disk.fill();
+    store()->setBoolForKey("girlIsOpen", true);
+    for (int frame = 0; frame < 3; ++frame) UserDefault::retryPending();
+    EXPECT_EQ(store()->pendingCount(), 1u);
+    EXPECT_TRUE(store()->getBoolForKey("girlIsOpen", false)) << "the run sees what it set";
+    EXPECT_EQ(traced, std::vector<std::string>{"setting IS_SOUND_ON true"});
+
+    disk.empty();
+    store()->setBoolForKey("waiterIsOpen", true);
+    store()->flush();  // as the game does after every set
+    EXPECT_EQ(store()->pendingCount(), 2u) << "a set waits for the frame's retry";
+    UserDefault::retryPending();
+    EXPECT_EQ(store()->pendingCount(), 0u);
+    EXPECT_EQ(traced, (std::vector<std::string>{"setting IS_SOUND_ON true", "setting girlIsOpen true",
+                                                "setting waiterIsOpen true"}));
+    std::string file = disk / UserDefault::kFileName;
+    EXPECT_EQ(queryOn(file, "SELECT value FROM data WHERE key = 'girlIsOpen'"), "true");
+    EXPECT_EQ(queryOn(file, "SELECT value FROM data WHERE key = 'waiterIsOpen'"), "true");
+}
+
+// At the end of the run a refused write gets one more try; one the disk
+// still refuses is logged as lost and was never traced as stored.
+TEST_F(UserDefaultTest, ClosingTriesARefusedWriteOnceMore) {
+    SmallDisk disk;
+    if (!disk.available()) GTEST_SKIP() << disk.why();
+    std::vector<std::string> traced;
+    traceSettingsInto(traced);
+    std::string file = disk / UserDefault::kFileName;
+    struct Case {
+        const char* key;
+        bool roomAtExit;
+    };
+    for (const Case& c : {Case{"manIsOpen", true}, Case{"boyIsOpen", false}}) {
+        SCOPED_TRACE(c.key);
+        traced.clear();
+        logged.clear();
+        UserDefault::resetForPath(disk.path());
+        store()->setBoolForKey("IS_SOUND_ON", true);
+        store()->flush();
+        disk.fill();
+        traced.clear();
+        store()->setBoolForKey(c.key, true);
+        EXPECT_EQ(store()->pendingCount(), 1u);
+        if (c.roomAtExit) disk.empty();
+        UserDefault::destroyInstance();
+        disk.empty();
+        std::string stored = queryOn(file, std::string("SELECT value FROM data WHERE key = '") + c.key + "'");
+        EXPECT_EQ(stored, c.roomAtExit ? "true" : "");
+        EXPECT_EQ(traced.size(), c.roomAtExit ? 1u : 0u);
+        bool lost = false;
+        for (const std::string& l : logged) lost = lost || l.find("it is lost") != std::string::npos;
+        EXPECT_EQ(lost, !c.roomAtExit);
+    }
 }
 
 // A lock that stops even readers: the store says it cannot be read (so the

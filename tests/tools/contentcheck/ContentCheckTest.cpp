@@ -22,6 +22,36 @@ std::string problemsOf(const std::vector<ContentProblem>& problems, const std::s
     return out;
 }
 
+// A problem expected of a file and key, by a part of its message.
+struct Expected {
+    const char* file;
+    const char* key;
+    const char* words;
+};
+
+void expectProblems(const std::vector<ContentProblem>& problems, std::initializer_list<Expected> cases) {
+    for (const Expected& c : cases) {
+        bool found = false;
+        for (const ContentProblem& p : problems)
+            found |= p.file == c.file && p.key == c.key && p.message.find(c.words) != std::string::npos;
+        EXPECT_TRUE(found) << c.file << ": " << c.key << ": ..." << c.words << "...\nfound:\n"
+                           << problemsOf(problems, c.file);
+    }
+}
+
+// A fresh folder under the temporary one holding `files` (path, content).
+std::filesystem::path writeFolder(const std::string& name,
+                                  std::initializer_list<std::pair<const char*, std::string>> files) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("contentcheck-" + name + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    for (const auto& [file, text] : files) {
+        std::filesystem::create_directories((dir / file).parent_path());
+        std::ofstream(dir / file, std::ios::binary) << text;
+    }
+    return dir;
+}
+
 class BrokenFixtureTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { problems_ = new std::vector<ContentProblem>(checkContent(kDir)); }
@@ -111,33 +141,22 @@ TEST_F(BrokenFixtureTest, SoundRecordsAndFilesGiveNoProblem) {
 // Files of the wrong shape are reported like any other fault; none stops the check.
 TEST(ContentCheckTest, FilesOfTheWrongShapeAreReported) {
     const std::vector<ContentProblem> problems = checkContent(CONTENTCHECK_FIXTURES "/shapes");
-    struct Case {
-        const char* file;
-        const char* key;
-        const char* words;
-    };
-    const Case cases[] = {
-        {"Config/gather.json", "[0]", "must be an object"},
-        {"Config/gather.json", "[1].File", "must be a string"},
-        {"UI/UI_Game.json", "", "the document must be an object"},
-        {"Config/Item.json", "", "must hold a JSON array of records"},
-        {"Config/Role.json", "[1]", "must be an object"},
-        {"Config/Role.json", "[2].ID", "must be an integer"},
-        {"Config/messageBox.json", "Item1", "must be a string"},
-        // The game refuses the whole file, so nothing of it is read further.
-        {"Particles/penwu.plist", "4:1",
-         "not a property list (line 4: <integer> holds \"abc\", not a number)"},
-        {"Picture/odd.plist", "", "no \"frames\" dictionary"},
-        // The game refuses the file at its first fault, so nothing after it is read.
-        {"Picture/Odd.ExportJson", "", "armature \"A\" bones[0] \"b\" \"displays\" must be an array"},
-    };
-    for (const Case& c : cases) {
-        bool found = false;
-        for (const ContentProblem& p : problems)
-            found |= p.file == c.file && p.key == c.key && p.message.find(c.words) != std::string::npos;
-        EXPECT_TRUE(found) << c.file << ": " << c.key << ": ..." << c.words << "...\nfound:\n"
-                           << problemsOf(problems, c.file);
-    }
+    expectProblems(problems, {
+                                 {"Config/gather.json", "[0]", "must be an object"},
+                                 {"Config/gather.json", "[1].File", "must be a string"},
+                                 {"UI/UI_Game.json", "", "the document must be an object"},
+                                 {"Config/Item.json", "", "must hold a JSON array of records"},
+                                 {"Config/Role.json", "[1]", "must be an object"},
+                                 {"Config/Role.json", "[2].ID", "must be an integer"},
+                                 {"Config/messageBox.json", "Item1", "must be a string"},
+                                 // The game refuses the whole file, so nothing of it is read further.
+                                 {"Particles/penwu.plist", "4:1",
+                                  "not a property list (line 4: <integer> holds \"abc\", not a number)"},
+                                 {"Picture/odd.plist", "", "no \"frames\" dictionary"},
+                                 // The game refuses the file at its first fault, so nothing after it is read.
+                                 {"Picture/Odd.ExportJson", "",
+                                  "armature \"A\" bones[0] \"b\" \"displays\" must be an array"},
+                             });
 }
 
 // Every problem reads FILE:LINE:COLUMN: KEY: message, at the place the key names.
@@ -320,60 +339,30 @@ TEST(ContentCheckTest, ParticleFilesAreJudgedInTheGameReadersWords) {
     std::filesystem::remove_all(dir);
 }
 
-}  // namespace
-}  // namespace contentcheck
-
-namespace contentcheck {
-namespace {
-
 // What the game takes without complaint but draws as nothing, and fonts
 // FreeType cannot open, are problems of their file and key.
 TEST(ContentCheckTest, WidgetsDrawnAsNothingAndUnreadableFontsAreReported) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("contentcheck-nothing-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    const std::pair<const char*, std::string> files[] = {
-        {"UI/UI_Home.json", R"({"root": {"type": "Layout", "name": "Panel", "children": [
+    const std::filesystem::path dir = writeFolder(
+        "nothing", {{"UI/UI_Home.json", R"({"root": {"type": "Layout", "name": "Panel", "children": [
             {"type": "Text", "name": "Label_flat", "text": "a", "scale": [1, 0]},
             {"type": "Text", "name": "Label_tiny", "text": "a", "fontSize": 0.4},
             {"type": "Text", "name": "Label_huge", "text": "a", "fontSize": 600},
             {"type": "Text", "name": "Label_fine", "text": "a", "fontSize": 24, "scale": 0.5}]}})"},
-        {"Fonts/empty.ttf", ""},
-        {"Fonts/text.ttf", "not a font at all"},
-    };
-    for (const auto& [file, text] : files) {
-        std::filesystem::create_directories((dir / file).parent_path());
-        std::ofstream(dir / file, std::ios::binary) << text;
-    }
+                    {"Fonts/empty.ttf", ""},
+                    {"Fonts/text.ttf", "not a font at all"}});
     const std::vector<ContentProblem> problems = checkContent(dir.string());
     std::filesystem::remove_all(dir);
-    struct Case {
-        const char* file;
-        const char* key;
-        const char* words;
-    } cases[] = {
-        {"UI/UI_Home.json", "Label_flat.scale",
-         "is 0, so the widget and everything in it are drawn as nothing"},
-        {"UI/UI_Home.json", "Label_tiny.fontSize", "is drawn at 0 pixels; fonts draw at 1 to 512"},
-        {"UI/UI_Home.json", "Label_huge.fontSize", "is drawn at 600 pixels"},
-        {"Fonts/empty.ttf", "", "missing or empty font file"},
-        {"Fonts/text.ttf", "", "not a font FreeType can read"},
-    };
-    for (const Case& c : cases) {
-        bool found = false;
-        for (const ContentProblem& p : problems)
-            found |= p.file == c.file && p.key == c.key && p.message.find(c.words) != std::string::npos;
-        EXPECT_TRUE(found) << c.file << ": " << c.key << ": ..." << c.words << "...\nfound:\n"
-                           << problemsOf(problems, c.file);
-    }
+    expectProblems(problems, {
+                                 {"UI/UI_Home.json", "Label_flat.scale",
+                                  "is 0, so the widget and everything in it are drawn as nothing"},
+                                 {"UI/UI_Home.json", "Label_tiny.fontSize",
+                                  "is drawn at 0 pixels; fonts draw at 1 to 512"},
+                                 {"UI/UI_Home.json", "Label_huge.fontSize", "is drawn at 600 pixels"},
+                                 {"Fonts/empty.ttf", "", "missing or empty font file"},
+                                 {"Fonts/text.ttf", "", "not a font FreeType can read"},
+                             });
     for (const ContentProblem& p : problems) EXPECT_EQ(p.key.find("Label_fine"), std::string::npos) << p.key;
 }
-
-}  // namespace
-}  // namespace contentcheck
-
-namespace contentcheck {
-namespace {
 
 // A checkout's assets/ is checked without a build: what the content tool
 // draws counts as there (its art list), and a file deleted from the source
@@ -396,12 +385,6 @@ TEST(ContentCheckTest, ASourceFolderIsCheckedWithoutABuild) {
     ASSERT_EQ(problems.size(), 1u) << problemsOf(problems, "Particles/dange.plist");
     EXPECT_EQ(formatProblem(problems[0]), "Particles/dange.plist:1:1: file not found");
 }
-
-}  // namespace
-}  // namespace contentcheck
-
-namespace contentcheck {
-namespace {
 
 // A file cut short is one problem, of that file, at its place: nothing that
 // it would have provided (records, animations, the preloaded frames, a

@@ -30,17 +30,7 @@ using engine::Vec2;
 
 namespace {
 
-struct Shape {
-    float width;
-    float height;
-};
-
-const Shape kShapes[] = {{640, 960}, {768, 1024}, {1080, 1920}, {1080, 2400}, {1536, 2048}};
-
-std::string shapeName(const ::testing::TestParamInfo<Shape>& info) {
-    return std::to_string(static_cast<int>(info.param.width)) + "x" +
-           std::to_string(static_cast<int>(info.param.height));
-}
+const ScreenShape kShapes[] = {{640, 960}, {768, 1024}, {1080, 1920}, {1080, 2400}, {1536, 2048}};
 
 // A form over the treatment screen: how it is made and whether it goes on the
 // scene itself (the dialogs do).
@@ -50,26 +40,6 @@ struct Cover {
     std::function<Form*(GameForm*)> make;
     bool addsItself = false;
 };
-
-Form* perfect() {
-    auto* form = new PerfectForm();
-    if (!form->init()) {
-        form->release();
-        return nullptr;
-    }
-    form->autorelease();
-    return form;
-}
-
-Form* caseCard() {
-    auto* form = new CaseForm();
-    if (!form->init()) {
-        form->release();
-        return nullptr;
-    }
-    form->autorelease();
-    return form;
-}
 
 Form* dialog() {
     MessageBoxArg arg;
@@ -91,8 +61,8 @@ const std::vector<Cover>& covers() {
         {"brush chooser", 0, [](GameForm*) { return UIFactory::getInstance()->showBrushForm(); }},
         {"picture chooser", 0, [](GameForm*) { return UIFactory::getInstance()->showPictureForm(); }},
         {"adornment chooser", 0, [](GameForm*) { return UIFactory::getInstance()->showAdornForm(); }},
-        {"case card", 0, [](GameForm*) { return caseCard(); }},
-        {"perfect screen", 0, [](GameForm*) { return perfect(); }},
+        {"case card", 0, [](GameForm*) { return madeForm<CaseForm>(); }},
+        {"perfect screen", 0, [](GameForm*) { return madeForm<PerfectForm>(); }},
         {"well-done screen", 0, [](GameForm*) { return UIFactory::getInstance()->showWellDoneForm(); }},
         {"photo screen", 0, [](GameForm* game) { return UIFactory::getInstance()->showPhotoForm(game); }},
         {"video offer", 0, [](GameForm*) { return UIFactory::getInstance()->showVideoForm(); }},
@@ -104,19 +74,8 @@ const std::vector<Cover>& covers() {
 
 }  // namespace
 
-class CoveringFormsTest : public TreatmentTest, public ::testing::WithParamInterface<Shape> {
+class CoveringFormsTest : public ShapedTreatmentTest {
 protected:
-    void SetUp() override {
-        TreatmentTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        computeDesignSize(GetParam().width, GetParam().height);
-        clock_.director()->setDesignResolutionSize(DEFAULT_W, DEFAULT_H, engine::ResolutionPolicy::SHOW_ALL);
-    }
-    void TearDown() override {
-        computeDesignSize(640, 960);
-        TreatmentTest::TearDown();
-    }
-
     // A listener right under the covering form in the touch order: it hears
     // every touch the form lets through, before anything beneath could.
     engine::Node* addProbe(std::vector<Vec2>& heard) {

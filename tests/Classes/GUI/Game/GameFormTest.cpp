@@ -351,12 +351,7 @@ TEST_F(GameFormTest, AToolAwayWhileTheTrayPagesComesBackToItsOwnSlotOnItsOwnPage
     // Onto the bruise, one tap: the beam shines for six seconds.
     const engine::Vec2 from = light->getItemImg()->convertToWorldSpaceAR(engine::Vec2(0, 0));
     const engine::Vec2 to = bruise->convertToWorldSpace(engine::Vec2(0, 10));
-    down(from);
-    for (int i = 1; i <= 20; ++i) {
-        move(from + (to - from) * (static_cast<float>(i) / 20));
-        clock_.step();
-    }
-    up(to);
+    drag(from, to, 20);
     clock_.stepSeconds(0.6);
     touchTool(form, ITEM_LIGHT, TouchType::BEGAN);
     touchTool(form, ITEM_LIGHT, TouchType::ENDED);

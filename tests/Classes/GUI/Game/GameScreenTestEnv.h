@@ -16,6 +16,19 @@
 #include "engine/ui/Helper.h"
 #include "engine/ui/Widget.h"
 
+/// A form its creator makes itself, not through the factory (the case card,
+/// the perfect screen): initialised and autoreleased, or null.
+template <class F>
+F* madeForm() {
+    auto* form = new F();
+    if (!form->init()) {
+        form->release();
+        return nullptr;
+    }
+    form->autorelease();
+    return form;
+}
+
 class GameScreenTest : public ScreenTest {
 protected:
     void SetUp() override {
@@ -41,6 +54,7 @@ protected:
     }
 
     static Form* openForm(WINDOW_ID id) { return UIManager::getInstance()->findForm(id); }
+
     /// Adds a form the factory made to the scene and lets one frame run.
     template <class F>
     F* show(F* form) {

@@ -18,13 +18,8 @@ using engine::EventKeyboard;
 class PerfectFormTest : public GameScreenTest {
 protected:
     PerfectForm* openPerfect() {
-        auto* form = new PerfectForm();
-        if (!form->init()) {
-            form->release();
-            return nullptr;
-        }
-        form->autorelease();
-        return show(form);
+        PerfectForm* form = madeForm<PerfectForm>();
+        return form ? show(form) : nullptr;
     }
     static engine::armature::Armature* celebration(PerfectForm* form) {
         for (const auto& child : form->getChildren())

@@ -16,17 +16,7 @@ using TouchType = Form::TouchType;
 
 namespace {
 
-struct Shape {
-    float width;
-    float height;
-};
-
-const Shape kShapes[] = {{640, 960}, {768, 1024}, {1080, 2400}};
-
-std::string shapeName(const ::testing::TestParamInfo<Shape>& info) {
-    return std::to_string(static_cast<int>(info.param.width)) + "x" +
-           std::to_string(static_cast<int>(info.param.height));
-}
+const ScreenShape kShapes[] = {{640, 960}, {768, 1024}, {1080, 2400}};
 
 // The tools that wait for another, and the one each waits for.
 struct Need {
@@ -46,19 +36,8 @@ bool onTray(const Role* role, int type) {
 
 }  // namespace
 
-class TrayHintsTest : public TreatmentTest, public ::testing::WithParamInterface<Shape> {
+class TrayHintsTest : public ShapedTreatmentTest {
 protected:
-    void SetUp() override {
-        TreatmentTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        computeDesignSize(GetParam().width, GetParam().height);
-        clock_.director()->setDesignResolutionSize(DEFAULT_W, DEFAULT_H, engine::ResolutionPolicy::SHOW_ALL);
-    }
-    void TearDown() override {
-        computeDesignSize(640, 960);
-        TreatmentTest::TearDown();
-    }
-
     // The arrow is shown and its four corners lie on the window.
     static ::testing::AssertionResult arrowOnWindow(const ItemWidget* tool) {
         engine::ui::ImageView* arrow = tool->getArrow();

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "Classes/GUI/Game/GameForm.h"
 #include "Classes/GUI/Game/GameScreenTestEnv.h"
+#include "engine/core/Director.h"
 
 class TreatmentTest : public GameScreenTest {
 protected:
@@ -25,4 +28,32 @@ protected:
         return form;
     }
     static GameForm* openGameForm() { return dynamic_cast<GameForm*>(openForm(WND_GAME)); }
+};
+
+/// A screen children hold, in pixels.
+struct ScreenShape {
+    float width;
+    float height;
+};
+
+/// "768x1024", for the test's name.
+inline std::string shapeName(const ::testing::TestParamInfo<ScreenShape>& info) {
+    return std::to_string(static_cast<int>(info.param.width)) + "x" +
+           std::to_string(static_cast<int>(info.param.height));
+}
+
+/// The treatment fixture on a window of the test's shape: the design size
+/// the game computes from it, and 640 x 960 again afterwards.
+class ShapedTreatmentTest : public TreatmentTest, public ::testing::WithParamInterface<ScreenShape> {
+protected:
+    void SetUp() override {
+        TreatmentTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        computeDesignSize(GetParam().width, GetParam().height);
+        clock_.director()->setDesignResolutionSize(DEFAULT_W, DEFAULT_H, engine::ResolutionPolicy::SHOW_ALL);
+    }
+    void TearDown() override {
+        computeDesignSize(640, 960);
+        TreatmentTest::TearDown();
+    }
 };

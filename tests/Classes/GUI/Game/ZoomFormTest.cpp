@@ -554,13 +554,7 @@ TEST_F(ZoomFormTest, BackFromTheViewTheMagnifierRestsInItsOwnSlotAndThePressUnde
     const Vec2 tray = magnifier->getItemImg()->convertToWorldSpaceAR(Vec2(0, 0));
     auto* marker = dynamic_cast<MonsterWidget*>(engine::ui::Helper::seekWidgetByName(game, "monster-17-7"));
     ASSERT_NE(marker, nullptr);
-    const Vec2 target = marker->convertToWorldSpace(Vec2(0, 0));
-    down(tray);
-    for (int i = 1; i <= 30; ++i) {
-        move(tray + (target - tray) * (static_cast<float>(i) / 30));
-        clock_.step();
-    }
-    up(target);
+    drag(tray, marker->convertToWorldSpace(Vec2(0, 0)), 30);
     clock_.stepSeconds(1);
     auto* zoom = dynamic_cast<ZoomForm*>(openForm(WND_ZOOM));
     ASSERT_NE(zoom, nullptr);

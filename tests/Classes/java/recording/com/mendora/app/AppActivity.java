@@ -67,6 +67,11 @@ public final class AppActivity {
     public static boolean isNativeWithPop() { return answer("isNativeWithPop"); }
     public static void ExitAD() { record("ExitAD"); }
     public static void flushCameraEnviroment(String path) { record("flushCameraEnviroment", describe(path)); }
+    /** Not recorded: it is how the copy went, asked right after it. True unless the test sets it. */
+    public static boolean isPhotoInAlbum(String path) {
+        Boolean value = answers.get("isPhotoInAlbum");
+        return value == null || value;
+    }
     public static void hideOptAD() { record("hideOptAD"); }
     public static void showParentsMail() { record("showParentsMail"); }
     public static boolean canShowOptAD() { return answer("canShowOptAD"); }
