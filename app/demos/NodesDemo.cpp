@@ -165,15 +165,7 @@ Sprite* paintedLayer(Renderer& renderer) {
 
 }  // namespace
 
-NodesDemo* NodesDemo::create() {
-    auto* scene = new NodesDemo();
-    if (!scene->init()) {
-        scene->release();
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
-}
+NodesDemo* NodesDemo::create() { return make<NodesDemo>(); }
 
 bool NodesDemo::init() {
     if (!DemoScene::init()) return false;
