@@ -49,6 +49,7 @@ std::string usableFolder(const std::string& dir) {
 
 }  // namespace
 
+// NOLINTNEXTLINE(readability-function-size): the start-up steps, in order, each with its error.
 std::unique_ptr<GameSession> GameSession::start(const SessionConfig& config, std::string& error) {
     std::unique_ptr<GameSession> session(new GameSession(config));
 

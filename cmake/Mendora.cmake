@@ -21,7 +21,7 @@ if(MENDORA_FUZZ)
   # fuzzer's main.
   # RapidJSON's parse stack adds to a null pointer before its first
   # allocation (harmless, and not ours); that one check only reports, so
-  # fuzz/ubsan.supp can leave it out while every other report stops the run.
+  # cmake/ubsan.supp can leave it out while every other report stops the run.
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
                       -fno-sanitize-recover=undefined -fsanitize-recover=pointer-overflow)
   add_link_options(-fsanitize=address,undefined)
@@ -63,6 +63,38 @@ if(MENDORA_SANITIZE)
   list(APPEND MENDORA_TEST_ENV "ASAN_OPTIONS=alloc_dealloc_mismatch=0")
 endif()
 
+# mendora_stage_includes(TARGET FOLDER): TARGET and what links it see FOLDER
+# (a path below the source root, as it is included: "Classes",
+# "tools/contentcheck") and nothing else of the source tree. The staged
+# include folder build/include/TARGET holds one link, FOLDER, to the source
+# folder; a header elsewhere in the tree is not found (tests/layers/).
+function(mendora_stage_includes target folder)
+  set(staged ${PROJECT_BINARY_DIR}/include/${target})
+  get_filename_component(parent ${staged}/${folder} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${staged}/${folder} SYMBOLIC)
+  target_include_directories(${target} PUBLIC ${staged})
+endfunction()
+
+if(MENDORA_TSAN)
+  if(MENDORA_SANITIZE OR MENDORA_FUZZ OR NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "MENDORA_TSAN needs clang and no other sanitizer: scripts/build.sh tsan")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+  # A race report fails the test that caused it, with both stacks.
+  set(MENDORA_TSAN_OPTIONS "halt_on_error=1:second_deadlock_stack=1:suppressions=${PROJECT_SOURCE_DIR}/cmake/tsan.supp")
+  list(APPEND MENDORA_TEST_ENV "TSAN_OPTIONS=${MENDORA_TSAN_OPTIONS}")
+endif()
+
+# The one heap allocation counter (tests/support/AllocationCounter.h): the
+# tests that insist on allocation-free frames and the benchmarks that report
+# allocations link it, and it replaces operator new in their programs. Declared after the sanitizer
+# options, which it must be built with.
+add_library(mendora_allocation_counter STATIC ${PROJECT_SOURCE_DIR}/tests/support/AllocationCounter.cpp)
+target_include_directories(mendora_allocation_counter PUBLIC ${PROJECT_SOURCE_DIR}/tests)
+target_link_libraries(mendora_allocation_counter PRIVATE mendora_warnings)
+
 # engine_module(NAME [DEPENDS targets...] [PRIVATE_DEPENDS targets...])
 # Builds every .cpp in engine/NAME into the library target engine_NAME.
 # A module sees only its own headers and those of the modules it names:
@@ -74,16 +106,20 @@ function(engine_module name)
   cmake_parse_arguments(M "" "" "DEPENDS;PRIVATE_DEPENDS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_library(engine_${name} STATIC ${sources})
-  set(staged ${PROJECT_BINARY_DIR}/include/${name})
-  file(MAKE_DIRECTORY ${staged}/engine)
-  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${staged}/engine/${name} SYMBOLIC)
-  target_include_directories(engine_${name} PUBLIC ${staged})
+  mendora_stage_includes(engine_${name} engine/${name})
   target_link_libraries(engine_${name} PUBLIC ${M_DEPENDS} PRIVATE mendora_warnings ${M_PRIVATE_DEPENDS})
 endfunction()
 
-# mendora_test(NAME SOURCES... LIBS...): one GoogleTest executable registered with CTest.
+# mendora_test(NAME SOURCES... LIBS... [LABELS...]): one GoogleTest
+# executable registered with CTest, its tests carrying LABELS (default
+# unit): unit for a class or a tool on its own, screen for a game screen on
+# the built content, e2e for the built program run as a player would, slow
+# for what takes minutes. `ctest -L 'unit|screen'` is the quick subset.
 function(mendora_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(NOT T_LABELS)
+    set(T_LABELS unit)
+  endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock mendora_warnings)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
@@ -91,5 +127,5 @@ function(mendora_test name)
   # discovery run: handed to the ENVIRONMENT property, a list is split again on
   # its way through test discovery and all but the first variable are lost.
   set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR env ${MENDORA_TEST_ENV})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}")
 endfunction()

@@ -33,7 +33,7 @@ seeds() {  # TARGET -> the files that seed it
   esac
 }
 
-export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$PWD/fuzz/ubsan.supp"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$PWD/cmake/ubsan.supp"
 failed=0
 printf '%-10s %8s %12s %10s %s\n' target seconds executions 'exec/s' findings
 for t in "${targets[@]}"; do

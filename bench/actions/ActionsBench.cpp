@@ -5,12 +5,12 @@
 
 #include <cstdlib>
 
-#include "bench/support/AllocationCounter.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -49,9 +49,9 @@ void runFrames(benchmark::State& state, int load) {
     long allocations = 0;
     long frames = 0;
     for (auto _ : state) {
-        long before = bench::allocations();
+        long before = engine::testing::allocations();
         director->mainLoop(kFrame);
-        allocations += bench::allocations() - before;
+        allocations += engine::testing::allocations() - before;
         ++frames;
     }
     state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frames);

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "bench/support/AllocationCounter.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/armature/Bone.h"
@@ -18,6 +17,7 @@
 #include "engine/formats/WidgetDef.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/FileUtils.h"
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ void BM_PlayingArmatures(benchmark::State& state) {
     for (const auto& child : director->getRunningScene()->getChildren())
         if (auto* a = dynamic_cast<armature::Armature*>(child.get()); a && a->getBoneCount() > 0)
             leaves.push_back(a->getBoneAt(a->getBoneCount() - 1)->getDisplayRenderNode());
-    long allocationsBefore = bench::allocations();
+    long allocationsBefore = engine::testing::allocations();
     long frames = 0;
     unsigned shown = 0;
     for (auto _ : state) {
@@ -84,7 +84,7 @@ void BM_PlayingArmatures(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(shown);
     state.counters["allocs_per_frame"] =
-        static_cast<double>(bench::allocations() - allocationsBefore) / static_cast<double>(frames);
+        static_cast<double>(engine::testing::allocations() - allocationsBefore) / static_cast<double>(frames);
     state.counters["bones"] = count * bones;
     benchmark::DoNotOptimize(events);
 

@@ -3,7 +3,6 @@
 
 #include <cstdlib>
 
-#include "bench/support/AllocationCounter.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
@@ -12,6 +11,7 @@
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/events/Touch.h"
+#include "support/AllocationCounter.h"
 
 using namespace engine;
 
@@ -47,14 +47,14 @@ void tearDown() {
 void BM_TouchThroughListeners(benchmark::State& state) {
     buildScene(static_cast<int>(state.range(0)));
     EventDispatcher* d = EventDispatcher::getInstance();
-    long before = bench::allocations();
+    long before = engine::testing::allocations();
     for (auto _ : state) {
         d->dispatchTouchBegan(1, Vec2(50, 50));
         d->dispatchTouchMoved(1, Vec2(51, 51));
         d->dispatchTouchEnded(1, Vec2(52, 52));
     }
-    state.counters["allocs/touch"] =
-        static_cast<double>(bench::allocations() - before) / static_cast<double>(state.iterations());
+    state.counters["allocs/touch"] = static_cast<double>(engine::testing::allocations() - before) /
+                                     static_cast<double>(state.iterations());
     tearDown();
 }
 BENCHMARK(BM_TouchThroughListeners)->Arg(10)->Arg(200);
@@ -62,10 +62,10 @@ BENCHMARK(BM_TouchThroughListeners)->Arg(10)->Arg(200);
 void BM_IdleInputPass(benchmark::State& state) {
     buildScene(200);
     EventDispatcher* d = EventDispatcher::getInstance();
-    long before = bench::allocations();
+    long before = engine::testing::allocations();
     for (auto _ : state) d->dispatchQueuedInput();
-    state.counters["allocs/frame"] =
-        static_cast<double>(bench::allocations() - before) / static_cast<double>(state.iterations());
+    state.counters["allocs/frame"] = static_cast<double>(engine::testing::allocations() - before) /
+                                     static_cast<double>(state.iterations());
     tearDown();
 }
 BENCHMARK(BM_IdleInputPass);

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <memory>
 
-#include "bench/support/AllocationCounter.h"
 #include "bench/support/HeadlessGl.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/nodes/Label.h"
@@ -17,6 +16,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -45,14 +45,14 @@ using Gl = bench::HeadlessGl;
 void BM_ParticleEmitterUpdate(benchmark::State& state) {
     ParticleEmitter emitter(fountain(static_cast<int>(state.range(0))));
     for (int i = 0; i < 120; ++i) emitter.update(1.f / 60, {});
-    long before = bench::allocations();
+    long before = engine::testing::allocations();
     for (auto _ : state) {
         emitter.update(1.f / 60, {});
         benchmark::DoNotOptimize(emitter.particles());
     }
     state.counters["particles"] = emitter.count();
-    state.counters["allocs/step"] = benchmark::Counter(static_cast<double>(bench::allocations() - before),
-                                                       benchmark::Counter::kAvgIterations);
+    state.counters["allocs/step"] = benchmark::Counter(
+        static_cast<double>(engine::testing::allocations() - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ParticleEmitterUpdate)->Arg(100)->Arg(1000)->Arg(10000);
 
@@ -69,14 +69,14 @@ void BM_ParticleSystemDraw(benchmark::State& state) {
     system->setPosition(320, 200);
     for (int i = 0; i < 120; ++i) system->update(1.f / 60);
     gl.renderer->beginFrame();
-    long before = bench::allocations();
+    long before = engine::testing::allocations();
     for (auto _ : state) {
         system->update(1.f / 60);
         system->visit(*gl.renderer, gl.renderer->getMatrix(), 0);
         gl.renderer->flush();
     }
-    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(bench::allocations() - before),
-                                                        benchmark::Counter::kAvgIterations);
+    state.counters["allocs/frame"] = benchmark::Counter(
+        static_cast<double>(engine::testing::allocations() - before), benchmark::Counter::kAvgIterations);
     gl.renderer->endFrame();
 }
 BENCHMARK(BM_ParticleSystemDraw)->Arg(200)->Arg(2000);
@@ -104,15 +104,15 @@ void BM_SpriteBatch(benchmark::State& state) {
     root->visit(*gl.renderer, gl.renderer->getMatrix(), Node::kFlagTransformDirty);
     gl.renderer->flush();
     gl.renderer->resetStats();
-    long before = bench::allocations();
+    long before = engine::testing::allocations();
     for (auto _ : state) {
         root->visit(*gl.renderer, gl.renderer->getMatrix(), 0);
         gl.renderer->flush();
     }
     state.counters["drawCalls/frame"] = benchmark::Counter(
         static_cast<double>(gl.renderer->getStats().drawCalls), benchmark::Counter::kAvgIterations);
-    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(bench::allocations() - before),
-                                                        benchmark::Counter::kAvgIterations);
+    state.counters["allocs/frame"] = benchmark::Counter(
+        static_cast<double>(engine::testing::allocations() - before), benchmark::Counter::kAvgIterations);
     gl.renderer->endFrame();
 }
 BENCHMARK(BM_SpriteBatch)->Arg(100)->Arg(1000);

@@ -11,7 +11,6 @@
 #include "Classes/Entity/EntityMgr.h"
 #include "Classes/GUI/Game/ItemWidget.h"
 #include "Classes/GUI/Game/MonsterWidget.h"
-#include "bench/support/AllocationCounter.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -19,6 +18,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -65,10 +65,10 @@ void BM_DragStep(benchmark::State& state) {
         }
         AutoreleasePool::current().drain();
         tool.TouchBegin();
-        long before = bench::allocations();
+        long before = engine::testing::allocations();
         for (auto _ : state) tool.TouchMove();
-        state.counters["allocs/step"] =
-            static_cast<double>(bench::allocations() - before) / static_cast<double>(state.iterations());
+        state.counters["allocs/step"] = static_cast<double>(engine::testing::allocations() - before) /
+                                        static_cast<double>(state.iterations());
         tool.TouchEnd();
     }
     Director::destroyInstance();

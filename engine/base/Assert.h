@@ -22,7 +22,9 @@ int assertCount();
 }  // namespace engine
 
 /// Checks `cond`; on failure reports it and evaluates to false.
-#define ENGINE_CHECK(cond, msg) ((cond) ? true : ::engine::assertFailed(__FILE__, __func__, (msg)))
+// The comma makes the false visible to the static analyser, which cannot
+// see into assertFailed: the guarded code after a failed check is unreachable.
+#define ENGINE_CHECK(cond, msg) ((cond) ? true : (::engine::assertFailed(__FILE__, __func__, (msg)), false))
 #define ENGINE_ASSERT(cond, msg) ((void)ENGINE_CHECK(cond, msg))
 
 /// `value` when it is a finite number; otherwise reports it and evaluates to

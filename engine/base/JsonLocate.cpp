@@ -110,8 +110,7 @@ std::optional<size_t> locate(std::string_view text, const std::vector<PathStep>&
         }
         if (text[at] != '{') return std::nullopt;
         ++at;
-        bool found = false;
-        while (!found) {
+        for (;;) {
             skipSpaces(text, at);
             if (at >= text.size() || text[at] != '"') return std::nullopt;
             const size_t keyAt = at;
@@ -122,7 +121,6 @@ std::optional<size_t> locate(std::string_view text, const std::vector<PathStep>&
             ++at;
             if (name == step.key) {
                 if (last) return keyAt;
-                found = true;
                 break;
             }
             if (!skipValue(text, at)) return std::nullopt;

@@ -20,6 +20,8 @@ void log(const char* format, ...) {
     va_start(args, format);
     va_list copy;
     va_copy(copy, args);
+    // The analyser takes va_copy for the end of `args`, which it is not.
+    // NOLINTNEXTLINE(clang-analyzer-valist.Uninitialized)
     int n = std::vsnprintf(stackBuf, sizeof stackBuf, format, args);
     va_end(args);
     std::string line;

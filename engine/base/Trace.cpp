@@ -52,6 +52,8 @@ void Trace::event(const char* kind, const char* format, ...) {
     va_start(args, format);
     va_list copy;
     va_copy(copy, args);
+    // The analyser takes va_copy for the end of `args`, which it is not.
+    // NOLINTNEXTLINE(clang-analyzer-valist.Uninitialized)
     int n = std::vsnprintf(nullptr, 0, format, args);
     va_end(args);
     char head[64];

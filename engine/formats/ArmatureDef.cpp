@@ -169,6 +169,7 @@ private:
         return true;
     }
 
+    // NOLINTNEXTLINE(readability-function-size): one block per key of a movement, each with its own error.
     bool parseMovement(const Json& v, const std::string& path, const ArmatureDef* skeleton, MovementDef& m) {
         if (!v.IsObject()) return fail(path, "must be an object");
         if (!readName(v, path, m.name)) return false;

@@ -139,6 +139,7 @@ struct Chunks {
     bool srgb = false;
 };
 
+// NOLINTNEXTLINE(readability-function-size): one branch per kind of chunk, in file order.
 bool readChunks(const uint8_t* data, size_t size, const Header& h, Chunks& c, std::string& why) {
     std::fill(std::begin(c.paletteAlpha), std::end(c.paletteAlpha), uint8_t{255});
     size_t at = 8 + 25;

@@ -53,6 +53,7 @@ public:
 private:
     // `known` comes back false for a widget of an unknown type: the caller
     // leaves it out, which is not an error of the document.
+    // NOLINTNEXTLINE(readability-function-size): one block per key of a widget, each with its own error.
     bool parseWidget(const Json& v, const std::string& path, int depth, WidgetDef& w, bool& known) {
         if (!v.IsObject()) return fail(path, "must be a widget object");
         if (depth > kMaxDepth)

@@ -53,6 +53,7 @@ void TextLayout::decodeUtf8(std::string_view text, std::vector<char32_t>& out) {
     }
 }
 
+// NOLINTNEXTLINE(readability-function-size): one pass that wraps, measures and aligns.
 void TextLayout::layout(std::string_view text, FontAtlas& atlas, Size box, TextHAlignment hAlign,
                         TextVAlignment vAlign) {
     decodeUtf8(text, codePoints_);

@@ -127,14 +127,14 @@ TEST(OptionsTest, VersionAndBothHelpSpellingsAreFlags) {
     EXPECT_EQ(std::string(app::Options::versionLine()).rfind("mendora ", 0), 0u);
 }
 
-// The README's option table and --help come from different hands; each
+// The documented option table and --help come from different hands; each
 // option --help lists has its row there and the table lists no other.
-TEST(OptionsTest, TheReadmeTableListsExactlyTheOptionsOfTheHelp) {
-    std::ifstream readme(MENDORA_README);
-    ASSERT_TRUE(readme) << MENDORA_README;
+TEST(OptionsTest, TheDocumentedTableListsExactlyTheOptionsOfTheHelp) {
+    std::ifstream doc(MENDORA_PROGRAM_DOC);
+    ASSERT_TRUE(doc) << MENDORA_PROGRAM_DOC;
     std::vector<std::string> rows;
     bool inTable = false;
-    for (std::string line; std::getline(readme, line);) {
+    for (std::string line; std::getline(doc, line);) {
         if (line == "| option | what |") {
             inTable = true;
         } else if (inTable && line.rfind("| `", 0) == 0) {

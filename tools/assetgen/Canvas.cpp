@@ -204,6 +204,7 @@ void Canvas::shadow(double cx, double cy, double rx, double ry, double alpha) {
     cairo_restore(cr_);
 }
 
+// NOLINTNEXTLINE(readability-function-size): a drawing: the eyes, brows and mouth of each mood.
 void Canvas::face(double cx, double cy, double size, Mood mood, Rgb ink) {
     double ex = size / 2;
     double er = size * 0.2;

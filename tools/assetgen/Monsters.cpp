@@ -1,6 +1,7 @@
 // The blemishes ("monsters"): scrapes, scratches, pustules, dirt, bruises,
 // bites, cuts, rashes, wounds, long nails, mites, germs with faces, water
 // drops and hairs, the view markers, and the overlays treatments lay on them.
+#include <algorithm>
 #include <cmath>
 
 #include "tools/assetgen/Art.h"
@@ -45,7 +46,7 @@ void scratch(Canvas& c, int v) {
 void pustule(Canvas& c, int v) {
     Pt at[3] = {{60, 64}, {36, 48}, {84, 82}};
     double r[3] = {26, 16, 14};
-    for (int i = 0; i < v; ++i) {
+    for (int i = 0; i < std::min(v, 3); ++i) {
         c.circle(at[i].x, at[i].y, r[i] * 1.5);
         c.fill(withAlpha(kSorePink, 0.7));
         c.circle(at[i].x, at[i].y, r[i]);
@@ -80,7 +81,7 @@ void bruise(Canvas& c, int v) {
 
 void bite(Canvas& c, int v) {
     Pt at[3] = {{60, 60}, {34, 40}, {86, 84}};
-    for (int i = 0; i < v; ++i) {
+    for (int i = 0; i < std::min(v, 3); ++i) {
         double r = i == 0 ? 26 : 16;
         c.circle(at[i].x, at[i].y, r);
         c.fillRadial(hex(0xff8fa0), hex(0xffc0c8, 0.3), at[i].x, at[i].y, r);

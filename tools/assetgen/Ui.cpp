@@ -699,6 +699,7 @@ void buttonBase(Canvas& c, Rgb colour, bool pressed) {
 
 }  // namespace art
 
+// NOLINTNEXTLINE(readability-function-size): a table: one line per picture of the user interface.
 void addUi(Catalog& cat) {
     roundButton(cat, "btn_play.png", 220, 220, kGreen, gPlay, 0.5);
     roundButton(cat, "btn_back.png", 112, 112, kOrange, gBack);

@@ -17,6 +17,7 @@
 #include "Classes/Entity/Monster.h"
 #include "Classes/Entity/RecordMap.h"
 #include "Classes/Entity/Role.h"
+#include "engine/base/ContentName.h"
 #include "engine/base/JsonRead.h"
 #include "tools/contentcheck/GameNames.h"
 
@@ -462,6 +463,7 @@ private:
                 problems_.add(file, "", "role " + std::to_string(role) + " has no record");
     }
 
+    // NOLINTNEXTLINE(readability-function-size): one check per field of a patient's record.
     void checkRoleRecord(const Record& r, const RoleRec& role) {
         // Expressions: one animation per face, all played on the armature of the first.
         if (role.anis.size() < kExpressionCount || role.anis.size() > kMaxExpressions)
@@ -677,6 +679,7 @@ private:
 
     // ---------------------------------------------------- a patient as a whole
 
+    // NOLINTNEXTLINE(readability-function-size): the cross-file checks of one patient, one after another.
     void checkRole(int roleId) {
         const std::string file = monsterFile(roleId);
         std::optional<std::vector<MonsterRec>> read = readMonsters(file);
@@ -834,6 +837,10 @@ void ConfigCheck::loadPreloadList() {
             continue;
         }
         const std::string plist = it->value.GetString();
+        if (!engine::isContentName(plist)) {
+            problems_.add(file, key, quoted(plist) + " " + engine::kOutsideAssets);
+            continue;
+        }
         if (!index_.exists(plist)) {
             problems_.add(file, key, "the sheet " + quoted(plist) + " is missing");
             continue;

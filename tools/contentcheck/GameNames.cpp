@@ -37,6 +37,7 @@ void choices(std::vector<WidgetRule>& out, const std::string& prefix, const std:
     }
 }
 
+// NOLINTNEXTLINE(readability-function-size): a table: one entry per layout and the widgets it must have.
 std::vector<LayoutRule> makeLayouts() {
     std::vector<LayoutRule> out;
     out.push_back({"UI/UI_MessageBox.json",

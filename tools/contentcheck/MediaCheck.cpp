@@ -65,13 +65,16 @@ void MediaCheck::run() {
     for (const std::string& f : index_.list("", ".png")) {
         if (index_.drawn(f)) continue;
         std::optional<std::string> data = index_.read(f);
+        if (!data) {
+            problems_.add(f, "", "the picture cannot be read");
+            continue;
+        }
+        const std::string& bytes = *data;
         engine::PngPixels pixels;
         std::string error;
-        if (!data)
-            problems_.add(f, "", "the picture cannot be read");
-        else if (data->size() > engine::kMaxFileBytes)
+        if (bytes.size() > engine::kMaxFileBytes)
             problems_.add(f, "", engine::fileTooLargeText());
-        else if (!engine::decodePng(reinterpret_cast<const uint8_t*>(data->data()), data->size(), pixels,
+        else if (!engine::decodePng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), pixels,
                                     error))
             problems_.add(f, "", error);
     }
@@ -83,11 +86,15 @@ void MediaCheck::checkFonts() {
     // In the game's words (fonts: FILE: ...), when it cannot draw with one.
     for (const std::string& f : index_.list("Fonts", ".ttf")) {
         std::optional<std::string> data = index_.read(f);
-        FT_Face face = nullptr;
-        if (!data || data->empty())
+        if (!data || data->empty()) {
             problems_.add(f, "", "missing or empty font file");
-        else if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(data->data()),
-                                    static_cast<FT_Long>(data->size()), 0, &face) != 0)
+            continue;
+        }
+        // FreeType reads from the bytes while the face lives, which ends below.
+        const std::string& bytes = *data;
+        FT_Face face = nullptr;
+        if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes.data()),
+                               static_cast<FT_Long>(bytes.size()), 0, &face) != 0)
             problems_.add(f, "", "not a font FreeType can read");
         else if (FT_Set_Pixel_Sizes(face, 0, 24) != 0)
             problems_.add(f, "", "cannot be set to 24 pixels");

@@ -1,9 +1,6 @@
 // Consecutive draws with equal state share a draw call; a change splits.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "RenderTestSupport.h"
@@ -11,40 +8,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/render/Texture2D.h"
+#include "support/AllocationCounter.h"
 #include "support/GLTestContext.h"
-
-// Counts heap allocations while `gCounting` is set, to show that a frame
-// drawing what the last one drew allocates nothing.
-namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-// Every plain form is replaced, so whatever allocates through one frees
-// through another of them (GL drivers mix them).
-namespace {
-void* counted(std::size_t size) noexcept {
-    if (gCounting) ++gAllocations;
-    return std::malloc(size ? size : 1);
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (void* p = counted(size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    if (void* p = counted(size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return counted(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return counted(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace engine {
 namespace {
@@ -149,11 +114,13 @@ TEST(BatchingIdleFrame, RepeatingAFrameAllocatesNothing) {
     };
     frame();
     frame();
-    gAllocations = 0;
-    gCounting = true;
-    frame();
-    gCounting = false;
-    EXPECT_EQ(gAllocations.load(), 0);
+    long allocations = 0;
+    {
+        testing::AllocationScope scope;
+        frame();
+        allocations = scope.count();
+    }
+    EXPECT_EQ(allocations, 0);
     EXPECT_EQ(gl.renderer().getStats().quads, 3014u);
     EXPECT_GT(gl.renderer().getStats().hiddenPixels, 0);
 }

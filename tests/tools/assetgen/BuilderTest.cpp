@@ -7,10 +7,6 @@
 #include <pugixml.hpp>
 #include <sstream>
 
-#include "tools/assetgen/Builder.h"
-#include "tools/assetgen/ContactSheet.h"
-
-#if ASSETGEN_WITH_ENGINE_SHEETS
 #include "engine/base/AutoreleasePool.h"
 #include "engine/formats/SpriteSheetDef.h"
 #include "engine/nodes/Sprite.h"
@@ -18,7 +14,8 @@
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
 #include "support/GLTestContext.h"
-#endif
+#include "tools/assetgen/Builder.h"
+#include "tools/assetgen/ContactSheet.h"
 
 namespace assetgen {
 namespace {
@@ -86,14 +83,12 @@ std::map<std::string, Frame> framesOf(const fs::path& plist, std::string& textur
     return out;
 }
 
-#if ASSETGEN_WITH_ENGINE_SHEETS
 // The frame named `name` of a sheet the engine read; null when there is none.
 const engine::SpriteFrameDef* frameNamed(const engine::SpriteSheetDef& def, const std::string& name) {
     for (const engine::SpriteFrameDef& f : def.frames)
         if (f.name == name) return &f;
     return nullptr;
 }
-#endif
 
 uint32_t pixelAt(cairo_surface_t* s, int x, int y) {
     const unsigned char* data = cairo_image_surface_get_data(s);
@@ -137,7 +132,6 @@ TEST_F(BuilderTest, WritesASheetWhoseFramesShowTheirPictures) {
     }
     cairo_surface_destroy(png);
 
-#if ASSETGEN_WITH_ENGINE_SHEETS
     engine::SpriteSheetDef def;
     ASSERT_TRUE(engine::SpriteSheetDef::parse(readFile(dir_ / "Picture/test.plist"), "test.plist", def));
     EXPECT_EQ(def.textureFileName, "test.png");
@@ -147,7 +141,6 @@ TEST_F(BuilderTest, WritesASheetWhoseFramesShowTheirPictures) {
         EXPECT_EQ(f.rect.size.width, f.originalSize.width) << f.name;
         EXPECT_EQ(f.offset.x, 0) << f.name;
     }
-#endif
 }
 
 TEST_F(BuilderTest, TrimsTransparentBordersAndStoresColoursPremultiplied) {
@@ -171,7 +164,6 @@ TEST_F(BuilderTest, TrimsTransparentBordersAndStoresColoursPremultiplied) {
     EXPECT_EQ(frames["square.png"].h, 22);
     EXPECT_EQ(frames["empty.png"].w, 1);
 
-#if ASSETGEN_WITH_ENGINE_SHEETS
     engine::SpriteSheetDef def;
     ASSERT_TRUE(engine::SpriteSheetDef::parse(readFile(dir_ / "Picture/trim.plist"), "trim.plist", def));
     EXPECT_TRUE(def.premultipliedAlpha);
@@ -192,7 +184,6 @@ TEST_F(BuilderTest, TrimsTransparentBordersAndStoresColoursPremultiplied) {
     EXPECT_NEAR(static_cast<int>(inside >> 24), 128, 1);
     EXPECT_NEAR(static_cast<int>(inside & 0xff), 128, 1);
     EXPECT_EQ(image.getPixel(f.x, f.y) & 0xff, 0u) << "the kept border is transparent";
-#endif
 }
 
 // A picture whose colour runs one way in red and the other in green, with
@@ -256,7 +247,6 @@ TEST(Quantise, DitheredRampsKeepTheirShadingWithinOneLevel) {
     for (int x = 0; x < 256; ++x) EXPECT_EQ(pixelAt(surface, x, 0) >> 24, 0xffu);
 }
 
-#if ASSETGEN_WITH_ENGINE_SHEETS
 // Pictures lying and standing in an opaque sheet: written in 16 bits
 // without alpha, the standing one turned to lie with the others, and the
 // game shows each upright with exactly the colours the tool stored, drawn
@@ -454,7 +444,6 @@ TEST_F(BuilderTest, ASeeThroughFrameInAnOpaqueSheetIsAnErrorNamingIt) {
     EXPECT_NE(errors[0].find("window.png"), std::string::npos) << errors[0];
     EXPECT_FALSE(fs::exists(dir_ / "Picture/opaque.plist"));
 }
-#endif
 
 TEST_F(BuilderTest, WritesFilesAndSoundsAndBuildsOnlyWhatIsAskedFor) {
     Catalog c;

@@ -144,6 +144,8 @@ TEST(ContentCheckTest, FilesOfTheWrongShapeAreReported) {
     expectProblems(problems, {
                                  {"Config/gather.json", "[0]", "must be an object"},
                                  {"Config/gather.json", "[1].File", "must be a string"},
+                                 {"Config/gather.json", "[2].File",
+                                  "\"../../../etc/passwd\" must name a file inside the asset folder"},
                                  {"UI/UI_Game.json", "", "the document must be an object"},
                                  {"Config/Item.json", "", "must hold a JSON array of records"},
                                  {"Config/Role.json", "[1]", "must be an object"},
