@@ -66,15 +66,15 @@ bool render(engine::Renderer& renderer, const Demo& demo, const std::filesystem:
     return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The command line: the asset folder (default: the build's, beside the
+// program) and the output folder. False after printing the usage.
+bool readArguments(int argc, char** argv, std::string& assets, std::filesystem::path& outDir) {
     namespace fs = std::filesystem;
     // build/<kind>/app/demos/engine-demos -> build/<kind>/assets
     std::error_code ec;
     fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    std::string assets = (self.parent_path().parent_path().parent_path() / "assets").string();
-    fs::path outDir = "engine-demos";
+    assets = (self.parent_path().parent_path().parent_path() / "assets").string();
+    outDir = "engine-demos";
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--assets" && i + 1 < argc)
@@ -83,11 +83,48 @@ int main(int argc, char** argv) {
             outDir = arg;
         else {
             std::fprintf(stderr, "usage: engine-demos [--assets DIR] [OUTPUT_DIR]\n");
-            return 2;
+            return false;
         }
     }
-    fs::create_directories(outDir, ec);
-    if (!fs::is_directory(outDir)) {
+    return true;
+}
+
+// Every demo into its picture; how many failed.
+int renderAll(engine::Renderer& renderer, const std::filesystem::path& outDir) {
+    const std::vector<Demo> all = {
+        {[] { return demos::EasingDemo::create(); }},
+        {[] { return demos::ActionTrailsDemo::create(); }},
+        {[] { return demos::ArmatureDemo::create(); }},
+        {[] { return demos::NodesDemo::create(); }, demos::NodesDemo::kWidth, demos::NodesDemo::kHeight},
+    };
+    int failed = 0;
+    for (const Demo& demo : all) failed += render(renderer, demo, outDir) ? 0 : 1;
+    return failed;
+}
+
+// The engine's singletons go before the renderer, whose programs they use.
+void shutDown(engine::Renderer& renderer) {
+    auto* director = engine::Director::getInstance();
+    director->purge();
+    director->removeHooks(&renderer);
+    engine::Director::destroyInstance();
+    engine::EventDispatcher::destroyInstance();
+    engine::AutoreleasePool::current().drain();
+    engine::SpriteFrameCache::destroyInstance();
+    engine::FontAtlas::purgeCache();
+    engine::TextureCache::destroyInstance();
+    engine::ShaderCache::destroyInstance();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string assets;
+    std::filesystem::path outDir;
+    if (!readArguments(argc, argv, assets, outDir)) return 2;
+    std::error_code ec;
+    std::filesystem::create_directories(outDir, ec);
+    if (!std::filesystem::is_directory(outDir)) {
         std::fprintf(stderr, "engine-demos: cannot make %s\n", outDir.string().c_str());
         return 1;
     }
@@ -107,27 +144,9 @@ int main(int argc, char** argv) {
     std::unique_ptr<engine::GLContext> context = engine::GLContext::create(config);
     if (!context) return 1;
     auto renderer = std::make_unique<engine::Renderer>();
-    auto* director = engine::Director::getInstance();
-    director->addHooks(renderer.get());
-
-    const std::vector<Demo> all = {
-        {[] { return demos::EasingDemo::create(); }},
-        {[] { return demos::ActionTrailsDemo::create(); }},
-        {[] { return demos::ArmatureDemo::create(); }},
-        {[] { return demos::NodesDemo::create(); }, demos::NodesDemo::kWidth, demos::NodesDemo::kHeight},
-    };
-    int failed = 0;
-    for (const Demo& demo : all) failed += render(*renderer, demo, outDir) ? 0 : 1;
-
-    director->purge();
-    director->removeHooks(renderer.get());
-    engine::Director::destroyInstance();
-    engine::EventDispatcher::destroyInstance();
-    engine::AutoreleasePool::current().drain();
-    engine::SpriteFrameCache::destroyInstance();
-    engine::FontAtlas::purgeCache();
-    engine::TextureCache::destroyInstance();
-    engine::ShaderCache::destroyInstance();
+    engine::Director::getInstance()->addHooks(renderer.get());
+    int failed = renderAll(*renderer, outDir);
+    shutDown(*renderer);
     renderer.reset();
     context.reset();
     return failed ? 1 : 0;
