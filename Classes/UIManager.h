@@ -32,7 +32,11 @@ enum WINDOW_ID : int32_t {
     WND_VIDEO = 18,
     WND_NATIVEAD = 19,
     WND_WELLDONE = 20,
-    WND_COUNT = 21,
+    WND_GATE = 21,
+    WND_PARENTS = 22,
+    WND_REST = 23,
+    WND_ALBUM = 24,
+    WND_COUNT = 25,
 };
 
 class UIManager : public lum::Singleton<UIManager, engine::Ref> {

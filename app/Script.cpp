@@ -142,6 +142,8 @@ constexpr Syntax kSyntax[] = {
     {"dump", Op::Dump, ""},
     {"quit", Op::Quit, ""},
     {"wait-for", Op::WaitFor, "ST"},
+    {"answer-gate", Op::AnswerGate, ""},
+    {"answer-gate-wrong", Op::AnswerGateWrong, ""},
 };
 
 std::string usageOf(const Syntax& s) {

@@ -251,6 +251,15 @@ int UserDefault::openExisting(const std::string& path, Access access) {
         if (step != SQLITE_OK) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         if (cannotWrite(step)) rc = SQLITE_READONLY;
     }
+    if (rc == SQLITE_OK && !readOnly && marked && !sqlite3_db_readonly(db_, "main")) {
+        // A store of an older version keeps its rows as they are (a key it
+        // lacks reads as its default); only its version is brought up.
+        int versionRc = SQLITE_OK;
+        int stored = queryInt(db_, "PRAGMA user_version", 0, versionRc);
+        if (versionRc == SQLITE_OK && stored < kSchemaVersion)
+            sqlite3_exec(db_, ("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str(), nullptr,
+                         nullptr, nullptr);
+    }
     if (rc == SQLITE_OK) rc = load();
     if (rc != SQLITE_OK) closeDb();
     return rc;
