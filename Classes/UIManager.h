@@ -41,6 +41,9 @@ public:
     Form* createForm(WINDOW_ID id, Form* form);
     /// The form in the slot, or null (not owned).
     Form* findForm(WINDOW_ID id) const;
+    /// Where a patient's treatment is under way: the open zoom view, else
+    /// the treatment form, else null (not owned). Completion is told there.
+    Form* findTreatmentForm() const;
     /// Empties the slot; -1 does nothing.
     void releaseForm(WINDOW_ID id);
 

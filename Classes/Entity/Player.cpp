@@ -62,10 +62,7 @@ void Player::setItemUse(int item, EItemUseType state) {
     itemUse_[static_cast<size_t>(item)] = state;
     if (engine::Trace::enabled()) engine::Trace::event("item-use", "%d %d", item, static_cast<int>(state));
     if (state != ITEM_USE_DONE || item == ITEM_MAGNIFIER || !getAllItemUse()) return;
-    UIManager* windows = UIManager::getInstance();
-    Form* form = windows->findForm(WND_ZOOM);
-    if (!form) form = windows->findForm(WND_GAME);
-    if (form) form->playCompleteAction();
+    if (Form* form = UIManager::getInstance()->findTreatmentForm()) form->playCompleteAction();
 }
 
 EItemUseType Player::getItemUse(int item) const {
