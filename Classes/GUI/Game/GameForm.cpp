@@ -46,6 +46,7 @@ constexpr const char* kRoleFile = "Config/Role.json";
 constexpr const char* kPerfectKey = "GameForm.perfect";
 constexpr int kClockAni = 33;
 constexpr int kShakeAni = 34;
+constexpr const char* kWiggleHintPicture = "hint_shake_wiggle.png";
 constexpr float kPageSlide = 0.5f;
 constexpr float kEyeDragThreshold = 20.0f;
 constexpr float kPerfectDelay = 3.0f;
@@ -302,6 +303,11 @@ void GameForm::onItemImgTouch(Ref* sender, TouchType type) {
     int tag = picture ? picture->getTag() : -1;
     if (!isToolType(tag)) return;
     ItemWidget& touched = items[static_cast<size_t>(tag)];
+    if (targeting == TARGETING_SHAKE) {
+        if (auto* widget = dynamic_cast<ui::Widget*>(sender); widget && currentItem == &touched)
+            onShakerTouch(*widget, type);
+        return;
+    }
     if (targeting == TARGETING_TOOL) {
         if (!currentItem || currentItem->getType() != tag) return;
         if (type == TouchType::BEGAN)
@@ -667,35 +673,84 @@ void GameForm::onItemShakeDevice(Ref* /*object*/) {
     // earlier wait must not count as the start of this shake.
     stopShakeWait();
     Device::setAccelerometerEnabled(true);
-    if (!shakeHint) {
-        shakeHint = createArmature(kShakeAni);
-        if (shakeHint) {
-            const Size& visible = Director::getInstance()->getVisibleSize();
-            shakeHint->setPosition(Vec2(visible.width / 2, visible.height / 2));
-            addChild(shakeHint, 10);
+    ui::ImageView* tool = currentItem ? currentItem->getItemImg() : nullptr;
+    if (Device::hasAccelerometer()) {
+        if (!shakeHint) {
+            shakeHint = createArmature(kShakeAni);
+            if (shakeHint) {
+                const Size& visible = Director::getInstance()->getVisibleSize();
+                shakeHint->setPosition(Vec2(visible.width / 2, visible.height / 2));
+                addChild(shakeHint, 10);
+            }
         }
-    }
-    if (shakeHint) {
-        shakeHint->setVisible(true);
-        shakeHint->getAnimation()->play(player()->getAnimationName(kShakeAni));
+        if (shakeHint) {
+            shakeHint->setVisible(true);
+            shakeHint->getAnimation()->play(player()->getAnimationName(kShakeAni));
+        }
+    } else {
+        // The finger that brought the shaker may still be down: its next
+        // moves are the first of the wiggle.
+        if (tool) wiggle.begin(tool->getTouchMovePosition(), Director::getInstance()->getTotalTime());
+        showWiggleHint();
     }
     targeting = TARGETING_SHAKE;
-    Node* anchor =
-        currentItem && currentItem->getItemImg() ? static_cast<Node*>(currentItem->getItemImg()) : this;
+    Node* anchor = tool ? static_cast<Node*>(tool) : this;
+    // The accelerometer listens either way: a device that has one after all
+    // (and the scripts' shake) still ends the wait.
     accListener =
         EventListenerAcceleration::create([this](Acceleration* sample, Event*) { onAcceleration(sample); });
     EventDispatcher::getInstance()->addEventListenerWithSceneGraphPriority(accListener.get(), anchor);
+}
+
+void GameForm::showWiggleHint() {
+    if (!wiggleHint) {
+        wiggleHint = ui::ImageView::create(kWiggleHintPicture, ui::TextureResType::PLIST);
+        if (!wiggleHint) return;
+        addChild(wiggleHint, 10);
+    }
+    // Above the tool on the hair, inside the window whatever its shape.
+    const Size& visible = Director::getInstance()->getVisibleSize();
+    const Size size = wiggleHint->getContentSize();
+    Vec2 at(visible.width / 2, visible.height / 2);
+    if (currentItem && currentItem->getItemImg())
+        at = currentItem->getItemImg()->convertToWorldSpaceAR(Vec2::ZERO) + Vec2(0, size.height);
+    at.x = std::clamp(at.x, size.width / 2, std::max(size.width / 2, visible.width - size.width / 2));
+    at.y = std::clamp(at.y, size.height / 2, std::max(size.height / 2, visible.height - size.height / 2));
+    wiggleHint->setPosition(at);
+    wiggleHint->setRotation(0);
+    wiggleHint->setVisible(true);
+    wiggleHint->stopAllActions();
+    auto* left = Spawn::create(RotateTo::create(0.12f, -14.0f), MoveBy::create(0.12f, Vec2(-18, 0)));
+    auto* right = Spawn::create(RotateTo::create(0.24f, 14.0f), MoveBy::create(0.24f, Vec2(36, 0)));
+    auto* back = Spawn::create(RotateTo::create(0.12f, 0.0f), MoveBy::create(0.12f, Vec2(-18, 0)));
+    wiggleHint->runAction(RepeatForever::create(Sequence::create(left, right, back)));
+}
+
+void GameForm::onShakerTouch(ui::Widget& picture, TouchType type) {
+    if (Device::hasAccelerometer() || !accListener) return;
+    const double now = Director::getInstance()->getTotalTime();
+    if (type == TouchType::BEGAN)
+        wiggle.begin(picture.getTouchBeganPosition(), now);
+    else if (type == TouchType::MOVED && wiggle.move(picture.getTouchMovePosition(), now))
+        onShaken();
 }
 
 void GameForm::onAcceleration(Acceleration* sample) {
     Player* p = player();
     if (!p || !accListener) return;
     p->useAcc(sample);
-    if (!p->isShake(sample)) return;
+    if (p->isShake(sample)) onShaken();
+}
+
+void GameForm::onShaken() {
     stopShakeWait();
     if (shakeHint) {
         shakeHint->getAnimation()->stop();
         shakeHint->setVisible(false);
+    }
+    if (wiggleHint) {
+        wiggleHint->stopAllActions();
+        wiggleHint->setVisible(false);
     }
     if (currentItem) currentItem->TargetBegin();
 }

@@ -10,6 +10,7 @@
 #include "Classes/Entity/Monster.h"
 #include "Classes/GUI/Form.h"
 #include "Classes/GUI/Game/ItemWidget.h"
+#include "Classes/GUI/Game/ShakeGesture.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/Size.h"
 
@@ -109,7 +110,10 @@ public:
     engine::ui::Widget* getReturnButton() const { return returnButton; }
     engine::ui::ImageView* getTipImage() const { return tipImage; }
     engine::armature::Armature* getClock() const { return clock; }
+    /// The phone being shaken, shown on a device with an accelerometer.
     engine::armature::Armature* getShakeHint() const { return shakeHint; }
+    /// The hand wiggling the tool, shown on a device without one.
+    engine::ui::ImageView* getWiggleHint() const { return wiggleHint; }
     bool isWaitingForShake() const { return accListener != nullptr; }
     const std::vector<Monster>& getWaterDrops() const { return waterDrops; }
 
@@ -124,6 +128,11 @@ private:
     std::string currentTips() const;
     bool currentToolIs(EGameItemType type) const;
     void onAcceleration(engine::Acceleration* sample);
+    /// Touches on the waiting shaker: a wiggle of it is the shake.
+    void onShakerTouch(engine::ui::Widget& picture, TouchType type);
+    /// The device (or the tool) was shaken: the shaker does its work.
+    void onShaken();
+    void showWiggleHint();
     /// Ends a shake wait: accelerometer off, reference cleared, listener gone.
     void stopShakeWait();
     void onClockMovement(engine::armature::MovementEventType type);
@@ -145,7 +154,9 @@ private:
     engine::ui::ImageView* tipImage = nullptr;        // not owned: widget of rootLayout
     engine::armature::Armature* clock = nullptr;      // not owned: a child of this form
     engine::armature::Armature* shakeHint = nullptr;  // not owned: a child of this form
+    engine::ui::ImageView* wiggleHint = nullptr;      // not owned: a child of this form
     engine::RefPtr<engine::EventListenerAcceleration> accListener;
+    ShakeGesture wiggle;
     std::vector<Monster> waterDrops;
     int pageCount = 0;
     int page = 1;

@@ -40,6 +40,14 @@ public:
 
 }  // namespace
 
+// The device has an accelerometer for the guard's life.
+struct WithAccelerometer {
+    WithAccelerometer() { engine::Device::setAccelerometerPresent(true); }
+    ~WithAccelerometer() { engine::Device::setAccelerometerPresent(false); }
+    WithAccelerometer(const WithAccelerometer&) = delete;
+    WithAccelerometer& operator=(const WithAccelerometer&) = delete;
+};
+
 class GameFormTest : public TreatmentTest {
 protected:
     // The tray picture of tool `type` as the form routes it.
@@ -633,6 +641,7 @@ TEST_F(GameFormTest, TickingStopsAtTheAlarmAndWhenTheFormLeavesEvenWithTheSoundS
 }
 
 TEST_F(GameFormTest, ShakeWaitEndsOnAYSwingOfMoreThanNineTenthsOfAG) {
+    WithAccelerometer device;
     GameForm* form = openGame(ROLE_GIRL);  // tray {9,14,10,15,8,16}: 8 is the shaker
     ASSERT_NE(form, nullptr);
     pickAndPutDown(form, ITEM_SHAKE);
@@ -653,6 +662,51 @@ TEST_F(GameFormTest, ShakeWaitEndsOnAYSwingOfMoreThanNineTenthsOfAG) {
     EXPECT_FALSE(form->isWaitingForShake());
     EXPECT_FALSE(engine::Device::isAccelerometerEnabled());
     EXPECT_FALSE(form->getShakeHint()->isVisible());
+}
+
+TEST_F(GameFormTest, WithoutAnAccelerometerAWiggleOfTheShakerIsTheShakeAndItsHintShowsIt) {
+    struct Case {
+        const char* label;
+        bool accelerometer;
+        float swing;  // the finger goes this far either side of the shaker
+        bool shaken;
+    };
+    const Case cases[] = {
+        {"no accelerometer, swings of 50", false, 25, true},
+        {"no accelerometer, swings of 30", false, 15, false},
+        {"an accelerometer: the device must be shaken", true, 25, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        engine::Device::setAccelerometerPresent(c.accelerometer);
+        GameForm* form = openGame(ROLE_GIRL);
+        ASSERT_NE(form, nullptr);
+        pickAndPutDown(form, ITEM_SHAKE);
+        post(notify::kItemTargetShake);
+        ASSERT_TRUE(form->isWaitingForShake());
+        const bool phoneShown = form->getShakeHint() && form->getShakeHint()->isVisible();
+        const bool wiggleShown = form->getWiggleHint() && form->getWiggleHint()->isVisible();
+        EXPECT_EQ(phoneShown, c.accelerometer);
+        EXPECT_EQ(wiggleShown, !c.accelerometer);
+
+        ItemWidget* shaker = form->getItemWidget(ITEM_SHAKE);
+        const engine::Vec2 at = shaker->getItemImg()->convertToWorldSpaceAR(engine::Vec2::ZERO);
+        down(at);
+        for (int i = 1; i <= 6; ++i) {
+            move(at + engine::Vec2(i % 2 ? c.swing : -c.swing, 0));
+            clock_.step();
+        }
+        up(at);
+        clock_.step();
+        EXPECT_EQ(form->isWaitingForShake(), !c.shaken);
+        EXPECT_EQ(shaker->getState() == ItemWidget::STATE_TAPPED, c.shaken) << "the shaker cuts the hair";
+        if (c.shaken) {
+            EXPECT_FALSE(form->getWiggleHint()->isVisible()) << "the hint goes with the wait";
+        }
+        clock_.scene()->removeAllChildrenWithCleanup(true);
+        clock_.step();
+    }
+    engine::Device::setAccelerometerPresent(false);
 }
 
 TEST_F(GameFormTest, LeavingMidShakeWaitSwitchesTheAccelerometerOffAndForgetsItsReference) {
