@@ -1,5 +1,7 @@
 // Pictures that show a child what to do with a tool without words: the
-// hand wiggling the shaker, for a device that cannot be shaken.
+// hand wiggling the shaker, for a device that cannot be shaken; the pale
+// hand that carries a tool to its blemish when the child waits; the finger
+// that taps a tool waiting for taps.
 #include "tools/assetgen/Art.h"
 #include "tools/assetgen/Catalog.h"
 
@@ -49,8 +51,43 @@ void drawWiggle(Canvas& c) {
     c.restore();
 }
 
+// A hand pointing down-left with its finger out, filling a 120 x 120 box;
+// the fingertip sits near the box's top left corner.
+void pointingHand(Canvas& c, Rgb fill, Rgb line) {
+    c.save();
+    c.translate(64, 66);
+    c.rotate(-35);
+    c.roundRect(-13, -58, 24, 62, 12);  // the pointing finger
+    c.fillOutlined(fill, line, 4);
+    c.roundRect(-26, -8, 60, 50, 20);  // the palm with the folded fingers
+    c.fillOutlined(fill, line, 4);
+    for (double x : {10.0, 22.0}) c.line(x, -4, x, 10, line, 3);
+    c.save();
+    c.translate(-26, 12);
+    c.rotate(-35);
+    c.roundRect(-22, -9, 30, 18, 9);  // the thumb
+    c.fillOutlined(fill, line, 4);
+    c.restore();
+    c.restore();
+}
+
+void drawGhostHand(Canvas& c) { pointingHand(c, hex(0xffffff, 0.85), hex(0x8fa3c8, 0.9)); }
+
+void drawTapFinger(Canvas& c) {
+    pointingHand(c, kHand, edge(kHand));
+    // Two short arcs at the fingertip: the tap.
+    for (int i = 0; i < 2; ++i) {
+        c.arcPath(22, 20, 14 + i * 10, 120, 330);
+        c.stroke(kOrange, 5);
+    }
+}
+
 }  // namespace
 
-void addHints(Catalog& cat) { cat.picture(kSheet, "hint_shake_wiggle.png", 200, 200, drawWiggle); }
+void addHints(Catalog& cat) {
+    cat.picture(kSheet, "hint_shake_wiggle.png", 200, 200, drawWiggle);
+    cat.picture(kSheet, "hint_ghost_hand.png", 120, 120, drawGhostHand);
+    cat.picture(kSheet, "hint_tap_finger.png", 120, 120, drawTapFinger);
+}
 
 }  // namespace assetgen

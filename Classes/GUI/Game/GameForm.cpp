@@ -53,6 +53,9 @@ constexpr float kPerfectDelay = 3.0f;
 constexpr float kWaterFadeIn = 1.5f;
 constexpr const char* kTurnedTipKey = "GameForm.turnedTip";
 constexpr float kTurnedTipSeconds = 3.0f;
+constexpr const char* kHelpKey = "GameForm.help";
+constexpr float kHelpInterval = 0.25f;
+constexpr const char* kTapFingerPicture = "hint_tap_finger.png";
 
 Player* player() { return EntityMgr::getInstance()->getPlayer(); }
 
@@ -175,12 +178,27 @@ bool GameForm::init() {
     initMonsters();
     if (Player* p = player(); p && p->getMonsterList()) waterDrops = p->getMonsterList()->getVecMonsters();
     initTouchPanel();
+    steps.refresh(items);
+    schedule([this](float dt) { onHelpTick(dt); }, kHelpInterval, kHelpKey);
     return true;
 }
 
-void GameForm::onEnter() { Form::onEnter(); }
+void GameForm::onEnter() {
+    Form::onEnter();
+    // Sees every touch before the widgets and claims none.
+    idleListener = EventListenerTouchOneByOne::create();
+    idleListener->onTouchBegan = [this](Touch*, Event*) {
+        onAnyTouch();
+        return false;
+    };
+    EventDispatcher::getInstance()->addEventListenerWithFixedPriority(idleListener.get(), -1);
+}
 
 void GameForm::onExit() {
+    if (idleListener) {
+        EventDispatcher::getInstance()->removeEventListener(idleListener.get());
+        idleListener = nullptr;
+    }
     // Leaving mid-wait (the back key's way home) must not leave the
     // accelerometer on with a stale reference, nor the clock ticking on.
     stopShakeWait();
@@ -762,6 +780,92 @@ void GameForm::stopShakeWait() {
     Device::setAccelerometerEnabled(false);
     EventDispatcher::getInstance()->removeEventListener(accListener.get());
     accListener = nullptr;
+}
+
+// --- Help for a child who waits ---
+
+bool GameForm::isCovered() const {
+    for (int id = 0; id < WND_COUNT; ++id) {
+        if (id == WND_GAME) continue;
+        Form* form = UIManager::getInstance()->findForm(static_cast<WINDOW_ID>(id));
+        if (form && form->isRunning() && form->isVisible()) return true;
+    }
+    return false;
+}
+
+ItemWidget* GameForm::nextUsefulTool(MonsterWidget** blemish) {
+    Player* p = player();
+    Role* role = p ? p->getCurrRole() : nullptr;
+    if (!role) return nullptr;
+    for (int id : role->ItemID) {
+        if (!isToolType(id) || isUsed(static_cast<EGameItemType>(id))) continue;
+        ItemWidget& tool = items[static_cast<size_t>(id)];
+        if (!tool.isSetUp() || !tool.getItemImg()->isVisible()) continue;
+        const int first = ItemWidget::prerequisiteOf(tool.getType());
+        if (first >= 0 && items[static_cast<size_t>(first)].isSetUp() &&
+            !isUsed(static_cast<EGameItemType>(first)))
+            continue;
+        for (MonsterWidget* monster : tool.monsters()) {
+            if (!monster->isVisible() || !monster->getImg() || !monster->getImg()->isVisible() ||
+                monster->getRemaining() < 1)
+                continue;
+            if (blemish) *blemish = monster;
+            return &tool;
+        }
+    }
+    return nullptr;
+}
+
+void GameForm::onAnyTouch() {
+    idleSeconds = 0;
+    ghost.stop();
+    if (tapFinger) tapFinger->setVisible(false);
+}
+
+void GameForm::onHelpTick(float dt) {
+    steps.refresh(items);
+    updateTapFinger();
+    const bool held = currentItem && currentItem->getState() != ItemWidget::STATE_IDLE;
+    if (targeting != TARGETING_FREE || held || isCovered()) {
+        idleSeconds = 0;
+        ghost.stop();
+        return;
+    }
+    idleSeconds += dt;
+    if (idleSeconds < GhostHand::kIdleSeconds || ghost.isShowing()) return;
+    MonsterWidget* blemish = nullptr;
+    ItemWidget* tool = nextUsefulTool(&blemish);
+    if (!tool || !blemish) return;
+    // A tool on the other page: the tray turns to it first.
+    const float delay = pageTowards(*tool) ? kPageSlide : 0.0f;
+    ghost.play(*rootLayout, *tool, *blemish, delay);
+}
+
+void GameForm::updateTapFinger() {
+    // A tool sitting on its blemish between taps.
+    ui::ImageView* tool = currentItem ? currentItem->getItemImg() : nullptr;
+    const bool waiting =
+        targeting == TARGETING_TOOL && tool && currentItem->getState() != ItemWidget::STATE_TAPPED;
+    if (!waiting) {
+        if (tapFinger && tapFinger->isVisible()) {
+            tapFinger->stopAllActions();
+            tapFinger->setVisible(false);
+        }
+        return;
+    }
+    if (!tapFinger) {
+        tapFinger = ui::ImageView::create(kTapFingerPicture, ui::TextureResType::PLIST);
+        if (!tapFinger) return;
+        addChild(tapFinger, 11);
+        tapFinger->setVisible(false);
+    }
+    if (tapFinger->isVisible()) return;
+    // The fingertip (the picture's top left) on the tool.
+    tapFinger->setPosition(tool->convertToWorldSpaceAR(Vec2::ZERO) + Vec2(40, -40));
+    tapFinger->setScale(1.0f);
+    tapFinger->setVisible(true);
+    tapFinger->runAction(RepeatForever::create(Sequence::create(
+        ScaleTo::create(0.25f, 0.85f), ScaleTo::create(0.25f, 1.0f), DelayTime::create(0.4f))));
 }
 
 // --- Completion and photo ---

@@ -1,8 +1,8 @@
-#include "Classes/GUI/Game/ShakeGesture.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "Classes/GUI/Game/ShakeGesture.h"
 
 namespace {
 
@@ -44,12 +44,17 @@ TEST(ShakeGestureTest, ThreeReversalsWithinASecondOfSwingsOfFortyUnitsAreAShake)
         {"swings of 40 just do", swings(20, 0.05, 6), 5},
         {"a turn every 0.4 s: three take 0.8 s", swings(30, 0.4, 6), 5},
         {"a turn every 0.6 s: never three in a second", swings(30, 0.6, 12), -1},
-        {"up and down counts as well", {{300, 400, 0}, {300, 460, 0.05}, {300, 400, 0.1}, {300, 460, 0.15},
-                                        {300, 400, 0.2}},
+        {"up and down counts as well",
+         {{300, 400, 0}, {300, 460, 0.05}, {300, 400, 0.1}, {300, 460, 0.15}, {300, 400, 0.2}},
          4},
         {"a tremble on the way does not turn the swing",
-         {{300, 500, 0}, {360, 500, 0.05}, {350, 500, 0.08}, {362, 500, 0.1}, {300, 500, 0.15},
-          {360, 500, 0.2}, {300, 500, 0.25}},
+         {{300, 500, 0},
+          {360, 500, 0.05},
+          {350, 500, 0.08},
+          {362, 500, 0.1},
+          {300, 500, 0.15},
+          {360, 500, 0.2},
+          {300, 500, 0.25}},
          6},
         {"a slow drag is no shake", {{100, 500, 0}, {200, 500, 0.3}, {300, 500, 0.6}, {400, 500, 0.9}}, -1},
     };
@@ -60,7 +65,7 @@ TEST(ShakeGestureTest, ANewTouchAndAShakeStartTheCountAfresh) {
     ShakeGesture gesture;
     gesture.begin({300, 500}, 0);
     EXPECT_FALSE(gesture.move({360, 500}, 0.05));
-    EXPECT_FALSE(gesture.move({300, 500}, 0.1));  // a turn
+    EXPECT_FALSE(gesture.move({300, 500}, 0.1));   // a turn
     EXPECT_FALSE(gesture.move({360, 500}, 0.15));  // and another
     gesture.begin({300, 500}, 0.2);                // the finger lifted and came back
     EXPECT_FALSE(gesture.move({360, 500}, 0.25));
