@@ -71,7 +71,7 @@ void pointingHand(Canvas& c, Rgb fill, Rgb line) {
     c.restore();
 }
 
-void drawGhostHand(Canvas& c) { pointingHand(c, hex(0xffffff, 0.85), hex(0x8fa3c8, 0.9)); }
+void drawGhostHand(Canvas& c) { pointingHand(c, hex(0xffffff, 0.9), hex(0x4f64a0)); }
 
 void drawTapFinger(Canvas& c) {
     pointingHand(c, kHand, edge(kHand));

@@ -836,9 +836,13 @@ void GameForm::onHelpTick(float dt) {
     MonsterWidget* blemish = nullptr;
     ItemWidget* tool = nextUsefulTool(&blemish);
     if (!tool || !blemish) return;
-    // A tool on the other page: the tray turns to it first.
-    const float delay = pageTowards(*tool) ? kPageSlide : 0.0f;
-    ghost.play(*rootLayout, *tool, *blemish, delay);
+    // A tool on another page: the hand shows the arrow that turns to it.
+    const float x = tool->getHome().x;
+    ui::Widget* arrow = x > winSize.width ? nextButton : x < 0 ? returnButton : nullptr;
+    if (arrow && arrow->isVisible())
+        ghost.pointAtPage(*rootLayout, *tool, *arrow);
+    else
+        ghost.play(*rootLayout, *tool, *blemish);
 }
 
 void GameForm::updateTapFinger() {

@@ -28,7 +28,14 @@ Action* trips(Vec2 from, Vec2 to, uint8_t opacity) {
 
 }  // namespace
 
-void GhostHand::play(Node& layer, const ItemWidget& tool, const MonsterWidget& target, float delay) {
+void GhostHand::travel(Node& layer, ui::ImageView& picture, Vec2 from, Vec2 to, uint8_t opacity) {
+    picture.setPosition(from);
+    picture.setOpacity(0);
+    layer.addChild(&picture, kZ);
+    picture.runAction(trips(from, to, opacity));
+}
+
+void GhostHand::play(Node& layer, const ItemWidget& tool, const MonsterWidget& target) {
     stop();
     const Item* item = tool.getItem();
     if (!item) return;
@@ -39,24 +46,22 @@ void GhostHand::play(Node& layer, const ItemWidget& tool, const MonsterWidget& t
         return;
     }
     toolType_ = tool.getType();
-    // Its slot after any page turn, and the blemish, both in the layer's space.
+    // From its slot to the blemish, both in the layer's space.
     const Vec2 from = tool.getHome();
     const Vec2 to = layer.convertToNodeSpace(target.convertToWorldSpaceAR(Vec2::ZERO));
-    for (ui::ImageView* picture : {tool_, hand_}) {
-        const Vec2 offset = picture == hand_ ? kFingertip : Vec2::ZERO;
-        picture->setPosition(from + offset);
-        picture->setOpacity(0);
-        layer.addChild(picture, kZ);
-        const uint8_t shown = picture == tool_ ? kToolOpacity : 255;
-        if (delay <= 0) {
-            picture->runAction(trips(from + offset, to + offset, shown));
-            continue;
-        }
-        picture->runAction(
-            Sequence::create(DelayTime::create(delay), CallFunc::create([picture, from, to, offset, shown] {
-                                 picture->runAction(trips(from + offset, to + offset, shown));
-                             })));
-    }
+    travel(layer, *tool_, from, to, kToolOpacity);
+    travel(layer, *hand_, from + kFingertip, to + kFingertip, 255);
+}
+
+void GhostHand::pointAtPage(Node& layer, const ItemWidget& tool, const Node& button) {
+    stop();
+    hand_ = ui::ImageView::create(kHandPicture, ui::TextureResType::PLIST);
+    if (!hand_) return;
+    toolType_ = tool.getType();
+    // A short way in from beside the arrow, ending on it: a press.
+    const Vec2 to = layer.convertToNodeSpace(button.convertToWorldSpaceAR(Vec2::ZERO)) + kFingertip;
+    const float side = to.x > layer.getContentSize().width / 2 ? -1.0f : 1.0f;
+    travel(layer, *hand_, to + Vec2(side * 90, 90), to, 255);
 }
 
 void GhostHand::stop() {

@@ -3,6 +3,8 @@
 // the child touches the screen.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/base/Vec2.h"
 
 namespace engine {
@@ -22,9 +24,14 @@ public:
     /// Seconds of one trip from the tray to the blemish.
     static constexpr float kTripSeconds = 1.4f;
 
-    /// Starts the trips on `layer` after `delay` seconds (a tray turning to
-    /// the tool first); a trip already running is replaced.
-    void play(engine::Node& layer, const ItemWidget& tool, const MonsterWidget& target, float delay);
+    /// Starts the trips of `tool` from its slot to `target` on `layer`; a
+    /// trip already running is replaced.
+    void play(engine::Node& layer, const ItemWidget& tool, const MonsterWidget& target);
+    /// The tool is on another page of the tray: the hand shows the way to
+    /// the page arrow `button` instead, pressing it again and again. The
+    /// tray stays where the child left it, so no tap of the child's lands
+    /// on a page it did not choose.
+    void pointAtPage(engine::Node& layer, const ItemWidget& tool, const engine::Node& button);
     /// Takes the hand away at once.
     void stop();
     bool isShowing() const { return hand_ != nullptr; }
@@ -32,8 +39,13 @@ public:
     engine::ui::ImageView* getHand() const { return hand_; }
     engine::ui::ImageView* getTool() const { return tool_; }
     int getToolType() const { return toolType_; }
+    bool isPointingAtPage() const { return isShowing() && !tool_; }
 
 private:
+    /// Adds `picture` to `layer` and sends it from `from` to `to` for good.
+    static void travel(engine::Node& layer, engine::ui::ImageView& picture, engine::Vec2 from,
+                       engine::Vec2 to, uint8_t opacity);
+
     engine::ui::ImageView* hand_ = nullptr;  // not owned: a child of the layer
     engine::ui::ImageView* tool_ = nullptr;  // not owned: a child of the layer
     int toolType_ = -1;

@@ -815,7 +815,7 @@ TEST_F(GameFormTest, AfterSixSecondsWithoutATouchTheGhostHandCarriesTheNextToolU
     }
 }
 
-TEST_F(GameFormTest, TheGhostHandTakesTheToolThatCanWorkNowAndTurnsTheTrayToIt) {
+TEST_F(GameFormTest, TheGhostHandTakesTheToolThatCanWorkNowOrShowsTheWayToItsPage) {
     {
         SCOPED_TRACE("the wipe waits for the shower, whose dirt is out of sight");
         GameForm* form = openGame(ROLE_BOY);
@@ -835,12 +835,26 @@ TEST_F(GameFormTest, TheGhostHandTakesTheToolThatCanWorkNowAndTurnsTheTrayToIt) 
         post(notify::kChangeMonsterZhuaShange);  // the cotton showed the scratch's wound
         ASSERT_EQ(form->getPage(), 1);
         clock_.stepSeconds(6.5);
-        EXPECT_EQ(form->getGhostHand().getToolType(), ITEM_GAUZE_SCRATCH);
-        EXPECT_EQ(form->getPage(), 2);
-        clock_.stepSeconds(1.0);
-        const float x = form->getGhostHand().getTool()->convertToWorldSpaceAR(engine::Vec2::ZERO).x;
+        const GhostHand& ghost = form->getGhostHand();
+        EXPECT_EQ(ghost.getToolType(), ITEM_GAUZE_SCRATCH);
+        EXPECT_TRUE(ghost.isPointingAtPage()) << "first the way to its page";
+        EXPECT_EQ(form->getPage(), 1) << "the tray stays where the child left it";
+        clock_.stepSeconds(2.0);
+        ASSERT_NE(ghost.getHand(), nullptr);
+        const engine::Vec2 arrow = form->getNextButton()->convertToWorldSpaceAR(engine::Vec2::ZERO);
+        EXPECT_LT(ghost.getHand()->convertToWorldSpaceAR(engine::Vec2::ZERO).distance(arrow), 80)
+            << "the hand presses the next-page arrow";
+
+        // The child turns the page: the next wait brings the gauze itself, from its slot on screen.
+        tap(form->getNextButton());
+        clock_.stepSeconds(6.5);
+        ASSERT_EQ(form->getPage(), 2);
+        EXPECT_EQ(ghost.getToolType(), ITEM_GAUZE_SCRATCH);
+        EXPECT_FALSE(ghost.isPointingAtPage());
+        ASSERT_NE(ghost.getTool(), nullptr);
+        const float x = ghost.getTool()->convertToWorldSpaceAR(engine::Vec2::ZERO).x;
         EXPECT_GE(x, 0);
-        EXPECT_LE(x, 640) << "the tool copy starts from the slot on screen";
+        EXPECT_LE(x, 640);
     }
 }
 
