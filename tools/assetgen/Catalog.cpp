@@ -79,6 +79,7 @@ Catalog Catalog::full() {
     addEffects(c);
     addDialogs(c);
     addHints(c);
+    addGrownUps(c);
     addSounds(c);
     return c;
 }

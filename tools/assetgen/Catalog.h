@@ -119,6 +119,7 @@ void addPatients(Catalog& c);
 void addEffects(Catalog& c);
 void addDialogs(Catalog& c);
 void addHints(Catalog& c);
+void addGrownUps(Catalog& c);
 void addSounds(Catalog& c);
 
 }  // namespace assetgen
