@@ -312,16 +312,24 @@ void DrawForm::runCameraAction() {
     cameraButton->runAction(bounce);
 }
 
+// The slide keeps the buttons' touches on: a button that can be seen takes
+// the tap that lands on it, half out of the window or not. One under a
+// finger does not slide away from it.
 void DrawForm::runDrawBtnMoveOut() {
-    setDrawBtnAndAdornBtnEnable(false);
-    if (adornButton) adornButton->runAction(MoveTo::create(0.3f, adornButtonPos + Vec2(-200, 0)));
-    if (drawButton) drawButton->runAction(MoveTo::create(0.3f, drawButtonPos + Vec2(200, 0)));
+    slideStageButton(adornButton, adornButtonPos + Vec2(-200, 0));
+    slideStageButton(drawButton, drawButtonPos + Vec2(200, 0));
 }
 
 void DrawForm::runDrawBtnMoveIn() {
-    setDrawBtnAndAdornBtnEnable(true);
-    if (adornButton) adornButton->runAction(MoveTo::create(0.3f, adornButtonPos));
-    if (drawButton) drawButton->runAction(MoveTo::create(0.3f, drawButtonPos));
+    slideStageButton(adornButton, adornButtonPos);
+    slideStageButton(drawButton, drawButtonPos);
+}
+
+void DrawForm::slideStageButton(ui::Widget* button, const Vec2& to) {
+    if (!button || button->isHighlighted()) return;
+    button->stopActionByTag(kSlideTag);
+    Action* slide = button->runAction(MoveTo::create(0.3f, to));
+    slide->setTag(kSlideTag);
 }
 
 void DrawForm::startToolJump(ui::Widget* button, bool movesStageButtons) {
@@ -332,6 +340,7 @@ void DrawForm::startToolJump(ui::Widget* button, bool movesStageButtons) {
     }
     if (!button) return;
     bouncingButton = button;
+    bouncingMovesStage = movesStageButtons;
     bouncingButtonPos = button->getPosition();
     std::vector<FiniteTimeAction*> steps{DelayTime::create(3.0f)};
     if (movesStageButtons) steps.push_back(CallFunc::create([this] { runDrawBtnMoveOut(); }));
@@ -348,7 +357,7 @@ void DrawForm::showChooser(Form* chooser) {
 void DrawForm::onDrawButtonClicked(Ref* sender, TouchType type) {
     auto* button = static_cast<ui::Widget*>(sender);
     if (type == TouchType::BEGAN) {
-        ButtonAction(button, nullptr);
+        ButtonAction(button, nullptr);  // stops its slide too
         return;
     }
     if (type != TouchType::ENDED) return;
@@ -368,7 +377,7 @@ void DrawForm::onDrawButtonClicked(Ref* sender, TouchType type) {
 void DrawForm::onAdornButtonClicked(Ref* sender, TouchType type) {
     auto* button = static_cast<ui::Widget*>(sender);
     if (type == TouchType::BEGAN) {
-        ButtonAction(button, nullptr);
+        ButtonAction(button, nullptr);  // stops its slide too
         return;
     }
     if (type != TouchType::ENDED) return;
@@ -377,24 +386,36 @@ void DrawForm::onAdornButtonClicked(Ref* sender, TouchType type) {
 }
 
 void DrawForm::onBrushButtonClicked(Ref* sender, TouchType type) {
-    if (type != TouchType::ENDED) return;
+    if (!toolTouchEnded(sender, type)) return;
     playSound(SOUND_BUTTON);
     showChooser(UIFactory::getInstance()->showBrushForm());
     startToolJump(static_cast<ui::Widget*>(sender), false);
 }
 
 void DrawForm::onPictureButtonClicked(Ref* sender, TouchType type) {
-    if (type != TouchType::ENDED) return;
+    if (!toolTouchEnded(sender, type)) return;
     playSound(SOUND_BUTTON);
     showChooser(UIFactory::getInstance()->showPictureForm());
     startToolJump(static_cast<ui::Widget*>(sender), true);
 }
 
 void DrawForm::onEraserButtonClicked(Ref* sender, TouchType type) {
-    if (type != TouchType::ENDED) return;
+    if (!toolTouchEnded(sender, type)) return;
     playSound(SOUND_BUTTON);
     selectBtnEraser();
     startToolJump(static_cast<ui::Widget*>(sender), false);
+}
+
+bool DrawForm::toolTouchEnded(Ref* sender, TouchType type) {
+    auto* button = static_cast<ui::Widget*>(sender);
+    if (button == bouncingButton) {
+        // Pressed in the air, it stays where the finger found it, so the lift
+        // lands on it too; the handler starts the jump again from home, and so
+        // does a press dragged off it.
+        if (type == TouchType::BEGAN) button->stopAllActions();
+        if (type == TouchType::CANCELED) startToolJump(button, bouncingMovesStage);
+    }
+    return type == TouchType::ENDED;
 }
 
 void DrawForm::selectBtnEraser() {

@@ -43,6 +43,8 @@ public:
     static constexpr int kFlashTag = 100;
     /// Action tag of the camera button's bounce.
     static constexpr int kCameraBounceTag = 100101;
+    /// Action tag of the draw and adornment buttons' slide aside and back.
+    static constexpr int kSlideTag = 100102;
     /// A finger move shorter than this (design units) waits for more.
     static constexpr int kMinStrokeStep = 11;
 
@@ -113,6 +115,10 @@ private:
     void runCameraAction();
     void runDrawBtnMoveOut();
     void runDrawBtnMoveIn();
+    /// Moves a stage button to `to` over 0.3 s, unless a finger holds it.
+    void slideStageButton(engine::ui::Widget* button, const engine::Vec2& to);
+    /// A tool button's touch: held still while pressed; true on the lift.
+    bool toolTouchEnded(engine::Ref* sender, TouchType type);
     /// Stops the previous tool button's jump and starts `button`'s (null: none).
     void startToolJump(engine::ui::Widget* button, bool movesStageButtons);
     /// Opens a chooser above the stage (null: already open).
@@ -144,6 +150,7 @@ private:
     engine::Vec2 drawButtonPos;
     engine::Vec2 adornButtonPos;
     engine::Vec2 bouncingButtonPos;
+    bool bouncingMovesStage = false;
     engine::ui::Widget* propBg = nullptr;
     engine::ui::Widget* undoButton = nullptr;
     engine::ui::Widget* redoButton = nullptr;

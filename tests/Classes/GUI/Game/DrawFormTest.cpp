@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -413,7 +414,6 @@ TEST_F(DrawFormTest, ThePhotoScreenStopsTheBounceAndItsClosingStartsItAgain) {
     clock_.stepSeconds(3.3);  // in the middle of the hop, the other two moved aside
     EXPECT_NE(camera->getPosition(), cameraHome);
     EXPECT_NE(draw->getPosition(), drawHome);
-    EXPECT_FALSE(draw->isTouchEnabled());
     post(notify::kSetDrawFormBtnVisible, form);
     EXPECT_EQ(camera->getNumberOfRunningActions(), 0u);
     EXPECT_EQ(camera->getPosition(), cameraHome);
@@ -533,4 +533,63 @@ TEST_F(DrawFormTest, OnAWideScreenTheToolButtonsStayRoundAndOnTheScreen) {
         EXPECT_LE(high.x, DEFAULT_W);
         EXPECT_NEAR(high.x - low.x, high.y - low.y, 0.5) << "round, not stretched";
     }
+}
+
+TEST_F(DrawFormTest, AStageButtonTakesItsTapWhereverItsSlideAsideHasTakenIt) {
+    struct Moment {
+        double at;  // seconds into the camera's bounce cycle
+        const char* what;
+    };
+    const Moment moments[] = {
+        {1.0, "at home"},         {3.15, "sliding out"}, {3.5, "half out of the window"},
+        {3.8, "sliding back in"}, {6.0, "home again"},
+    };
+    for (const char* name : {"Button_draw", "Button_ornament"}) {
+        for (const Moment& m : moments) {
+            SCOPED_TRACE(std::string(name) + " " + m.what);
+            startTreatment(0);
+            DrawForm* form = openStage();
+            ASSERT_NE(form, nullptr);
+            clock_.stepSeconds(m.at);
+            Widget* button = widget(form, name);
+            // A finger can only land on the part inside the window.
+            const Vec2 seen(std::clamp(centre(button).x, 20.0f, form->getContentSize().width - 20),
+                            centre(button).y);
+            ASSERT_TRUE(button->hitTest(seen));
+            ASSERT_EQ(UIManager::getInstance()->findForm(WND_ADORN), nullptr);
+            tap(seen);
+            if (std::string(name) == "Button_draw")
+                EXPECT_TRUE(form->getIsDrawing());
+            else
+                EXPECT_NE(UIManager::getInstance()->findForm(WND_ADORN), nullptr);
+        }
+    }
+}
+
+TEST_F(DrawFormTest, AButtonHeldAsItsMoveStartsStaysUnderTheFinger) {
+    startTreatment(0);
+    DrawForm* form = openStage();
+    ASSERT_NE(form, nullptr);
+    auto* input = EventDispatcher::getInstance();
+    // Pressed just before the slide aside, lifted once it would be away.
+    clock_.stepSeconds(2.95);
+    const Vec2 pressed = centre(widget(form, "Button_draw"));
+    input->dispatchTouchBegan(4, pressed);
+    clock_.stepSeconds(0.4);
+    input->dispatchTouchEnded(4, pressed);
+    clock_.step();
+    EXPECT_TRUE(form->getIsDrawing());
+
+    // A tool button pressed at the top of its attention jump, lifted when
+    // it would have landed.
+    tap(form, "Button_eraser");
+    clock_.stepSeconds(3.2);
+    const Vec2 inTheAir = centre(widget(form, "Button_eraser"));
+    input->dispatchTouchBegan(4, inTheAir);
+    clock_.stepSeconds(0.5);
+    post(notify::kSetBrushColor);  // the pen again, so the eraser's lift shows
+    EXPECT_FALSE(form->getBoard()->is_eraser_);
+    input->dispatchTouchEnded(4, inTheAir);
+    clock_.step();
+    EXPECT_TRUE(form->getBoard()->is_eraser_) << "the lift in the air chose the eraser";
 }
