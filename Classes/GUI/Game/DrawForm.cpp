@@ -70,6 +70,11 @@ DrawForm::~DrawForm() {
     centre->removeObserver(this, notify::kSetPictureImg);
     centre->removeObserver(this, notify::kSetAdornImg);
     centre->removeObserver(this, notify::kSetDrawFormBtnVisible);
+    // The patient may outlive the stage; its touches must not call back here.
+    if (patient && patient == PlayerControl::peekInstance()) {
+        patient->setTouchEnabled(false);
+        patient->addTouchEventListener(nullptr);
+    }
 }
 
 ui::Widget* DrawForm::panelButton(const char* name) {
@@ -128,8 +133,15 @@ bool DrawForm::init() {
     runCameraAction();
 
     if ((brushPanel = scaledWidget("Panel_brush_bg"))) brushPanel->setScaleX(SCALE_W);
-    if ((brushesButton = panelButton("Button_brushes")))
+    if ((brushesButton = panelButton("Button_brushes"))) {
         brushesButton->addTouchEventListener(touchHandler(&DrawForm::onBrushButtonClicked));
+        // The pen's colour, on the button that changes it.
+        const Size& size = brushesButton->getContentSize();
+        colourDot = Sprite::createWithSpriteFrame(Utils::getSpriteFrame(kPenBrush));
+        colourDot->setPosition(Vec2(0.8f * size.width, 0.22f * size.height));
+        colourDot->setScale(0.75f);
+        brushesButton->addChild(colourDot, 5);
+    }
     if ((pictureButton = panelButton("Button_picture")))
         pictureButton->addTouchEventListener(touchHandler(&DrawForm::onPictureButtonClicked));
     if ((eraserButton = panelButton("Button_eraser")))
@@ -165,11 +177,14 @@ bool DrawForm::init() {
         drawPanel->addTouchEventListener(touchHandler(&DrawForm::onDrawSthListener));
     }
     refreshHistoryButtons();
+    showPenColour(Color3B(boardColor.r, boardColor.g, boardColor.b));
 
     patient = PlayerControl::getInstance();
     patient->removeFromParent(false);
     rootLayout->addChild(patient, 1);
     patient->setPosition(Vec2(0.5f * win.width, 0.5f * patient->getContentSize().height));
+    patient->setTouchEnabled(true);
+    patient->addTouchEventListener(touchHandler(&DrawForm::onPatientTouched));
 
     if (ui::Widget* placeholder = ui::Helper::seekWidgetByName(rootLayout, "Image_adron"))
         placeholder->setVisible(false);
@@ -363,6 +378,10 @@ void DrawForm::onDrawButtonClicked(Ref* sender, TouchType type) {
     if (type != TouchType::ENDED) return;
     button->setScale(1.0f);
     playSound(SOUND_BUTTON);
+    enterDrawing();
+}
+
+void DrawForm::enterDrawing() {
     if (brushPanel) brushPanel->setVisible(true);
     if (returnButton) returnButton->setVisible(true);
     if (drawPanel) drawPanel->setTouchEnabled(true);
@@ -473,25 +492,45 @@ void DrawForm::onReturnButtonClicked(Ref* sender, TouchType type) {
 }
 
 void DrawForm::onDrawSthListener(Ref* sender, TouchType type) {
-    if (!isDrawing || !drawPanel) return;
     (void)sender;
+    if (!isDrawing || !drawPanel) return;
+    paint(type,
+          type == TouchType::BEGAN ? drawPanel->getTouchBeganPosition() : drawPanel->getTouchMovePosition());
+}
+
+void DrawForm::onPatientTouched(Ref* sender, TouchType type) {
+    (void)sender;
+    if (!patient) return;
+    // Outside drawing a finger on the hand starts drawing at once, with the
+    // pen it would have after the draw button; the same touch paints on.
+    if (type == TouchType::BEGAN) {
+        if (isDrawing) return;
+        enterDrawing();
+        patientStroke = true;
+    }
+    if (!patientStroke) return;
+    if (type == TouchType::ENDED || type == TouchType::CANCELED) patientStroke = false;
+    paint(type,
+          type == TouchType::BEGAN ? patient->getTouchBeganPosition() : patient->getTouchMovePosition());
+}
+
+void DrawForm::paint(TouchType type, const Vec2& at) {
     // A board whose tool picture is missing from the content paints nothing.
     const bool canPaint = board && board->graphics_sprite();
     switch (type) {
         case TouchType::BEGAN:
-            lastTouch = drawPanel->getTouchBeganPosition();
+            lastTouch = at;
             if (!canPaint) break;
             board->BeginHistoryStep();
             if (!isStrokeMode) board->BrushPicture(lastTouch);
             break;
         case TouchType::MOVED: {
-            const Vec2 current = drawPanel->getTouchMovePosition();
-            const auto distance = static_cast<int>(lastTouch.distance(current));
+            const auto distance = static_cast<int>(lastTouch.distance(at));
             // Every step the finger made since the last drawn point is drawn,
             // however far it went in one frame, so a quick stroke has no gaps.
             if (distance < kMinStrokeStep || !isStrokeMode) break;
-            if (canPaint) board->BrushMoveByDrawnode(lastTouch, current);
-            lastTouch = current;
+            if (canPaint) board->BrushMoveByDrawnode(lastTouch, at);
+            lastTouch = at;
             break;
         }
         case TouchType::ENDED:
@@ -546,6 +585,11 @@ void DrawForm::setBrushColor(Ref* object) {
     Player* owner = player();
     const Color3B& c = BRUSH_COLORS[static_cast<size_t>(tableIndex(owner ? owner->brushIndex : 0))];
     board->SetBrush(Sprite::createWithSpriteFrame(Utils::getSpriteFrame(kPenBrush)), Color4B(c, 255));
+    showPenColour(c);
+}
+
+void DrawForm::showPenColour(const Color3B& colour) {
+    if (colourDot) colourDot->setColor(colour);
 }
 
 void DrawForm::setPictureImg(Ref* object) {

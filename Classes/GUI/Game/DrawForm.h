@@ -13,6 +13,7 @@ namespace engine {
 class Node;
 class Ref;
 class RenderTexture;
+class Sprite;
 namespace ui {
 class ImageView;
 class Layout;
@@ -81,6 +82,9 @@ public:
     void onRedoButtonClicked(engine::Ref* sender, TouchType type);
     /// Touches on the drawing panel: strokes or stamps while drawing.
     void onDrawSthListener(engine::Ref* sender, TouchType type);
+    /// Touches on the patient: outside drawing, the first one starts drawing
+    /// and paints on.
+    void onPatientTouched(engine::Ref* sender, TouchType type);
     /// Touches on the adornment: dragged and wobbled in normal mode.
     void onAdronImgListener(engine::Ref* sender, TouchType type);
 
@@ -102,6 +106,8 @@ public:
     bool getIsStrokeMode() const { return isStrokeMode; }
     const engine::Vec2& getLastTouch() const { return lastTouch; }
     const engine::Color4B& getBoardColor() const { return boardColor; }
+    /// The pen's colour shown on the brushes button; null without the button.
+    engine::Sprite* getColourDot() const { return colourDot; }
 
 private:
     /// Finds a widget by name and multiplies its position by the scale
@@ -112,6 +118,11 @@ private:
     /// The remaining monsters and water drops around the hand at `hand`.
     void addMonsters(const engine::Vec2& hand);
     void putStageBack();
+    /// The draw button's work: the tool panel instead of the stage buttons.
+    void enterDrawing();
+    /// A stroke, stamp or erase step at `at` (board coordinates).
+    void paint(TouchType type, const engine::Vec2& at);
+    void showPenColour(const engine::Color3B& colour);
     void runCameraAction();
     void runDrawBtnMoveOut();
     void runDrawBtnMoveIn();
@@ -154,4 +165,6 @@ private:
     engine::ui::Widget* propBg = nullptr;
     engine::ui::Widget* undoButton = nullptr;
     engine::ui::Widget* redoButton = nullptr;
+    engine::Sprite* colourDot = nullptr;  // a child of the brushes button
+    bool patientStroke = false;           // a touch on the patient is painting
 };

@@ -593,3 +593,39 @@ TEST_F(DrawFormTest, AButtonHeldAsItsMoveStartsStaysUnderTheFinger) {
     clock_.step();
     EXPECT_TRUE(form->getBoard()->is_eraser_) << "the lift in the air chose the eraser";
 }
+
+TEST_F(DrawFormTest, AFingerOnTheHandPaintsAtOnceWithoutTheDrawButton) {
+    startTreatment(0);
+    DrawForm* form = openStage();
+    ASSERT_NE(form, nullptr);
+    ASSERT_NE(form->getBoard(), nullptr);
+    ASSERT_FALSE(form->getIsDrawing());
+    // Across the palm, the first touch of the stage.
+    stroke({{220, 420}, {260, 420}, {300, 420}, {340, 420}});
+    EXPECT_TRUE(form->getIsDrawing()) << "the tools came with the first stroke";
+    const Color4B red(255, 0, 0, 255);
+    for (int x : {220, 280, 340}) EXPECT_COLOR_NEAR(layerAt(form, x, 420), red) << x;
+    EXPECT_FALSE(widget(form, "Button_draw")->isVisible());
+    EXPECT_TRUE(widget(form, "Panel_brush_bg")->isVisible());
+    // The next stroke goes to the drawing panel as after the draw button.
+    stroke({{220, 360}, {300, 360}});
+    EXPECT_COLOR_NEAR(layerAt(form, 260, 360), red);
+}
+
+TEST_F(DrawFormTest, TheBrushesButtonShowsThePensColour) {
+    DrawForm* form = openDrawing();
+    ASSERT_NE(form, nullptr);
+    ASSERT_NE(form->getColourDot(), nullptr);
+    EXPECT_EQ(form->getColourDot()->getParent(), widget(form, "Button_brushes"));
+    EXPECT_EQ(form->getColourDot()->getColor(), engine::Color3B(255, 0, 0)) << "the first pen";
+    for (int index : {5, 0, 8}) {
+        player()->brushIndex = index;
+        post(notify::kSetBrushColor);
+        EXPECT_EQ(form->getColourDot()->getColor(), DrawForm::BRUSH_COLORS[static_cast<size_t>(index)])
+            << index;
+    }
+    // A stamp or the eraser leaves the pen's colour for the next brush.
+    post(notify::kSetPictureImg);
+    tap(form, "Button_eraser");
+    EXPECT_EQ(form->getColourDot()->getColor(), DrawForm::BRUSH_COLORS[8]);
+}
