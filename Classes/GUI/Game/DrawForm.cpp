@@ -609,8 +609,10 @@ void DrawForm::setAdornImg(Ref* object) {
     if (adornButton) adornButton->setVisible(true);
     adornImage->setVisible(true);
     adornImage->loadTexture(owner->getAdornImg(), ui::TextureResType::PLIST);
-    const Size& body = patient ? patient->getContentSize() : Size::ZERO;
-    adornImage->setPosition(Vec2(0.5f * body.width, 0.5f * body.height) + owner->getAdornPos());
+    // Measured from the patient's middle wherever the window put the patient
+    // (on a wide window it is not at half its own width).
+    const Vec2 middle = patient ? patient->getPosition() : Vec2::ZERO;
+    adornImage->setPosition(middle + owner->getAdornPos());
 }
 
 void DrawForm::closeFormCallBack(Ref* object) { stopBtnAction(object != nullptr); }

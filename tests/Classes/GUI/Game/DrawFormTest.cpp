@@ -13,6 +13,8 @@
 #include "Classes/GUI/Game/PlayerControl.h"
 #include "Classes/GUI/ScreenTestEnv.h"
 #include "Classes/Notifications.h"
+#include "engine/armature/Armature.h"
+#include "engine/armature/Bone.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/SpriteFrameCache.h"
@@ -385,7 +387,7 @@ TEST_F(DrawFormTest, TheAdornmentSitsOnTheHandAndMovesOnlyOutsideDrawing) {
     player()->adornIndex = 4;
     post(notify::kSetAdornImg);
     EXPECT_TRUE(adornment->isVisible());
-    const Vec2 placed = Vec2(320, 480) + Vec2(127, 8);
+    const Vec2 placed = Vec2(320, 480) + Vec2(-40, -60);  // the butterfly on the palm
     EXPECT_EQ(adornment->getPosition(), placed);
 
     auto* input = EventDispatcher::getInstance();
@@ -628,4 +630,69 @@ TEST_F(DrawFormTest, TheBrushesButtonShowsThePensColour) {
     post(notify::kSetPictureImg);
     tap(form, "Button_eraser");
     EXPECT_EQ(form->getColourDot()->getColor(), DrawForm::BRUSH_COLORS[8]);
+}
+
+namespace {
+
+// Where a sprite is drawn, in world space.
+engine::Rect worldBox(engine::Node* node) {
+    const engine::Size& size = node->getContentSize();
+    engine::Rect box;
+    bool first = true;
+    for (const Vec2& corner :
+         {Vec2(0, 0), Vec2(size.width, 0), Vec2(0, size.height), Vec2(size.width, size.height)}) {
+        const Vec2 p = node->convertToWorldSpace(corner);
+        box = first ? engine::Rect(p.x, p.y, 0, 0) : box.unionWithRect(engine::Rect(p.x, p.y, 0, 0));
+        first = false;
+    }
+    return box;
+}
+
+}  // namespace
+
+TEST_F(DrawFormTest, EachAdornmentIsWornWhereItBelongsOnEveryPatient) {
+    enum Part { kHead, kFinger, kWrist, kPalm };
+    const Part worn[9] = {kFinger, kHead, kWrist, kWrist, kPalm, kHead, kPalm, kHead, kPalm};
+    for (int roleId = ROLE_BOY; roleId < ROLE_COUNT; ++roleId) {
+        startTreatment(roleId);
+        DrawForm* form = openStage();
+        ASSERT_NE(form, nullptr);
+        PlayerControl* patient = form->getPatient();
+        // A wide window puts the patient beyond half its own width.
+        patient->setPosition(patient->getPosition() + Vec2(64, 0));
+        clock_.step();
+        const engine::Rect head = patient->getFaceBox();
+        ASSERT_GT(head.size.width, 0.0f);
+        engine::armature::Bone* handBone = patient->getArmature()->getBone("Layer_hand");
+        ASSERT_NE(handBone, nullptr);
+        const engine::Rect hand = worldBox(handBone->getDisplayRenderNode());
+        const float fingersFrom = hand.getMinY() + 0.55f * hand.size.height;  // above: the fingers
+        for (int index = 0; index < 9; ++index) {
+            SCOPED_TRACE("role " + std::to_string(roleId) + " adornment " + std::to_string(index));
+            player()->adornIndex = index;
+            post(notify::kSetAdornImg);
+            const Vec2 at = form->getRootLayout()->convertToWorldSpace(form->getAdornImage()->getPosition());
+            switch (worn[index]) {
+                case kHead:
+                    EXPECT_TRUE(head.containsPoint(at));
+                    EXPECT_GT(at.y, head.getMidY()) << "over the hair, not the face";
+                    break;
+                case kFinger:
+                    EXPECT_GT(at.y, fingersFrom);
+                    EXPECT_LT(at.y, head.getMinY());
+                    EXPECT_GT(at.x, hand.getMidX()) << "the ring finger";
+                    break;
+                case kWrist:
+                    EXPECT_TRUE(hand.containsPoint(at));
+                    EXPECT_LT(at.y, hand.getMinY() + 0.25f * hand.size.height);
+                    break;
+                case kPalm:
+                    EXPECT_TRUE(hand.containsPoint(at));
+                    EXPECT_GT(at.y, hand.getMinY() + 0.25f * hand.size.height);
+                    EXPECT_LT(at.y, fingersFrom);
+                    break;
+            }
+            EXPECT_LT(at.y + 48, form->getContentSize().height) << "on the window";
+        }
+    }
 }
