@@ -18,10 +18,13 @@ GameScene* GameScene::create() {
 }
 
 std::vector<std::string> GameScene::sheets(int role) {
-    std::vector<std::string> sheets{"Picture/room.plist",   "Picture/views.plist",      "Picture/ui.plist",
-                                    "Picture/panels.plist", "Picture/cards.plist",      "Picture/cases.plist",
-                                    "Picture/items.plist",  "Picture/monsters.plist",   "Picture/zoom.plist",
-                                    "Picture/face.plist",   "Picture/decorations.plist"};
+    std::vector<std::string> sheets{
+        "Picture/room.plist",        "Picture/views.plist",
+        "Picture/ui.plist",          "Picture/panels.plist",
+        "Picture/cards.plist",       "Picture/cases.plist",
+        "Picture/items.plist",       "Picture/monsters.plist",
+        "Picture/zoom.plist",        "Picture/face.plist",
+        "Picture/decorations.plist", "Picture/grownups.plist"};  // the gate before a mail or the "more" page
     if (role >= 0) sheets.push_back("Picture/Role" + std::to_string(role) + ".plist");
     return sheets;
 }

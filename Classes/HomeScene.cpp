@@ -15,7 +15,9 @@ HomeScene* HomeScene::create() {
 }
 
 std::vector<std::string> HomeScene::sheets() {
-    return {"Picture/ui.plist", "Picture/home.plist", "Picture/face.plist", "Picture/room.plist"};
+    // The grown-ups' gate and page, and the dialog panel of their question, open here too.
+    return {"Picture/ui.plist",   "Picture/home.plist",     "Picture/face.plist",
+            "Picture/room.plist", "Picture/grownups.plist", "Picture/panels.plist"};
 }
 
 bool HomeScene::init() {

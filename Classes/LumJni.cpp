@@ -15,11 +15,18 @@
 #include "engine/events/NotificationCenter.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/JniHelper.h"
+#include "engine/platform/WebHost.h"
 
 using engine::JniHelper;
 using engine::JniMethodInfo;
 
 namespace {
+
+#ifdef __EMSCRIPTEN__
+constexpr bool kWeb = true;
+#else
+constexpr bool kWeb = false;
+#endif
 
 // A host method that throws is a fault of the host: the exception is logged
 // with the method's name and cleared, so that it cannot poison the next JNI
@@ -70,14 +77,19 @@ int toPixels(float scale, int value) {
 }
 
 // One looked-up host method; the class reference is dropped when it goes.
-// The call functions say whether the host method ran to its end.
+// The call functions say whether the host method ran to its end. In the
+// browser the page is the host (engine::WebHost), with the same methods.
 class HostMethod {
 public:
     HostMethod(const char* name, const char* signature) : name_(name), signature_(signature) {
+#ifdef __EMSCRIPTEN__
+        found_ = engine::WebHost::has(name);
+#else
         found_ = JniHelper::getStaticMethodInfo(info_, LumJni::kHostClass, name, signature);
+#endif
     }
     ~HostMethod() {
-        if (found_) JniHelper::deleteLocalRef(info_.env, info_.classID);
+        if (found_ && info_.env) JniHelper::deleteLocalRef(info_.env, info_.classID);
     }
     HostMethod(const HostMethod&) = delete;
     HostMethod& operator=(const HostMethod&) = delete;
@@ -87,12 +99,16 @@ public:
     bool callVoid() {
         trace("", "");
         if (!found_) return false;
+        if (kWeb) return engine::WebHost::call(name_, {});
         info_.env->CallStaticVoidMethod(info_.classID, info_.methodID);
         return !hostThrew(info_.env, name_);
     }
     bool callBool(bool fallback) {
         bool result = fallback;
-        if (found_) {
+        std::string answer;
+        if (found_ && kWeb) {
+            result = engine::WebHost::call(name_, {}, &answer) ? answer == "true" : fallback;
+        } else if (found_) {
             result = info_.env->CallStaticBooleanMethod(info_.classID, info_.methodID) != JNI_FALSE;
             if (hostThrew(info_.env, name_)) result = fallback;
         }
@@ -103,6 +119,7 @@ public:
         std::string value = text ? text : "";
         trace("\"" + value + "\"", "");
         if (!found_) return false;
+        if (kWeb) return engine::WebHost::call(name_, {value});
         jstring arg = JniHelper::newStringUTF(info_.env, value);
         info_.env->CallStaticVoidMethod(info_.classID, info_.methodID, arg);
         JniHelper::deleteLocalRef(info_.env, arg);
@@ -125,13 +142,18 @@ public:
         std::snprintf(args, sizeof args, "%d %d %d %d", a, b, c, d);
         trace(args, "");
         if (!found_) return false;
+        if (kWeb)
+            return engine::WebHost::call(
+                name_, {std::to_string(a), std::to_string(b), std::to_string(c), std::to_string(d)});
         info_.env->CallStaticVoidMethod(info_.classID, info_.methodID, static_cast<jint>(a),
                                         static_cast<jint>(b), static_cast<jint>(c), static_cast<jint>(d));
         return !hostThrew(info_.env, name_);
     }
     std::string callString() {
         std::string result;
-        if (found_) {
+        if (found_ && kWeb) {
+            if (!engine::WebHost::call(name_, {}, &result)) result.clear();
+        } else if (found_) {
             auto value =
                 static_cast<jstring>(info_.env->CallStaticObjectMethod(info_.classID, info_.methodID));
             if (!hostThrew(info_.env, name_) && value) result = JniHelper::jstring2string(value);

@@ -7,6 +7,7 @@
 #include "Classes/HomeScene.h"
 #include "Classes/JsonReader.h"
 #include "Classes/LogoScene.h"
+#include "Classes/PlayTime.h"
 #include "Classes/SaveManage.h"
 #include "Classes/SelectScene.h"
 #include "Classes/SoundManage.h"
@@ -84,6 +85,7 @@ void Mendora::onStatusChanged(ESceneID id) {
     }
     // The loading scene is the first scene: it goes on stage at once (or, with a
     // scene already running, replaces it); the others switch in the next frame.
+    PlayTime::onScene(scene, id);
     if (scene && id == SCENE_LOGO)
         director->runWithScene(scene);
     else if (scene)

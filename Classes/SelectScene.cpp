@@ -15,7 +15,8 @@ SelectScene* SelectScene::create() {
 }
 
 std::vector<std::string> SelectScene::sheets() {
-    return {"Picture/room.plist", "Picture/ui.plist", "Picture/cards.plist"};
+    // The grown-ups' sheet: the resting screen of the play-time reminder may come here.
+    return {"Picture/room.plist", "Picture/ui.plist", "Picture/cards.plist", "Picture/grownups.plist"};
 }
 
 bool SelectScene::init() {

@@ -16,6 +16,8 @@ std::string fullPath(RES_SOUND_ID id) {
 
 SoundManage::SoundManage() {
     soundOn = SaveManage::getInstance()->getBoolSave(SAVE_SOUND_ON, true);
+    musicOn_ = SaveManage::getInstance()->getBoolSave(SAVE_MUSIC_ON, true);
+    effectsOn_ = SaveManage::getInstance()->getBoolSave(SAVE_EFFECTS_ON, true);
     AudioEngine::preloadMusic(fullPath(SOUND_BG));
     AudioEngine::preloadMusic(fullPath(SOUND_MUSIC_PLAY));
     for (int id = SOUND_BRUSH; id < SOUND_COUNT; ++id)
@@ -24,6 +26,9 @@ SoundManage::SoundManage() {
 
 void SoundManage::setSoundOn(bool on) {
     soundOn = on;
+    if (musicOn_ != on) SaveManage::getInstance()->setBoolSave(SAVE_MUSIC_ON, on);
+    if (effectsOn_ != on) SaveManage::getInstance()->setBoolSave(SAVE_EFFECTS_ON, on);
+    musicOn_ = effectsOn_ = on;
     if (on)
         playMusic(music_);
     else if (AudioEngine::isMusicPlaying())
@@ -31,8 +36,25 @@ void SoundManage::setSoundOn(bool on) {
     SaveManage::getInstance()->setBoolSave(SAVE_SOUND_ON, on);
 }
 
+void SoundManage::setMusicOn(bool on) { setChannels(on, isEffectsOn()); }
+void SoundManage::setEffectsOn(bool on) { setChannels(isMusicOn(), on); }
+
+void SoundManage::setChannels(bool music, bool effects) {
+    auto* store = SaveManage::getInstance();
+    musicOn_ = music;
+    effectsOn_ = effects;
+    soundOn = music || effects;
+    store->setBoolSave(SAVE_MUSIC_ON, music);
+    store->setBoolSave(SAVE_EFFECTS_ON, effects);
+    store->setBoolSave(SAVE_SOUND_ON, soundOn);
+    if (music)
+        playMusic(music_);
+    else if (AudioEngine::isMusicPlaying())
+        AudioEngine::stopMusic();
+}
+
 void SoundManage::playMusic(RES_SOUND_ID id) {
-    if (!soundOn) {
+    if (!isMusicOn()) {
         music_ = id;
         return;
     }
@@ -56,13 +78,13 @@ unsigned int SoundManage::startEffect(RES_SOUND_ID id, bool loop) {
 }
 
 void SoundManage::playSound(RES_SOUND_ID id, bool keep, bool loop) {
-    if (!soundOn) return;
+    if (!isEffectsOn()) return;
     unsigned int handle = startEffect(id, loop);
     if (keep) keptEffect = handle;
 }
 
 unsigned int SoundManage::playOwnedSound(RES_SOUND_ID id, bool loop) {
-    if (!soundOn) return 0;
+    if (!isEffectsOn()) return 0;
     return startEffect(id, loop);
 }
 

@@ -12,8 +12,15 @@ class SoundManage : public lum::Singleton<SoundManage, engine::Ref> {
 public:
     bool isSoundOn() const { return soundOn; }
     /// Stores the switch; on starts the music of the screen that is up (the
-    /// last one asked for), off stops the music.
+    /// last one asked for), off stops the music. It switches music and sound
+    /// effects together.
     void setSoundOn(bool on);
+    /// Music and sound effects one by one (the parents' page); the sound
+    /// switch is on while either is.
+    bool isMusicOn() const { return soundOn && musicOn_; }
+    bool isEffectsOn() const { return soundOn && effectsOn_; }
+    void setMusicOn(bool on);
+    void setEffectsOn(bool on);
 
     /// Starts a track looped unless sound is off or any music already plays.
     void playMusic(RES_SOUND_ID id);
@@ -48,7 +55,12 @@ private:
     /// Reads the stored switch and preloads every sound.
     SoundManage();
 
+    /// Stores the three switches and starts or stops the music to match.
+    void setChannels(bool music, bool effects);
+
     bool soundOn = true;
+    bool musicOn_ = true;
+    bool effectsOn_ = true;
     // The track the screens asked for last, playing or held back while the
     // sound is off: switching the sound on resumes it, not the home music.
     RES_SOUND_ID music_ = SOUND_MUSIC_PLAY;

@@ -8,6 +8,8 @@
 #include "Classes/Singleton.h"
 #include "Classes/UIManager.h"
 #include "engine/base/Ref.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
 
 class AdornForm;
 class BacteriaForm;
@@ -41,6 +43,16 @@ public:
             return nullptr;
         }
         form->autorelease();
+        return form;
+    }
+
+    /// showForm, then the form added to the running scene at `zOrder` (a
+    /// form that opens over whatever screen is up); null without a scene.
+    template <class T, class... Args>
+    T* showOverScene(WINDOW_ID id, int zOrder, Args&&... args) {
+        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+        T* form = scene ? showForm<T>(id, std::forward<Args>(args)...) : nullptr;
+        if (form) scene->addChild(form, zOrder);
         return form;
     }
 

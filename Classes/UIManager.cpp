@@ -10,6 +10,11 @@ Form* UIManager::findForm(WINDOW_ID id) const {
     return inRange(id) ? forms_[static_cast<size_t>(id)] : nullptr;
 }
 
+Form* UIManager::findTreatmentForm() const {
+    Form* zoom = findForm(WND_ZOOM);
+    return zoom ? zoom : findForm(WND_GAME);
+}
+
 void UIManager::releaseForm(WINDOW_ID id) {
     if (inRange(id)) forms_[static_cast<size_t>(id)] = nullptr;
 }

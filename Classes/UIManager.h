@@ -32,7 +32,11 @@ enum WINDOW_ID : int32_t {
     WND_VIDEO = 18,
     WND_NATIVEAD = 19,
     WND_WELLDONE = 20,
-    WND_COUNT = 21,
+    WND_GATE = 21,
+    WND_PARENTS = 22,
+    WND_REST = 23,
+    WND_ALBUM = 24,
+    WND_COUNT = 25,
 };
 
 class UIManager : public lum::Singleton<UIManager, engine::Ref> {
@@ -41,6 +45,9 @@ public:
     Form* createForm(WINDOW_ID id, Form* form);
     /// The form in the slot, or null (not owned).
     Form* findForm(WINDOW_ID id) const;
+    /// Where a patient's treatment is under way: the open zoom view, else
+    /// the treatment form, else null (not owned). Completion is told there.
+    Form* findTreatmentForm() const;
     /// Empties the slot; -1 does nothing.
     void releaseForm(WINDOW_ID id);
 

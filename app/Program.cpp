@@ -1,6 +1,9 @@
 #include "app/Program.h"
 
 #include <SDL2/SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <pthread.h>
 #include <unistd.h>
 
@@ -46,6 +49,9 @@ bool envSet(const char* name) {
 }
 
 bool haveDisplay() {
+#ifdef __EMSCRIPTEN__
+    return true;  // the page's canvas
+#endif
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (driver && std::string(driver) == "offscreen") return false;
     return envSet("DISPLAY") || envSet("WAYLAND_DISPLAY");
@@ -207,6 +213,16 @@ private:
     sigset_t set_;
 };
 
+#ifdef __EMSCRIPTEN__
+constexpr bool kFrameLoopIsTheBrowsers = true;
+#else
+constexpr bool kFrameLoopIsTheBrowsers = false;
+#endif
+
+// A desktop window opens as the player left it; a page's canvas is sized by
+// the page.
+constexpr bool rememberWindowOnThisPlatform() { return !kFrameLoopIsTheBrowsers; }
+
 // The host jar installed beside the program, or "" (saying why when the
 // program plays its installed content, where a host belongs).
 std::string installedHost(const std::string& assetDir) {
@@ -231,150 +247,243 @@ int failed(const std::string& message) {
     return Program::kFailed;
 }
 
-}  // namespace
+// Everything one run holds from its first frame to its last, declared in the
+// order it is made and so undone in reverse: the trace outlives the session,
+// the session the script runner, the runner the tap that feeds it lines.
+class Run {
+public:
+    using Clock = std::chrono::steady_clock;
 
-// NOLINTNEXTLINE(readability-function-size): the program's run from options to exit code, step by step.
-int Program::run(const std::vector<std::string>& args) {
-    QuitSignals quitSignals;
-    Options options;
-    std::string error;
-    if (!Options::parse(args, options, error)) return badInput(error);
-    if (options.help) {
+    explicit Run(Options options) : options_(std::move(options)) {}
+
+    /// Everything up to the first frame; an exit code when the run ends
+    /// before it (help, version, validation, bad input).
+    std::optional<int> start();
+    /// One turn of the frame loop; false once the run is over.
+    bool frame();
+    /// After a frame: the time the window's frame has left, in seconds (a
+    /// windowed run where vsync does not pace the loop sleeps that long).
+    double idleTime() const;
+    /// What is left once the last frame ran; the program's exit code.
+    int finish();
+
+private:
+    /// What the command line asks for: the asset folder, window or
+    /// headless, the script (the demo's when nothing else is asked for).
+    std::optional<int> resolve();
+    /// The trace, the random seed and the game session.
+    std::optional<int> makeSession();
+    /// What plays the game besides a person: the script, the monkey; and
+    /// the window's input.
+    void attachDrivers();
+
+    QuitSignals quitSignals_;
+    Options options_;
+    bool demo_ = false;
+    bool headless_ = true;
+    std::optional<Script> script_;
+    TraceOutput trace_;
+    SessionConfig config_;
+    std::unique_ptr<GameSession> session_;
+    std::unique_ptr<ScriptRunner> runner_;
+    std::optional<TraceTap> traceTap_;
+    std::optional<Monkey> monkey_;
+    std::optional<WindowInput> window_;
+    double now_ = 0;  // seconds of frames run, going on while the game's animation is stopped
+    bool quitAsked_ = false;
+    long long frames_ = 0;
+    Clock::time_point last_ = Clock::now();
+    Clock::time_point frameStart_ = last_;
+    std::optional<int> failure_;  // the exit code of a run that failed between two frames
+};
+
+std::optional<int> Run::start() {
+    if (std::optional<int> early = resolve()) return early;
+    if (std::optional<int> early = makeSession()) return early;
+    attachDrivers();
+    last_ = Clock::now();
+    return std::nullopt;
+}
+
+std::optional<int> Run::resolve() {
+    if (options_.help) {
         std::fputs(Options::usage(), stdout);
-        return kOk;
+        return Program::kOk;
     }
-    if (options.version) {
+    if (options_.version) {
         std::fputs(Options::versionLine(), stdout);
-        return kOk;
+        return Program::kOk;
     }
+    std::string error;
+    std::string& assetDir = config_.assetDir;
+    if (!findAssets(options_.assetDir, assetDir, error)) return badInput(error);
+    if (options_.validate) return ContentValidation::run(assetDir, stdout) ? Program::kOk : Program::kFailed;
 
-    std::string assetDir;
-    if (!findAssets(options.assetDir, assetDir, error)) return badInput(error);
-    if (options.validate) return ContentValidation::run(assetDir, stdout) ? kOk : kFailed;
-
-    bool headless = options.headless || !haveDisplay();
-    bool demo = options.scriptFile.empty() && headless && !options.frames && !options.monkey;
-    std::string scriptFile = options.scriptFile;
-    if (demo) {
+    headless_ = options_.headless || !haveDisplay();
+    demo_ = options_.scriptFile.empty() && headless_ && !options_.frames && !options_.monkey;
+    std::string scriptFile = options_.scriptFile;
+    if (demo_) {
         scriptFile = findDemoScript(assetDir);
         if (scriptFile.empty()) return failed("the demo script demo.mendora is not next to the program");
     }
-    std::optional<Script> script;
     if (!scriptFile.empty()) {
-        script.emplace();
-        if (!Script::load(scriptFile, *script, error)) return badInput(error);
+        script_.emplace();
+        if (!Script::load(scriptFile, *script_, error)) return badInput(error);
     }
-    if (!options.headless && headless && !options.frames)
+    if (!options_.headless && headless_ && !options_.frames)
         std::fprintf(stderr, "mendora: no display; running headless\n");
+    return std::nullopt;
+}
 
-    TraceOutput trace;
-    if (!trace.open(options.traceFile, error)) return badInput(error);
-    engine::Random::seed(options.seed     ? *options.seed
-                         : options.monkey ? *options.monkey
-                                          : static_cast<uint32_t>(std::time(nullptr)));
+std::optional<int> Run::makeSession() {
+    std::string error;
+    if (!trace_.open(options_.traceFile, error)) return badInput(error);
+    engine::Random::seed(options_.seed     ? *options_.seed
+                         : options_.monkey ? *options_.monkey
+                                           : static_cast<uint32_t>(std::time(nullptr)));
 
-    SessionConfig config;
-    config.width = options.windowWidth;
-    config.height = options.windowHeight;
-    config.headless = headless;
-    config.assetDir = assetDir;
-    config.dataDir = options.dataDir;
-    if (config.dataDir.empty() && !defaultDataDir(config.dataDir, error)) return failed(error);
-    config.javaHost = options.javaHost;
-    config.hostRequired = !options.javaHost.empty();
-    if (config.javaHost.empty()) config.javaHost = installedHost(assetDir);
-    config.rememberWindow = !headless && !options.windowGiven;
+    config_.width = options_.windowWidth;
+    config_.height = options_.windowHeight;
+    config_.headless = headless_;
+    config_.dataDir = options_.dataDir;
+    if (config_.dataDir.empty() && !defaultDataDir(config_.dataDir, error)) return failed(error);
+    config_.javaHost = options_.javaHost;
+    config_.hostRequired = !options_.javaHost.empty();
+    if (config_.javaHost.empty()) config_.javaHost = installedHost(config_.assetDir);
+    config_.rememberWindow = !headless_ && !options_.windowGiven && rememberWindowOnThisPlatform();
     // The demo plays a whole patient; only its screenshots need drawing.
-    config.skipDraws = options.skipDraws || demo;
-    std::unique_ptr<GameSession> session = GameSession::start(config, error);
-    if (!session) return failed(error);
+    config_.skipDraws = options_.skipDraws || demo_;
+    session_ = GameSession::start(config_, error);
+    if (!session_) return failed(error);
+    return std::nullopt;
+}
 
-    std::unique_ptr<ScriptRunner> runner;
-    if (script) {
+void Run::attachDrivers() {
+    if (script_) {
         ScriptRunner::Services services;
-        services.screenshot = [&session](const std::string& file) { return session->screenshot(file); };
-        services.dump = [&session] { session->dumpScene(); };
+        services.screenshot = [this](const std::string& file) { return session_->screenshot(file); };
+        services.dump = [this] { session_->dumpScene(); };
         services.videoFinished = [] { LumJni::onFinishWatchView(); };
-        services.stopRequested = [&quitSignals] { return quitSignals.pending(); };
-        runner = std::make_unique<ScriptRunner>(std::move(*script), std::move(services));
+        services.stopRequested = [this] { return quitSignals_.pending(); };
+        runner_ = std::make_unique<ScriptRunner>(std::move(*script_), std::move(services));
+        script_.reset();
     }
-    // Declared after the runner, so the trace stops reaching it before it goes.
-    std::optional<TraceTap> traceTap;
-    if (runner && runner->readsTrace()) traceTap.emplace(trace.file(), *runner);
-    std::optional<Monkey> monkey;
-    if (options.monkey) {
-        monkey.emplace(*options.monkey, options.guided);
-        std::fprintf(stderr, "mendora: monkey seed %u (the same options replay this run)\n", monkey->seed());
+    if (runner_ && runner_->readsTrace()) traceTap_.emplace(trace_.file(), *runner_);
+    if (options_.monkey) {
+        monkey_.emplace(*options_.monkey, options_.guided);
+        std::fprintf(stderr, "mendora: monkey seed %u (the same options replay this run)\n", monkey_->seed());
     }
-    std::optional<WindowInput> window;
-    if (!headless) window.emplace(&session->context(), session->application(), session->openedWindow());
+    if (!headless_) window_.emplace(&session_->context(), session_->application(), session_->openedWindow());
+}
 
-    using Clock = std::chrono::steady_clock;
+bool Run::frame() {
     auto* director = engine::Director::getInstance();
-    double now = 0;  // seconds of frames run, going on while the game's animation is stopped
-    bool quitAsked = false;
-    long long frames = 0;
-    Clock::time_point last = Clock::now();
-    for (;;) {
-        Clock::time_point frameStart = Clock::now();
-        if ((window && !window->poll(now)) || quitSignals.taken()) {
-            quitAsked = true;
-            break;
-        }
-        if (window && window->isMinimized() && !runner) {
-            // In the background the game's clock and drawing stand still, as
-            // on a phone; wait for the window to come back instead of spinning.
-            SDL_WaitEventTimeout(nullptr, 100);
-            last = Clock::now();
-            continue;
-        }
-        ScriptRunner::State state = runner ? runner->beforeFrame(now) : ScriptRunner::State::Running;
-        if (monkey) monkey->beforeFrame(now);
-        if (state == ScriptRunner::State::Failed) return failed(runner->error());
-
-        // A person playing in a window gets the real time; a script always
-        // steps by the frame interval, so that a replay does the same on a
-        // slow machine as on a fast one (its window is still paced below).
-        double interval = director->getAnimationInterval();
-        double dt = interval;
-        if (window && !runner) {
-            dt = frames == 0 ? interval : std::chrono::duration<double>(frameStart - last).count();
-            dt = std::min(std::max(dt, 0.0), kMaxWindowStep);
-        }
-        last = frameStart;
-        session->frame(static_cast<float>(dt));
-        session->present();
-        now += dt;
-        ++frames;
-
-        if (state == ScriptRunner::State::Finished) break;
-        if (options.frames && frames >= *options.frames) break;
-        if (director->hasEnded()) break;
-        if (window) {
-            // Vsync normally paces the loop; where the driver ignores it, sleep.
-            double spent = std::chrono::duration<double>(Clock::now() - frameStart).count();
-            if (spent < interval) SDL_Delay(static_cast<Uint32>((interval - spent) * 1000));
-        }
+    frameStart_ = Clock::now();
+    if ((window_ && !window_->poll(now_)) || quitSignals_.taken()) {
+        quitAsked_ = true;
+        return false;
     }
-    if (window && config.rememberWindow) window->state().save(config.dataDir);
+    if (window_ && window_->isMinimized() && !runner_) {
+        // In the background the game's clock and drawing stand still, as on
+        // a phone; wait for the window to come back instead of spinning (a
+        // browser stops calling frames of a hidden page by itself).
+        if (!kFrameLoopIsTheBrowsers) SDL_WaitEventTimeout(nullptr, 100);
+        last_ = Clock::now();
+        return true;
+    }
+    ScriptRunner::State state = runner_ ? runner_->beforeFrame(now_) : ScriptRunner::State::Running;
+    if (monkey_) monkey_->beforeFrame(now_);
+    if (state == ScriptRunner::State::Failed) {
+        failure_ = failed(runner_->error());
+        return false;
+    }
+
+    // A person playing in a window gets the real time; a script always
+    // steps by the frame interval, so that a replay does the same on a slow
+    // machine as on a fast one (its window is still paced).
+    double interval = director->getAnimationInterval();
+    double dt = interval;
+    if (window_ && !runner_) {
+        dt = frames_ == 0 ? interval : std::chrono::duration<double>(frameStart_ - last_).count();
+        dt = std::min(std::max(dt, 0.0), kMaxWindowStep);
+    }
+    last_ = frameStart_;
+    session_->frame(static_cast<float>(dt));
+    session_->present();
+    now_ += dt;
+    ++frames_;
+
+    if (state == ScriptRunner::State::Finished) return false;
+    if (options_.frames && frames_ >= *options_.frames) return false;
+    return !director->hasEnded();
+}
+
+double Run::idleTime() const {
+    if (!window_) return 0;
+    double spent = std::chrono::duration<double>(Clock::now() - frameStart_).count();
+    return std::max(engine::Director::getInstance()->getAnimationInterval() - spent, 0.0);
+}
+
+int Run::finish() {
+    if (failure_) return *failure_;
+    if (window_ && config_.rememberWindow) window_->state().save(config_.dataDir);
     long rssEnd = Monkey::residentKiB();
-    session.reset();
-    if (monkey) {
-        std::fprintf(stderr, "mendora: %s\n", monkey->summary(frames, rssEnd).c_str());
+    session_.reset();
+    if (monkey_) {
+        std::fprintf(stderr, "mendora: %s\n", monkey_->summary(frames_, rssEnd).c_str());
         if (engine::assertCount() > 0)
             return failed(std::to_string(engine::assertCount()) +
-                          " assertion(s) during the monkey run (seed " + std::to_string(monkey->seed()) +
+                          " assertion(s) during the monkey run (seed " + std::to_string(monkey_->seed()) +
                           ")");
     }
     if (int e = engine::Trace::writeError())
-        return failed("cannot write the trace file " + options.traceFile + ": " + std::strerror(e));
-    if (quitAsked && runner && runner->state() == ScriptRunner::State::Running)
-        return failed("stopped before the script ended (at " + runner->position() + ")");
-    if (demo) {
+        return failed("cannot write the trace file " + options_.traceFile + ": " + std::strerror(e));
+    if (quitAsked_ && runner_ && runner_->state() == ScriptRunner::State::Running)
+        return failed("stopped before the script ended (at " + runner_->position() + ")");
+    if (demo_) {
         std::error_code ec;
         std::printf("demo screenshots are in %s/\n", (fs::current_path(ec) / kDemoFolder).string().c_str());
     }
-    return kOk;
+    return Program::kOk;
+}
+
+#ifdef __EMSCRIPTEN__
+extern "C" void mendora_web_exited(int code);  // web/host.js: the page hears the exit code
+
+// The browser owns the frame loop: it calls one frame per display refresh
+// and the run is finished from the last one.
+void browserFrame(void* arg) {
+    auto* run = static_cast<Run*>(arg);
+    if (run->frame()) return;
+    emscripten_cancel_main_loop();
+    int code = run->finish();
+    delete run;
+    std::fflush(nullptr);
+    mendora_web_exited(code);
+}
+
+int runInBrowser(std::unique_ptr<Run> run) {
+    emscripten_set_main_loop_arg(browserFrame, run.release(), 0, false);
+    return Program::kOk;
+}
+#else
+int runInBrowser(std::unique_ptr<Run>) { return Program::kOk; }
+#endif
+
+}  // namespace
+
+int Program::run(const std::vector<std::string>& args) {
+    Options options;
+    std::string error;
+    if (!Options::parse(args, options, error)) return badInput(error);
+    auto run = std::make_unique<Run>(std::move(options));
+    if (std::optional<int> early = run->start()) return *early;
+    if (kFrameLoopIsTheBrowsers) return runInBrowser(std::move(run));
+    while (run->frame()) {
+        // Vsync normally paces the loop; where the driver ignores it, sleep.
+        if (double idle = run->idleTime(); idle > 0) SDL_Delay(static_cast<Uint32>(idle * 1000));
+    }
+    return run->finish();
 }
 
 }  // namespace app

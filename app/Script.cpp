@@ -1,8 +1,11 @@
 #include "app/Script.h"
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -21,8 +24,22 @@ bool parseDouble(const std::string& text, double& out) {
     const char* begin = text.data();
     const char* end = begin + text.size();
     if (*begin == '+') ++begin;  // from_chars takes no sign but '-'
+#ifdef __EMSCRIPTEN__
+    // The browser build's C++ library has no floating from_chars: strtod
+    // reads the same decimal forms (the C locale is never changed here);
+    // what from_chars refuses (spaces, hexadecimal) is refused first.
+    if (begin == end || std::isspace(static_cast<unsigned char>(*begin)) ||
+        text.find_first_of("xX") != std::string::npos)
+        return false;
+    std::string digits(begin, end);
+    char* stop = nullptr;
+    errno = 0;
+    out = std::strtod(digits.c_str(), &stop);
+    return errno == 0 && stop == digits.c_str() + digits.size() && std::isfinite(out);
+#else
     auto [ptr, ec] = std::from_chars(begin, end, out);
     return ec == std::errc() && ptr == end && std::isfinite(out);
+#endif
 }
 
 bool parseInt(const std::string& text, long long& out) {
@@ -125,6 +142,8 @@ constexpr Syntax kSyntax[] = {
     {"dump", Op::Dump, ""},
     {"quit", Op::Quit, ""},
     {"wait-for", Op::WaitFor, "ST"},
+    {"answer-gate", Op::AnswerGate, ""},
+    {"answer-gate-wrong", Op::AnswerGateWrong, ""},
 };
 
 std::string usageOf(const Syntax& s) {

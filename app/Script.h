@@ -13,7 +13,7 @@ namespace app {
 /// are skipped; a `#` word after a command's arguments starts a comment):
 ///   wait S | frames N | tap P | down P | move P | up P | cancel
 ///   drag P P S | key NAME | shake | video-finished | screenshot FILE.png
-///   dump | quit | wait-for S KIND [FIELD ...]
+///   dump | quit | wait-for S KIND [FIELD ...] | answer-gate | answer-gate-wrong
 /// P is `X,Y`, `@NAME` or `#TAG`, each optionally followed by `+DX,DY`;
 /// `?@NAME` and `?#TAG` are selectors whose miss skips the command.
 class Script {

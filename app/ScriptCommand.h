@@ -25,21 +25,23 @@ struct ScriptPoint {
 
 struct ScriptCommand {
     enum class Op {
-        Wait,           ///< seconds
-        Frames,         ///< frames
-        Tap,            ///< a
-        Down,           ///< a
-        Move,           ///< a
-        Up,             ///< a
-        Cancel,         ///<
-        Drag,           ///< a to b over seconds
-        Key,            ///< key
-        Shake,          ///<
-        VideoFinished,  ///<
-        Screenshot,     ///< file
-        Dump,           ///<
-        Quit,           ///<
-        WaitFor,        ///< seconds at most, until a trace line of traceKind starting with traceFields
+        Wait,             ///< seconds
+        Frames,           ///< frames
+        Tap,              ///< a
+        Down,             ///< a
+        Move,             ///< a
+        Up,               ///< a
+        Cancel,           ///<
+        Drag,             ///< a to b over seconds
+        Key,              ///< key
+        Shake,            ///<
+        VideoFinished,    ///<
+        Screenshot,       ///< file
+        Dump,             ///<
+        Quit,             ///<
+        WaitFor,          ///< seconds at most, until a trace line of traceKind starting with traceFields
+        AnswerGate,       ///< the digits of the open grown-ups' gate's answer, as read from the trace
+        AnswerGateWrong,  ///< the digits of a wrong answer of as many digits
     };
     Op op = Op::Quit;
     int line = 0;  ///< 1-based line in the script file

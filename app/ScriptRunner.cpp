@@ -25,11 +25,18 @@ engine::EventDispatcher& input() { return *engine::EventDispatcher::getInstance(
 // A script's token as a message shows it: cut and with control bytes escaped.
 std::string shown(const std::string& token) { return engine::printable(token, 80); }
 
+// A gate's answer as traced: a short run of digits.
+bool allDigits(const std::string& text) {
+    return !text.empty() && text.size() < 10 && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
 }  // namespace
 
 ScriptRunner::ScriptRunner(Script script, Services services)
     : script_(std::move(script)), services_(std::move(services)) {
-    for (const ScriptCommand& cmd : script_.commands()) readsTrace_ = readsTrace_ || cmd.op == Op::WaitFor;
+    for (const ScriptCommand& cmd : script_.commands())
+        readsTrace_ =
+            readsTrace_ || cmd.op == Op::WaitFor || cmd.op == Op::AnswerGate || cmd.op == Op::AnswerGateWrong;
 }
 
 ScriptRunner::State ScriptRunner::beforeFrame(double now) {
@@ -45,6 +52,31 @@ ScriptRunner::State ScriptRunner::beforeFrame(double now) {
 
 void ScriptRunner::onTrace(const std::string& line) {
     if (pending_ == Pending::WaitFor) unread_.push_back(line);
+    std::istringstream in(line);
+    std::string time, kind, what, action;
+    if (!(in >> time >> kind >> what) || kind != "gate") return;
+    // "gate open ACTION ANSWER"; a passed or closed gate has no answer left.
+    gateAnswer_.clear();
+    if (what == "open" && in >> action) in >> gateAnswer_;
+}
+
+bool ScriptRunner::typeDigit(int line) {
+    if (digitStep_ >= 2 * digits_.size()) return false;
+    const bool press = digitStep_ % 2 == 0;
+    ScriptPoint key;
+    key.kind = ScriptPoint::Kind::Name;
+    key.name = std::string("Button_key_") + digits_[digitStep_ / 2];
+    key.text = "@" + key.name;
+    ++digitStep_;
+    if (!press) {
+        input().queueTouchEnded(kTouchId, lastTouch_);
+        return digitStep_ < 2 * digits_.size();
+    }
+    engine::Vec2 p;
+    if (!resolve(key, line, p)) return false;
+    input().queueTouchBegan(kTouchId, p);
+    lastTouch_ = p;
+    return true;
 }
 
 bool ScriptRunner::takeTraceMatch(const ScriptCommand& cmd) {
@@ -152,6 +184,25 @@ bool ScriptRunner::start(const ScriptCommand& cmd, double now) {
             until_ = now + cmd.seconds;
             pending_ = Pending::WaitFor;
             return true;
+        case Op::AnswerGate:
+        case Op::AnswerGateWrong: {
+            if (gateAnswer_.empty() || !allDigits(gateAnswer_)) {
+                fail(cmd.line,
+                     std::string(cmd.op == Op::AnswerGate ? "answer-gate" : "answer-gate-wrong") +
+                         ": no grown-ups' gate is open (no \"gate open\" line since the last one closed)");
+                return false;
+            }
+            digits_ = gateAnswer_;
+            if (cmd.op == Op::AnswerGateWrong) {
+                // As many digits as the answer, so the gate reads them all.
+                long long answer = std::stoll(gateAnswer_);
+                std::string wrong = std::to_string(answer + 1);
+                digits_ = wrong.size() == gateAnswer_.size() ? wrong : std::to_string(answer - 1);
+            }
+            digitStep_ = 0;
+            pending_ = Pending::Digits;
+            return typeDigit(cmd.line);
+        }
     }
     return false;
 }
@@ -186,6 +237,8 @@ bool ScriptRunner::continuePending(double now) {
         case Pending::Shake:
             ShakeBurst::queue(shakeStep_++, now);
             return shakeStep_ < ShakeBurst::kSamples;
+        case Pending::Digits:
+            return typeDigit(cmd.line);
         case Pending::WaitFor: {
             if (takeTraceMatch(cmd)) return false;
             if (now < until_ - kTimeSlack) return true;

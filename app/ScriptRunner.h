@@ -22,7 +22,9 @@ namespace app {
 /// frames, its y swinging by more than 1 g between samples. `wait-for`
 /// counts only lines traced after the script reached it, or after the line
 /// that met the `wait-for` just before it, and fails the run when its
-/// seconds pass first.
+/// seconds pass first. `answer-gate` taps, one key a frame apart, the
+/// digits of the answer in the last `gate open` line traced, on the nodes
+/// named `Button_key_D`; it fails when no gate is open.
 class ScriptRunner {
 public:
     enum class State { Running, Finished, Failed };
@@ -60,7 +62,7 @@ public:
     std::string position() const;
 
 private:
-    enum class Pending { None, Wait, Frames, Release, Drag, Shake, WaitFor };
+    enum class Pending { None, Wait, Frames, Release, Drag, Shake, WaitFor, Digits };
 
     /// Runs commands until one waits (true) or the script stops (false).
     bool runCommands(double now);
@@ -74,6 +76,8 @@ private:
     void fail(int line, const std::string& what);
     /// Looks at the unread lines up to the first that `cmd` waits for; true when one was.
     bool takeTraceMatch(const ScriptCommand& cmd);
+    /// Presses or releases (odd steps) the key of the next digit to type; false when done or failed.
+    bool typeDigit(int line);
 
     Script script_;
     Services services_;
@@ -92,6 +96,9 @@ private:
     engine::Vec2 lastTouch_;
     bool readsTrace_ = false;
     std::deque<std::string> unread_;  // lines traced during a wait, not yet looked at
+    std::string gateAnswer_;          // of the gate open now, "" while none is
+    std::string digits_;              // what `answer-gate` types
+    size_t digitStep_ = 0;
 };
 
 }  // namespace app

@@ -2,6 +2,7 @@
 # Configures and builds into build/<kind> (default build/release) with the
 # preset of that name in CMakePresets.json.
 # Usage: [JOBS=N] scripts/build.sh [release|debug|sanitize|fuzz|tsan|package] [TARGET...]
+#        [JOBS=N] scripts/build.sh web [CMAKE_OPTION...]
 # With targets, only those (and what they need) are built; N parallel jobs
 # (default one per core).
 # sanitize: clang with AddressSanitizer and UBSan (float casts included).
@@ -11,9 +12,32 @@
 # (the worker pool, sheet preloading), which `ctest --preset tsan` runs.
 # package: the release build with Debian's hardening flags (dpkg-buildflags)
 # and without tests or benchmarks, for `cpack -G DEB` (scripts/check-package.sh).
+# web: the browser build, served as it is from build/web/ (scripts/install-deps.sh
+# web installs its compiler; scripts/build-web-deps.sh its libraries, cached).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 kind=${1:-release}
+if [ "$kind" = web ]; then
+  # The content is drawn by the native asset tool.
+  ./scripts/build.sh release assets
+  prefix=$(./scripts/build-web-deps.sh | tail -1)
+  export NODE_PATH=/usr/share/nodejs EM_FROZEN_CACHE=1
+  # CMake keeps what pkg-config found: new libraries (a new prefix) start
+  # the configure afresh.
+  if [ "$(cat build/web-cmake/web-deps-prefix.txt 2>/dev/null)" != "$prefix" ]; then
+    rm -f build/web-cmake/CMakeCache.txt
+  fi
+  PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" PKG_CONFIG_PATH="" cmake -S . -B build/web-cmake -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
+    "-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node;--no-experimental-fetch" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
+    -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DMENDORA_WERROR=ON \
+    -DMENDORA_TESTS=OFF -DMENDORA_BENCH=OFF -DMENDORA_WEB_ASSETS="$PWD/build/release/assets" \
+    -DMENDORA_WEB_SITE="$PWD/build/web" "${@:2}" >/dev/null
+  echo "$prefix" >build/web-cmake/web-deps-prefix.txt
+  PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" cmake --build build/web-cmake -j "${JOBS:-$(nproc)}" --target mendora_web
+  exit 0
+fi
 targets=()
 [ $# -gt 1 ] && targets=(--target "${@:2}")
 flags=()

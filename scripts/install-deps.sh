@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project builds, tests and runs with.
 # Does nothing when they are already there.
+# Usage: scripts/install-deps.sh [web]   (web: also the browser build's
+# compiler, the browser its checks drive, and brotli for its size report)
 set -euo pipefail
 
 packages=(
@@ -19,6 +21,13 @@ packages=(
   python3 python3-cairo
   graphviz
 )
+
+if [ "${1:-}" = web ]; then
+  packages+=(emscripten chromium brotli)
+  # A Node.js that did not come from Debian (with its own npm) is kept.
+  command -v node >/dev/null || packages+=(nodejs)
+  command -v npm >/dev/null || packages+=(npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

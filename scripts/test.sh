@@ -2,8 +2,9 @@
 # Sets everything up, builds and runs every test: a debug build with warnings
 # as errors (and clang-tidy over its sources), then the same tests under
 # AddressSanitizer and UBSan built with clang, then every fuzz target for a
-# few seconds, then the tests of threaded code under ThreadSanitizer.
-# Usage: scripts/test.sh [debug|sanitize|fuzz|tsan|all]   (default all)
+# few seconds, then the tests of threaded code under ThreadSanitizer; last the
+# browser build, checked in headless Chromium.
+# Usage: scripts/test.sh [debug|sanitize|fuzz|tsan|web|all]   (default all)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -23,6 +24,14 @@ run() {
     ./scripts/check-package.sh
   fi
 }
+web() {
+  ./scripts/install-deps.sh web
+  # The native program is what the browser's run is compared with.
+  ./scripts/build.sh release
+  ./scripts/build.sh web
+  (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+  node --test --test-concurrency=1 tests/web/
+}
 fuzz() {
   ./scripts/build.sh fuzz
   ./scripts/fuzz.sh 5
@@ -36,6 +45,7 @@ case "$which" in
   debug | sanitize) run "$which" ;;
   fuzz) fuzz ;;
   tsan) tsan ;;
-  all) run debug; fuzz; run sanitize; tsan ;;
-  *) echo "unknown test kind: $which (debug, sanitize, fuzz, tsan or all)" >&2; exit 2 ;;
+  web) web ;;
+  all) run debug; fuzz; run sanitize; tsan; web ;;
+  *) echo "unknown test kind: $which (debug, sanitize, fuzz, tsan, web or all)" >&2; exit 2 ;;
 esac

@@ -65,10 +65,7 @@ void MonsterList::removeMonster(EGameMonsterScene scene, EGameMonsterType type, 
     // Drop the view before telling the form, so that a form which asks the
     // list again sees it cleared.
     scenes_.erase(view);
-    UIManager* windows = UIManager::getInstance();
-    Form* form = windows->findForm(WND_ZOOM);
-    if (!form) form = windows->findForm(WND_GAME);
-    if (form) form->playCompleteAction();
+    if (Form* form = UIManager::getInstance()->findTreatmentForm()) form->playCompleteAction();
 }
 
 void MonsterList::removeMonster(Monster* monster) {

@@ -6,6 +6,7 @@
 #include "Classes/ConfigDataCenter.h"
 #include "Classes/Entity/GameTables.h"
 #include "Classes/GUI/Form.h"
+#include "Classes/SaveMapping.h"
 #include "Classes/UIManager.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureDataManager.h"
@@ -24,6 +25,10 @@ bool Player::init() {
     aniList = engine::RefPtr<AniList>::adopt(new AniList(config->animation(), &sink));
     roleList = engine::RefPtr<RoleList>::adopt(new RoleList(config->role(), &sink));
     monsterList = engine::RefPtr<MonsterList>::adopt(new MonsterList());
+    // A grown-up opened everything on this device (the parents' page).
+    if (engine::UserDefault::getInstance()->getBoolForKey(SaveMapping::getSaveKey(SAVE_OPEN_EVERYTHING),
+                                                          false))
+        setAllVideoTilesOpen(true);
     // A new run starts on the newest patient the child has opened, not on
     // the first one played long ago.
     for (int id = ROLE_COUNT - 1; id > 0; --id)
@@ -32,6 +37,15 @@ bool Player::init() {
             break;
         }
     return true;
+}
+
+void Player::setAllVideoTilesOpen(bool open) {
+    for (VideoGroup* group : {&videoAdorn_, &videoBand_, &videoBrush_, &videoPicture_, &videoShabu_}) {
+        if (open)
+            group->fill(false);
+        else
+            *group = initialVideoGroup();
+    }
 }
 
 Role* Player::getCurrRole() const { return roleList ? roleList->getRoleByID(currentRole) : nullptr; }
@@ -62,10 +76,7 @@ void Player::setItemUse(int item, EItemUseType state) {
     itemUse_[static_cast<size_t>(item)] = state;
     if (engine::Trace::enabled()) engine::Trace::event("item-use", "%d %d", item, static_cast<int>(state));
     if (state != ITEM_USE_DONE || item == ITEM_MAGNIFIER || !getAllItemUse()) return;
-    UIManager* windows = UIManager::getInstance();
-    Form* form = windows->findForm(WND_ZOOM);
-    if (!form) form = windows->findForm(WND_GAME);
-    if (form) form->playCompleteAction();
+    if (Form* form = UIManager::getInstance()->findTreatmentForm()) form->playCompleteAction();
 }
 
 EItemUseType Player::getItemUse(int item) const {

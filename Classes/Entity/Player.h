@@ -63,6 +63,8 @@ public:
     void setIsVideoBrush(int i, bool locked) { setVideoFlag(videoBrush_, i, locked); }
     void setIsVideoPicture(int i, bool locked) { setVideoFlag(videoPicture_, i, locked); }
     void setIsVideoShabu(int i, bool locked) { setVideoFlag(videoShabu_, i, locked); }
+    /// Every chooser tile without its video lock, or (false) with the locks of a new run.
+    void setAllVideoTilesOpen(bool open);
 
     const std::string& getBandAidImg() const;
     const std::string& getShaBuImg() const;

@@ -1,6 +1,9 @@
 #include "Classes/GUI/HomeForm.h"
 
 #include "Classes/Entity/EntityMgr.h"
+#include "Classes/GUI/GateForm.h"
+#include "Classes/GUI/HoldRing.h"
+#include "Classes/GUI/ParentsForm.h"
 #include "Classes/LumJni.h"
 #include "Classes/Mendora.h"
 #include "Classes/SoundManage.h"
@@ -22,6 +25,7 @@ namespace {
 constexpr const char* kShareKey = "HomeForm.share";
 constexpr const char* kRateKey = "HomeForm.rate";
 constexpr const char* kIconKey = "HomeForm.updateicon";
+
 constexpr const char* kLayoutFile = "UI_Home.json";
 
 // The character idle cycle, by movement name.
@@ -77,6 +81,9 @@ bool HomeForm::init() {
     ui::Widget* rate = findButton("Button_rate");
     ui::Widget* forParent = findButton("Button_ForParent");
     ui::Widget* dev = findButton("Button_dev");
+    if (ui::Widget* corner = findButton("Button_grownups"))
+        grownUps_ = engine::RefPtr<HoldRing>::adopt(new HoldRing(
+            corner, this, [this] { GateForm::ask(this, "parents", [] { ParentsForm::show(); }); }));
     bool soundOn = SoundManage::getInstance()->isSoundOn();
     if ((startButton = start)) {
         start->addTouchEventListener(touchHandler(&HomeForm::onStartButtonClicked));
@@ -215,7 +222,7 @@ void HomeForm::onStartButtonClicked(Ref* sender, TouchType type) {
 void HomeForm::onShareButtonClicked(Ref* sender, TouchType type) {
     if (!buttonReleased(sender, type)) return;
     playSound(SOUND_BUTTON);
-    scheduleDeferred(kShareKey, &HomeForm::onShareButtonCallback);
+    GateForm::ask(this, "share", [this] { scheduleDeferred(kShareKey, &HomeForm::onShareButtonCallback); });
 }
 
 // The sound switch makes no click of its own.
@@ -236,7 +243,7 @@ void HomeForm::switchSound(bool on) {
 void HomeForm::onMoreButtonClicked(Ref* sender, TouchType type) {
     if (!buttonReleased(sender, type)) return;
     playSound(SOUND_BUTTON);
-    LumJni::getInstance()->More();
+    GateForm::ask(this, "more", [] { LumJni::getInstance()->More(); });
 }
 
 void HomeForm::onRateButtonClicked(Ref* sender, TouchType type) {
@@ -245,14 +252,14 @@ void HomeForm::onRateButtonClicked(Ref* sender, TouchType type) {
         ButtonAction(static_cast<ui::Widget*>(sender), nullptr);
     } else if (type == TouchType::ENDED) {
         playSound(SOUND_BUTTON);
-        scheduleDeferred(kRateKey, &HomeForm::onRateButtonCallback);
+        GateForm::ask(this, "rate", [this] { scheduleDeferred(kRateKey, &HomeForm::onRateButtonCallback); });
     }
 }
 
 void HomeForm::onForParentButtonClicked(Ref* sender, TouchType type) {
     if (!buttonReleased(sender, type)) return;
     playSound(SOUND_BUTTON);
-    LumJni::getInstance()->showParentsMail();
+    GateForm::ask(this, "mail", [] { LumJni::getInstance()->showParentsMail(); });
 }
 
 void HomeForm::scheduleDeferred(const char* key, void (HomeForm::*callback)(float)) {

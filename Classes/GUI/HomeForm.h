@@ -6,7 +6,9 @@
 #include <string>
 
 #include "Classes/GUI/Form.h"
+#include "Classes/GUI/HoldRing.h"
 #include "engine/armature/ArmatureAnimation.h"
+#include "engine/base/RefPtr.h"
 #include "engine/ui/Widget.h"
 
 namespace engine {
@@ -55,6 +57,8 @@ public:
     engine::ui::Widget* getMusicOnButton() const { return musicOnButton; }
     engine::ui::Widget* getMusicOffButton() const { return musicOffButton; }
     engine::ui::Widget* getDevButton() const { return devButton; }
+    /// The grown-ups' corner: held 2 s, it opens the gate before the parents' page.
+    HoldRing* getGrownUpsCorner() const { return grownUps_.get(); }
     engine::armature::Armature* getStartArmature() const { return startArmature; }
     engine::armature::Armature* getManArmature() const { return manArmature; }
     engine::armature::Armature* getWomanArmature() const { return womanArmature; }
@@ -79,4 +83,5 @@ private:
     engine::ui::Widget* devButton = nullptr;
     engine::armature::Armature* manArmature = nullptr;
     engine::armature::Armature* womanArmature = nullptr;
+    engine::RefPtr<HoldRing> grownUps_;
 };

@@ -9,6 +9,7 @@
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureAnimation.h"
 #include "engine/armature/ArmatureDataManager.h"
+#include "engine/base/ContentName.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/nodes/SpriteFrameCache.h"
@@ -18,8 +19,9 @@ namespace {
 constexpr const char* kUpdateKey = "LogoForm.updateLoading";
 constexpr const char* kLogoSheet = "Picture/background.plist";
 
-// The "File" entries of the preload list, in order; a bad list or record is
-// logged only when `report` is set.
+// The "File" entries of the preload list, in order, less any name that leaves
+// the asset folder; a bad list, record or name is logged only when `report`
+// is set.
 std::vector<std::string> readPreloadList(bool report) {
     std::vector<std::string> files;
     // A missing or malformed list was reported by the reader; the game then
@@ -34,9 +36,14 @@ std::vector<std::string> readPreloadList(bool report) {
     int index = 0;
     for (const auto& entry : list->GetArray()) {
         auto file = entry.IsObject() ? entry.FindMember("File") : entry.MemberEnd();
-        if (entry.IsObject() && file != entry.MemberEnd() && file->value.IsString())
-            files.emplace_back(file->value.GetString());
-        else if (report)
+        if (entry.IsObject() && file != entry.MemberEnd() && file->value.IsString()) {
+            std::string name = file->value.GetString();
+            if (engine::isContentName(name))
+                files.push_back(std::move(name));
+            else if (report)
+                ConfigDataCenter::problemSink()({"Config/gather.json", "[" + std::to_string(index) + "].File",
+                                                 "\"" + name + "\" " + engine::kOutsideAssets});
+        } else if (report)
             engine::log("Config/gather.json: record %d: key \"File\" is missing or not a string", index);
         ++index;
     }

@@ -43,12 +43,15 @@ void WorkerPool::run() {
 }
 
 int WorkerPool::availableCores() {
+#ifndef __EMSCRIPTEN__
+    // The cores this process may run on, which a container or taskset limits.
     cpu_set_t set;
     CPU_ZERO(&set);
     if (sched_getaffinity(0, sizeof set, &set) == 0) {
         int count = CPU_COUNT(&set);
         if (count > 0) return count;
     }
+#endif
     unsigned n = std::thread::hardware_concurrency();
     return n > 0 ? static_cast<int>(n) : 1;
 }

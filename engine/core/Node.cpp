@@ -22,6 +22,15 @@ uint8_t mulChannel(uint8_t a, uint8_t b) { return static_cast<uint8_t>(a * b / 2
 Scheduler* scheduler() { return Director::getInstance()->getScheduler(); }
 ActionManager* actionManager() { return Director::getInstance()->getActionManager(); }
 
+// Lets go of nodes first to last. A vector's own destructor leaves the order
+// to the C++ library (one goes front to back, another back to front), and the
+// destructors of the nodes it holds trace and notify: their order must be
+// the same on every build.
+void releaseFirstToLast(std::vector<RefPtr<Node>>& nodes) {
+    for (RefPtr<Node>& node : nodes) node.reset();
+    nodes.clear();
+}
+
 }  // namespace
 
 Node* Node::create() {
@@ -38,6 +47,7 @@ Node::Node() : orderOfArrival_(gNextArrival++) {}
 
 Node::~Node() {
     for (auto& child : children_) child->parent_ = nullptr;
+    releaseFirstToLast(children_);
     if (Director* director = Director::peekInstance()) {
         director->getActionManager()->removeAllActionsFromTarget(this);
         director->getScheduler()->unscheduleAllForTarget(this);
@@ -305,6 +315,7 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
         child->updateDisplayedOpacity(255);
         child->updateDisplayedColor(Color3B::WHITE);
     }
+    releaseFirstToLast(leaving);
 }
 
 void Node::removeFromParent(bool cleanup) {

@@ -15,7 +15,12 @@ namespace engine {
 
 namespace {
 
+// A browser build without threads decodes on the main thread.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+bool gSynchronous = true;
+#else
 bool gSynchronous = false;
+#endif
 double gWaitSeconds = 0;
 
 std::string folderOf(const std::string& path) {

@@ -77,6 +77,7 @@ bool wantsSilence() {
     return state().silentRequested || (driver && std::strcmp(driver, "dummy") == 0);
 }
 
+#ifndef __EMSCRIPTEN__  // the browser's audio has no ALSA to quieten
 // ALSA prints its own lines for every device it fails to find, a dozen of
 // them on a machine without a sound card; the one line above says it all.
 // SDL opens the same library later and shares its (process-wide) handler.
@@ -95,6 +96,9 @@ void quietSoundDriver() {
     if (set) set(ignoreAlsaMessage);
     // The library stays loaded for the process: SDL keeps using it.
 }
+#else
+void quietSoundDriver() {}
+#endif
 
 // SDL numbers open devices from 1; a number that is not open reads as
 // stopped. A paused SDL device still plays silence, so the device's lock is

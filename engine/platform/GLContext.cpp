@@ -39,6 +39,11 @@ SDL_Window* makeWindow(const std::string& title, int width, int height, bool hea
     Uint32 flags = SDL_WINDOW_OPENGL;
     if (headless) flags |= SDL_WINDOW_HIDDEN;
     if (resizable && !headless) flags |= SDL_WINDOW_RESIZABLE;
+#ifdef __EMSCRIPTEN__
+    // The canvas is drawn at the device's pixel ratio: a 320 x 480 page
+    // canvas on a phone of ratio 2 draws 640 x 960 pixels.
+    flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
     return SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                             flags);
 }

@@ -30,6 +30,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/WebHost.h"
 
 namespace engine {
 
@@ -97,7 +98,18 @@ std::string initSql() {
 
 // Moves `from` to `to` unless `to` exists; errno is left from the attempt.
 bool renameNoReplace(const std::string& from, const std::string& to) {
+#ifdef __EMSCRIPTEN__
+    // No renameat2 in the browser's C library; its files have one user at a
+    // time, so the check and the move cannot be raced.
+    struct stat existing {};
+    if (::lstat(to.c_str(), &existing) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+#else
     return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
+#endif
 }
 
 }  // namespace
@@ -238,6 +250,15 @@ int UserDefault::openExisting(const std::string& path, Access access) {
         int step = sqlite3_exec(db_, initSql().c_str(), nullptr, nullptr, nullptr);
         if (step != SQLITE_OK) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         if (cannotWrite(step)) rc = SQLITE_READONLY;
+    }
+    if (rc == SQLITE_OK && !readOnly && marked && !sqlite3_db_readonly(db_, "main")) {
+        // A store of an older version keeps its rows as they are (a key it
+        // lacks reads as its default); only its version is brought up.
+        int versionRc = SQLITE_OK;
+        int stored = queryInt(db_, "PRAGMA user_version", 0, versionRc);
+        if (versionRc == SQLITE_OK && stored < kSchemaVersion)
+            sqlite3_exec(db_, ("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str(), nullptr,
+                         nullptr, nullptr);
     }
     if (rc == SQLITE_OK) rc = load();
     if (rc != SQLITE_OK) closeDb();
@@ -402,6 +423,7 @@ void UserDefault::storePending() {
         int rc = store(w);
         if (rc == SQLITE_DONE) {
             Trace::event("setting", "%s %s", w.key.c_str(), w.traced.c_str());
+            WebHost::dataChanged();
             pending_.pop_front();
             heldBackLogged_ = false;
             continue;

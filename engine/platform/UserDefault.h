@@ -45,7 +45,9 @@ public:
     static constexpr const char* kFileName = "UserDefault.sqlite";
     /// The mark in the file's header that says the store is ours ("MNDR").
     static constexpr int kApplicationId = 0x4d4e4452;
-    static constexpr int kSchemaVersion = 1;
+    /// The store's version; a store of an older one is opened as it is and
+    /// marked with this one (the keys added since read as their defaults).
+    static constexpr int kSchemaVersion = 2;
 
     bool getBoolForKey(const char* key, bool defaultValue = false);
     int getIntegerForKey(const char* key, int defaultValue = 0);

@@ -97,6 +97,55 @@ TEST_F(SoundManageTest, SoundSwitchedBackOnResumesTheMusicOfTheScreenThatIsUp) {
     }
 }
 
+TEST_F(SoundManageTest, MusicAndEffectsSwitchOneByOneAndTheSoundSwitchMeansBoth) {
+    struct Step {
+        const char* what;
+        int action;  // 0 music, 1 effects, 2 the sound switch
+        bool on;
+        bool music, effects, sound;  // afterwards
+    } steps[] = {
+        {"music off", 0, false, false, true, true},
+        {"effects off too", 1, false, false, false, false},
+        {"effects back on", 1, true, false, true, true},
+        {"the sound switch on: both", 2, true, true, true, true},
+        {"the sound switch off", 2, false, false, false, false},
+        {"music on from all off", 0, true, true, false, true},
+    };
+    auto* sound = SoundManage::getInstance();
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        trace_.clear();
+        if (s.action == 0) sound->setMusicOn(s.on);
+        if (s.action == 1) sound->setEffectsOn(s.on);
+        if (s.action == 2) sound->setSoundOn(s.on);
+        EXPECT_EQ(sound->isMusicOn(), s.music);
+        EXPECT_EQ(sound->isEffectsOn(), s.effects);
+        EXPECT_EQ(sound->isSoundOn(), s.sound);
+        EXPECT_EQ(AudioEngine::isMusicPlaying(), s.music);
+        sound->playSound(SOUND_BUTTON, false, false);
+        EXPECT_EQ(count("effect-play"), s.effects ? 1 : 0);
+
+        // What is stored is what a restart finds.
+        SoundManage::destroyInstance();
+        engine::UserDefault::resetForPath(dataDir_.string());
+        sound = SoundManage::getInstance();
+        EXPECT_EQ(sound->isMusicOn(), s.music);
+        EXPECT_EQ(sound->isEffectsOn(), s.effects);
+        EXPECT_EQ(sound->isSoundOn(), s.sound);
+    }
+}
+
+TEST_F(SoundManageTest, AnOlderStoreWithOnlyTheSoundSwitchKeepsItsMeaning) {
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on ? "sound on" : "sound off");
+        SoundManage::destroyInstance();
+        engine::UserDefault::getInstance()->setBoolForKey("IS_SOUND_ON", on);
+        SoundManage* sound = SoundManage::getInstance();
+        EXPECT_EQ(sound->isMusicOn(), on);
+        EXPECT_EQ(sound->isEffectsOn(), on);
+    }
+}
+
 TEST_F(SoundManageTest, KeptEffectRules) {
     auto* sound = SoundManage::getInstance();
     sound->playSound(SOUND_TIME, true, true);

@@ -55,6 +55,8 @@ wait 1.5
 tap ?@Button_yes
 wait 0.6
 tap @Button_facebook
+wait 0.8
+answer-gate
 frames 3
 tap @Button_close
 wait 1

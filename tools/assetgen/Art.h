@@ -52,8 +52,12 @@ void buttonBase(Canvas& c, Rgb colour, bool pressed = false);
 using Glyph = std::function<void(Canvas&, Rgb)>;
 /// A round button of the ui sheet and its pressed twin: the glyph in white
 /// on a `colour` face, `glyphScale` of the button wide, with a short shadow.
+/// `sheet` "" is the ui sheet.
 void glyphButton(Catalog& cat, const std::string& name, int w, int h, Rgb colour, const Glyph& g,
-                 double glyphScale = 0.55);
+                 double glyphScale = 0.55, const std::string& sheet = "");
+/// A framed panel of `sheet` in the dialogs' style, sliced so the game may stretch it.
+void panelPicture(Catalog& cat, const std::string& sheet, const std::string& name, int w, int h, Rgb frame,
+                  Rgb inner = kCream);
 
 /// The tray picture of tool `tool` (0..22), drawn to fill the canvas.
 void drawTool(Canvas& c, int tool);

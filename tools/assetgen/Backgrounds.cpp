@@ -245,6 +245,9 @@ void drawEyepiece(Canvas& c) {
 
 void addBackgrounds(Catalog& cat) {
     cat.file("icon.png", 256, 256, drawIcon);
+    // The browser build's home-screen icons.
+    cat.file("web/icon-192.png", 192, 192, drawIcon);
+    cat.file("web/icon-512.png", 512, 512, drawIcon);
     for (const std::string& sheet : {kSheet, kRoomSheet, kViewsSheet}) cat.opaqueSheet(sheet);
     cat.picture(kSheet, "logo.jpg", 640, 960, drawSplash);
     cat.picture(kRoomSheet, "game_bg.png", 640, 960, drawRoom);

@@ -40,8 +40,8 @@ void glyphOn(Canvas& c, double cx, double cy, double size, Rgb shade, const Glyp
 }
 
 void roundButton(Catalog& cat, const std::string& name, int w, int h, Rgb colour, const Glyph& g,
-                 double glyphScale = 0.55) {
-    buttonPictures(cat, kSheet, name, w, h, [=](Canvas& c, bool pressed) {
+                 double glyphScale = 0.55, const std::string& sheet = kSheet) {
+    buttonPictures(cat, sheet, name, w, h, [=](Canvas& c, bool pressed) {
         buttonBase(c, colour, pressed);
         double size = std::min(c.width(), c.height()) * glyphScale;
         glyphOn(c, c.width() / 2.0, c.height() * 0.47 + (pressed ? kPressedSink : 0), size, colour, g,
@@ -52,8 +52,8 @@ void roundButton(Catalog& cat, const std::string& name, int w, int h, Rgb colour
 }  // namespace
 
 void art::glyphButton(Catalog& cat, const std::string& name, int w, int h, Rgb colour, const Glyph& g,
-                      double glyphScale) {
-    roundButton(cat, name, w, h, colour, g, glyphScale);
+                      double glyphScale, const std::string& sheet) {
+    roundButton(cat, name, w, h, colour, g, glyphScale, sheet.empty() ? kSheet : sheet);
 }
 
 namespace {
@@ -618,6 +618,17 @@ void addPanel(Catalog& cat, const std::string& name, int width, int height, Rgb 
     slicedPanel(cat, name, width, height, panelSlices(width, height),
                 [frame, inner](Canvas& c, const SlicedArt& art) { panel(c, art, frame, inner); });
 }
+
+}  // namespace
+
+void art::panelPicture(Catalog& cat, const std::string& sheet, const std::string& name, int w, int h,
+                       Rgb frame, Rgb inner) {
+    const SlicedArt art{panelSlices(w, h), w, h};
+    cat.slicedPicture(sheet, name, w, h, art.slices,
+                      [art, frame, inner](Canvas& c) { panel(c, art, frame, inner); });
+}
+
+namespace {
 
 // A clipboard: lines on a sheet of paper, a clip at the top. Sliced between
 // the paper's left edge and the clip, and between the last line and the

@@ -114,6 +114,25 @@ std::vector<LayoutRule> makeLayouts() {
                    {direct(w("Image_bg", "ImageView")), direct(w("Button_close", "Button", "Image_bg")),
                     w("Panel_video", "Layout", "Image_bg"), w("Button_video", "Button", "Panel_video"),
                     w("Panel_rate", "Layout", "Image_bg")}});
+    LayoutRule gate{"UI/UI_Gate.json",
+                    {direct(w("Image_bg", "ImageView")), w("Text_question", "Text", "Image_bg"),
+                     w("Button_close", "Button", "Image_bg")}};
+    for (int d = 0; d <= 9; ++d)
+        gate.widgets.push_back(w("Button_key_" + std::to_string(d), "Button", "Image_bg"));
+    out.push_back(gate);
+    out.push_back({"UI/UI_Parents.json",
+                   {direct(w("Image_bg", "ImageView")), w("Button_music", "Button", "Image_bg"),
+                    w("Button_effects", "Button", "Image_bg"), w("Button_open_all", "Button", "Image_bg"),
+                    w("Button_start_again", "Button", "Image_bg"), w("Button_album", "Button", "Image_bg"),
+                    w("Button_timer_0", "Button", "Image_bg"), w("Button_timer_15", "Button", "Image_bg"),
+                    w("Button_timer_30", "Button", "Image_bg"), w("Button_timer_45", "Button", "Image_bg"),
+                    w("Button_close", "Button", "Image_bg")}});
+    out.push_back({"UI/UI_Album.json",
+                   {w("Image_bg", "ImageView"), w("Panel_grid", "Layout", "Image_bg"),
+                    w("Button_close", "Button", "Image_bg"), w("Panel_viewer", "Layout"),
+                    w("Image_full", "ImageView", "Panel_viewer"), w("Button_back", "Button", "Panel_viewer"),
+                    w("Button_gallery", "Button", "Panel_viewer"), w("Button_mail", "Button", "Panel_viewer"),
+                    w("Button_delete", "Button", "Panel_viewer")}});
     out.push_back({"UI/UI_Menu.json",
                    {w("Button_open", "Button"), w("Button_close", "Button"), w("Button_sound_off", "Button"),
                     w("Button_sound_on", "Button"), w("Button_home", "Button"), w("Button_more", "Button"),

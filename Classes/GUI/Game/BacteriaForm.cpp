@@ -3,8 +3,8 @@
 #include "Classes/ConfigDataCenter.h"
 #include "Classes/Entity/EntityMgr.h"
 #include "Classes/GUI/Game/GameForm.h"
+#include "Classes/GUI/Game/MagnifiedView.h"
 #include "Classes/GUI/Game/MonsterWidget.h"
-#include "Classes/GUI/Game/ZoomForm.h"
 #include "Classes/Mendora.h"
 #include "Classes/Notifications.h"
 #include "Classes/SoundManage.h"
@@ -63,9 +63,6 @@ bool BacteriaForm::init() {
         eyepiece->setPositionX(eyepiece->getPositionX() * SCALE_W);
     ui::Widget* panel = findWidget("Panel_geceng");
     if (panel) panel->setPositionX(panel->getPositionX() * SCALE_W);
-    auto* blackPicture = ui::ImageView::create("black_bg.png", ui::TextureResType::PLIST);
-    blackPicture->setPosition(Vec2(win.width / 2, win.height / 2));
-    blackPicture->setScale(SCALE_W, SCALE_H);
 
     Player* owner = player();
     if (MonsterList::TypeMap* types =
@@ -77,10 +74,8 @@ bool BacteriaForm::init() {
     }
 
     if (eyepiece && panel) {
-        darkOverlay = ZoomForm::createDarkOverlay(eyepiece->getContentSize(), blackPicture, win);
+        darkOverlay = MagnifiedView::addDarkOverlay(panel, eyepiece, win, Vec2(SCALE_W, SCALE_H));
         lensStencil = static_cast<DrawNode*>(darkOverlay->getStencil());
-        panel->addChild(darkOverlay);
-        ZoomForm::centreHoleOn(darkOverlay, eyepiece);
     }
     return true;
 }
@@ -91,7 +86,7 @@ void BacteriaForm::addGerm(const Monster& record, int k) {
     background->addChild(germ, 10);
     germ->setPosition(record.Pos);
 
-    if (const ZoomForm::MovePath* path = ZoomForm::movePath(record.Rotation)) {
+    if (const MagnifiedView::MovePath* path = MagnifiedView::movePath(record.Rotation)) {
         const float speed = germSpeed(k);
         auto move = [speed](const Vec2& by) { return MoveBy::create(by.length() / speed, by); };
         germ->runAction(

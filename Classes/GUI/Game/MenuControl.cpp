@@ -7,6 +7,7 @@
 #include "Classes/GUI/Form.h"
 #include "Classes/GUI/Game/PhotoForm.h"
 #include "Classes/GUI/Game/WellDoneForm.h"
+#include "Classes/GUI/GateForm.h"
 #include "Classes/LumJni.h"
 #include "Classes/Mendora.h"
 #include "Classes/SoundManage.h"
@@ -230,7 +231,9 @@ void MenuControl::onMusicOnButtonClicked(Ref* sender, TouchType type) {
 void MenuControl::onRateButtonClicked(Ref* sender, TouchType type) {
     if (!released(this, sender, type)) return;
     SoundManage::getInstance()->playSound(SOUND_BUTTON, true, false);
-    LumJni::getInstance()->More();
+    // The "more" page leaves the game: behind the grown-ups' gate.
+    if (auto* owner = dynamic_cast<Form*>(getParent()))
+        GateForm::ask(owner, "more", [] { LumJni::getInstance()->More(); });
 }
 
 void MenuControl::onCameraButtonClicked(Ref* sender, TouchType type) {

@@ -2,6 +2,7 @@
 
 #include "Classes/Entity/EntityMgr.h"
 #include "Classes/Entity/Player.h"
+#include "Classes/GUI/GateForm.h"
 #include "Classes/LumJni.h"
 #include "Classes/Mendora.h"
 #include "Classes/Notifications.h"
@@ -192,10 +193,14 @@ void PhotoForm::onPhotoButtonClicked(Ref*, TouchType type) {
 void PhotoForm::onFaceButtonClicked(Ref*, TouchType type) {
     if (type != TouchType::ENDED || closing_ || !LumJni::getInstance()->isrequestEmail()) return;
     playSound(SOUND_BUTTON);
-    emailRequested = true;
-    // A mail asked for a photo that could not be written is forgotten, so a
-    // later gallery press does not send one.
-    if (!saveCapturePicture(nullptr)) emailRequested = false;
+    // A mail leaves the game: a grown-up answers the gate first.
+    GateForm::ask(this, "mail-photo", [this] {
+        if (closing_) return;
+        emailRequested = true;
+        // A mail asked for a photo that could not be written is forgotten, so a
+        // later gallery press does not send one.
+        if (!saveCapturePicture(nullptr)) emailRequested = false;
+    });
 }
 
 void PhotoForm::onCloseButtonClicked(Ref*, TouchType type) {

@@ -1,7 +1,5 @@
 #include "Classes/GUI/Game/ZoomForm.h"
 
-#include <cmath>
-#include <cstdlib>
 #include <string>
 
 #include "Classes/ConfigDataCenter.h"
@@ -10,6 +8,7 @@
 #include "Classes/Entity/Role.h"
 #include "Classes/GUI/Game/DrawForm.h"
 #include "Classes/GUI/Game/GameForm.h"
+#include "Classes/GUI/Game/MagnifiedView.h"
 #include "Classes/GUI/Game/MonsterWidget.h"
 #include "Classes/GUI/Game/PerfectForm.h"
 #include "Classes/Mendora.h"
@@ -37,13 +36,6 @@ constexpr const char* kLayoutFile = "UI_Zoom.json";
 constexpr const char* kRoleFile = "Config/Role.json";
 constexpr int kTipWiggleTag = 4101;
 
-// Each sums to (0, 0).
-const ZoomForm::MovePath kMovePaths[ZoomForm::kMovePathCount] = {
-    {Vec2(80, -280), Vec2(200, 300), Vec2(-280, -20)},  {Vec2(-340, -160), Vec2(440, -100), Vec2(-100, 260)},
-    {Vec2(-300, -140), Vec2(220, -180), Vec2(80, 320)}, {Vec2(-320, 60), Vec2(220, 320), Vec2(100, -380)},
-    {Vec2(200, -220), Vec2(140, 280), Vec2(-340, -60)}, {Vec2(240, -120), Vec2(180, 220), Vec2(-420, -100)},
-};
-
 Player* player() { return EntityMgr::getInstance()->getPlayer(); }
 
 void playSound(RES_SOUND_ID id) { SoundManage::getInstance()->playSound(id, false, false); }
@@ -65,27 +57,10 @@ ZoomForm::ZoomForm(int scene, int itemType)
 
 ZoomForm::~ZoomForm() { NotificationCenter::getInstance()->removeObserver(this, notify::kHideItemTipsZoom); }
 
-const ZoomForm::MovePath* ZoomForm::movePath(int index) {
-    if (index < 0 || index >= kMovePathCount) return nullptr;
-    return &kMovePaths[index];
-}
-
 Vec2 ZoomForm::randomOffset() {
     int x = static_cast<int>(engine::Random::next() % 100) - 50;
     int y = static_cast<int>(engine::Random::next() % 100) - 50;
     return Vec2(static_cast<float>(x), static_cast<float>(y));
-}
-
-std::vector<Vec2> ZoomForm::lensOutline(const Size& size) {
-    const float step = 2 * static_cast<float>(M_PI) / kLensPoints;
-    std::vector<Vec2> points;
-    points.reserve(kLensPoints);
-    for (int i = 0; i < kLensPoints; ++i) {
-        float angle = static_cast<float>(i) * step;
-        points.emplace_back(0.93f * size.width / 2 * std::cos(angle),
-                            0.92f * size.height / 2 * std::sin(angle));
-    }
-    return points;
 }
 
 Vec2 ZoomForm::facePoint(const Vec2& viewPoint) { return viewPoint / SCALE_W; }
@@ -129,9 +104,6 @@ bool ZoomForm::init() {
         tray->setPositionX(tray->getPositionX() * SCALE_W);
         tray->setScaleX(tray->getScaleX() * SCALE_W);
     }
-    auto* blackPicture = ui::ImageView::create("black_bg.png", ui::TextureResType::PLIST);
-    blackPicture->setPosition(Vec2(windowSize.width / 2, windowSize.height / 2));
-    blackPicture->setScale(SCALE_W, SCALE_H);
 
     initItem();
 
@@ -143,7 +115,7 @@ bool ZoomForm::init() {
     placeMonsters();
 
     if (itemType == ITEM_MAGNIFIER)
-        buildLens(panel, blackPicture);
+        buildLens(panel);
     else if (itemType == ITEM_MICROSCOPE && lens)
         lens->setVisible(false);
     return true;
@@ -221,7 +193,7 @@ void ZoomForm::addMonster(const Monster& record) {
             ConfigDataCenter::monsterPath(currentRoleId()).c_str(), record.ID, record.Type);
     if (record.Type != ITEM_ZOOM_SPRAY) return;
 
-    if (const MovePath* path = movePath(record.Flag)) {
+    if (const MagnifiedView::MovePath* path = MagnifiedView::movePath(record.Flag)) {
         auto* cycle = Sequence::create(MoveBy::create(kWanderMoveSeconds, (*path)[0]),
                                        MoveBy::create(kWanderMoveSeconds, (*path)[1]),
                                        MoveBy::create(kWanderMoveSeconds, (*path)[2]));
@@ -234,34 +206,10 @@ void ZoomForm::addMonster(const Monster& record) {
     monster->runAnimation(true);
 }
 
-ClippingNode* ZoomForm::createDarkOverlay(const Size& lensSize, Node* blackPicture, const Size& windowSize) {
-    auto* stencil = DrawNode::create();
-    stencil->setLineWidth(2);
-    stencil->setAnchorPoint(Vec2(0, 0));
-    const Color4F yellow(1, 1, 0, 1);
-    stencil->drawPolygon(lensOutline(lensSize), yellow, 0, yellow);
-
-    ClippingNode* overlay = ClippingNode::create(stencil);
-    overlay->setContentSize(windowSize);
-    overlay->setAnchorPoint(Vec2(0.5f, 0.5f));
-    overlay->setPosition(Vec2(windowSize.width / 2, windowSize.height / 2));
-    overlay->setInverted(true);
-    if (blackPicture) overlay->addChild(blackPicture);
-    return overlay;
-}
-
-void ZoomForm::centreHoleOn(ClippingNode* overlay, const Node* lensPicture) {
-    if (!overlay || !overlay->getStencil() || !lensPicture) return;
-    Vec2 anchorWorld = lensPicture->convertToWorldSpaceAR(Vec2(0, 0));
-    overlay->getStencil()->setPosition(overlay->convertToNodeSpace(anchorWorld));
-}
-
-void ZoomForm::buildLens(ui::Widget* panel, ui::ImageView* blackPicture) {
+void ZoomForm::buildLens(ui::Widget* panel) {
     if (!lens || !panel) return;
-    darkOverlay = createDarkOverlay(lens->getContentSize(), blackPicture, windowSize);
+    darkOverlay = MagnifiedView::addDarkOverlay(panel, lens, windowSize, Vec2(SCALE_W, SCALE_H));
     lensStencil = static_cast<DrawNode*>(darkOverlay->getStencil());
-    panel->addChild(darkOverlay);
-    centreHoleOn(darkOverlay, lens);
     lens->addTouchEventListener(touchHandler(&ZoomForm::onFangdaqiClicked));
 }
 
@@ -273,7 +221,7 @@ void ZoomForm::onFangdaqiClicked(Ref*, TouchType type) {
             break;
         case TouchType::MOVED:
             lens->setPosition(lens->getTouchMovePosition() - lensGrabOffset);
-            centreHoleOn(darkOverlay, lens);
+            MagnifiedView::centreHoleOn(darkOverlay, lens);
             break;
         case TouchType::ENDED:
         case TouchType::CANCELED:

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <array>
-#include <vector>
 
 #include "Classes/Entity/GameEnums.h"
 #include "Classes/GUI/Form.h"
@@ -32,18 +31,12 @@ class MonsterWidget;
 
 class ZoomForm : public Form {
 public:
-    /// Three relative moves (design units) that bring a wanderer back to its start.
-    using MovePath = std::array<engine::Vec2, 3>;
-    /// The wandering monsters' paths, selected by "Flag" (here) or "Rotation" (germs).
-    static constexpr int kMovePathCount = 6;
     /// Seconds each move of a wandering zoom monster takes.
     static constexpr float kWanderMoveSeconds = 3.0f;
     /// Seconds from the last monster to the next screen.
     static constexpr float kHandOverDelay = 1.0f;
     /// Tag of the zoom spray's particles.
     static constexpr int kSprayParticleTag = 100018;
-    /// Number of points of the lens ellipse.
-    static constexpr int kLensPoints = 200;
 
     ZoomForm(int scene, int itemType);
     ~ZoomForm() override;
@@ -52,20 +45,9 @@ public:
     /// The view is empty, or the role's tools are all used with the view open.
     void playCompleteAction() override;
 
-    /// The path of selector `index`, or null outside 0..5.
-    static const MovePath* movePath(int index);
     /// A placement offset: two draws of the C generator as it was seeded,
     /// each giving -50..49. Never reseeds, so a seeded replay places alike.
     static engine::Vec2 randomOffset();
-    /// The 200-point ellipse just inside a lens picture of `size`, around (0, 0).
-    static std::vector<engine::Vec2> lensOutline(const engine::Size& size);
-    /// A window-sized inverted clipping node showing `blackPicture` everywhere
-    /// but inside a lens ellipse for a lens picture of `lensSize`; its
-    /// stencil is the ellipse's drawing node. Autoreleased.
-    static engine::ClippingNode* createDarkOverlay(const engine::Size& lensSize, engine::Node* blackPicture,
-                                                   const engine::Size& windowSize);
-    /// Puts the overlay's hole under the anchor point of `lensPicture`.
-    static void centreHoleOn(engine::ClippingNode* overlay, const engine::Node* lensPicture);
 
     void initItem();
     /// A tray picture and tool slot for `item`; placed by the tray count, not `index`.
@@ -108,7 +90,7 @@ private:
     static engine::Vec2 facePoint(const engine::Vec2& viewPoint);
     void placeMonsters();
     void addMonster(const Monster& record);
-    void buildLens(engine::ui::Widget* panel, engine::ui::ImageView* blackPicture);
+    void buildLens(engine::ui::Widget* panel);
     /// The treatment form goes with the view: its hidden tools must take no
     /// more touches once the next screen is up.
     static void closeTreatmentForm();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Classes/GUI/GateAnswer.h"
 #include "Classes/GUI/HomeForm.h"
 #include "Classes/GUI/ScreenTestEnv.h"
 #include "engine/armature/Armature.h"
@@ -111,20 +112,27 @@ TEST_F(HomeFormTest, StartPressSlidOffLetsTheArmatureEndThenTheButtonReturnsStil
     EXPECT_EQ(effects("btn_start.ogg"), 0);
 }
 
-TEST_F(HomeFormTest, ShareAndRateCallTheHostOnce0_3SecondsAfterTheLastRelease) {
+TEST_F(HomeFormTest, ShareAndRateCallTheHostOnce0_3SecondsAfterTheGateIsPassed) {
     struct Case {
         const char* button;
+        const char* action;
         const char* hostCall;
-    } cases[] = {{"Button_share", "host share ()V missing"}, {"Button_rate", "host comment ()V missing"}};
+    } cases[] = {{"Button_share", "share", "host share ()V missing"},
+                 {"Button_rate", "rate", "host comment ()V missing"}};
     ASSERT_NE(launch(), nullptr);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
         trace_.clear();
         Widget* widget = button(c.button);
         tap(widget);
-        clock_.stepSeconds(0.2);
+        EXPECT_EQ(effects("button.ogg"), 1);
+        EXPECT_EQ(tracedWithPrefix(std::string("gate open ") + c.action + " "), 1);
+        // A second tap lands on the gate, which covers the screen.
         tap(widget);
-        EXPECT_EQ(effects("button.ogg"), 2);
+        clock_.stepSeconds(1.0);
+        EXPECT_EQ(tracedWithPrefix(c.hostCall), 0) << "nothing before the gate is passed";
+        ASSERT_TRUE(answerGate());
+        EXPECT_TRUE(traced(std::string("gate passed ") + c.action));
         clock_.stepSeconds(0.25);
         EXPECT_EQ(tracedWithPrefix(c.hostCall), 0);
         clock_.stepSeconds(0.1);
@@ -163,8 +171,11 @@ TEST_F(HomeFormTest, TheParentsMailOpensOnceOnReleaseInsideAndNotOnAMove) {
     clock_.stepSeconds(0.5);
     EXPECT_EQ(tracedWithPrefix("host showParentsMail"), 0);
     input->dispatchTouchEnded(1, centre(parents) + Vec2(5, 5));
+    EXPECT_EQ(tracedWithPrefix("gate open mail "), 1);
+    EXPECT_EQ(tracedWithPrefix("host showParentsMail"), 0);
+    ASSERT_TRUE(answerGate());
     EXPECT_EQ(tracedWithPrefix("host showParentsMail ()V missing"), 1);
-    EXPECT_EQ(effects("button.ogg"), 1);
+    EXPECT_EQ(effects("button.ogg"), 3) << "the release and the two digits";
 
     // Lifted outside: nothing opens.
     input->dispatchTouchBegan(1, centre(parents));

@@ -6,6 +6,7 @@
 #include "Classes/ContentTestEnv.h"
 #include "Classes/GUI/LogoForm.h"
 #include "engine/core/Scene.h"
+#include "support/LogCapture.h"
 
 namespace fs = std::filesystem;
 
@@ -64,6 +65,26 @@ TEST_F(LogoFormTest, ThreeSheetsLoadOnePerFrameThenAnIdleFrameThenHome) {
     Player* player = EntityMgr::getInstance()->getPlayer();
     clock_.step(3);
     EXPECT_EQ(EntityMgr::getInstance()->getPlayer(), player);
+}
+
+// A name that leaves the asset folder is never opened, not even by the host's
+// early start; the log line is the content check's.
+TEST_F(LogoFormTest, ANameOutsideTheAssetFolderIsRefusedWithItsFileAndKey) {
+    withPreloadList(R"([{"File": "Picture/a.plist"},
+ {"File": "../../../etc/passwd"},
+ {"File": "/etc/passwd"}, {"File": "Picture/b.plist"}])");
+    engine::testing::LogCapture log;
+    auto* form = UIFactory::getInstance()->showLogoForm();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->getPreloadFiles(), (std::vector<std::string>{"Picture/a.plist", "Picture/b.plist"}));
+    for (const std::string& sheet : LogoForm::sheetsToLoad())
+        EXPECT_EQ(sheet.find("passwd"), std::string::npos);
+    EXPECT_TRUE(
+        log.has({"Config/gather.json:2:3: [1].File: \"../../../etc/passwd\" must name a file inside "
+                 "the asset folder"}))
+        << log.all();
+    EXPECT_TRUE(log.has({"Config/gather.json:3:3: [2].File: \"/etc/passwd\" must name a file inside"}))
+        << log.all();
 }
 
 TEST_F(LogoFormTest, TheShippedListLoadsEverySheetBeforeHome) {

@@ -13,6 +13,7 @@
 #include "Classes/Entity/EntityMgr.h"
 #include "Classes/GUI/Game/PhotoForm.h"
 #include "Classes/GUI/Game/PhotoTestEnv.h"
+#include "Classes/GUI/GateAnswer.h"
 #include "Classes/LumJni.h"
 #include "Classes/Mendora.h"
 #include "Classes/UIFactory.h"
@@ -81,7 +82,11 @@ public:
         return photo;
     }
     static void gallery(PhotoForm* photo) { photo->onPhotoButtonClicked(nullptr, TouchType::ENDED); }
-    static void mail(PhotoForm* photo) { photo->onFaceButtonClicked(nullptr, TouchType::ENDED); }
+    /// The mail button, and the grown-ups' gate it opens answered.
+    static void mail(PhotoForm* photo) {
+        photo->onFaceButtonClicked(nullptr, TouchType::ENDED);
+        answerGate();
+    }
     void seconds(double s) { clock_.stepSeconds(s); }
     /// The host calls since the last look, photo calls only.
     static Strings calls() {

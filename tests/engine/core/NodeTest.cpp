@@ -422,5 +422,37 @@ TEST_F(NodeTest, RemoveAllChildrenReleasesEveryChild) {
               3);
 }
 
+// Destructors trace (a form's closing, say): children go first to last,
+// whether their parent goes or only they do, on every C++ library.
+TEST_F(NodeTest, ChildrenAreReleasedFirstToLast) {
+    const std::vector<std::string> inOrder{"destroyed back", "destroyed middle", "destroyed front"};
+    auto fill = [this](Node* parent) {
+        for (const char* name : {"back", "middle", "front"})
+            parent->addChild(LoggingNode::create(name, &log));
+    };
+    auto destroyed = [this] {
+        std::vector<std::string> out;
+        for (const std::string& line : log)
+            if (line.rfind("destroyed", 0) == 0) out.push_back(line);
+        return out;
+    };
+
+    auto* parent = LoggingNode::create("parent", &log);
+    scene->addChild(parent);
+    fill(parent);
+    headless.step();
+    log.clear();
+    parent->removeAllChildren();
+    EXPECT_EQ(destroyed(), inOrder);
+
+    fill(parent);
+    headless.step();
+    log.clear();
+    parent->removeFromParent();
+    std::vector<std::string> expected = inOrder;
+    expected.insert(expected.begin(), "destroyed parent");
+    EXPECT_EQ(destroyed(), expected);
+}
+
 }  // namespace
 }  // namespace engine

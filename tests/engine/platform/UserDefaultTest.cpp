@@ -553,6 +553,22 @@ TEST_F(UserDefaultTest, AnUnmarkedStoreOfOursKeepsItsValuesAndGetsTheMark) {
     EXPECT_TRUE(logged.empty());
 }
 
+TEST_F(UserDefaultTest, AStoreOfAnOlderVersionKeepsItsValuesAndIsMarkedWithTheNewOne) {
+    ASSERT_EQ(
+        execOn(dbPath(), "PRAGMA journal_mode=WAL; PRAGMA application_id=" +
+                             std::to_string(UserDefault::kApplicationId) +
+                             "; PRAGMA user_version=1; CREATE TABLE data(key TEXT PRIMARY KEY NOT NULL, "
+                             "value TEXT NOT NULL); INSERT INTO data VALUES('IS_SOUND_ON', 'false')"),
+        "");
+    EXPECT_FALSE(store()->getBoolForKey("IS_SOUND_ON", true));
+    EXPECT_TRUE(store()->getBoolForKey("MUSIC_ON", true)) << "a key added since reads as its default";
+    UserDefault::destroyInstance();
+    EXPECT_EQ(queryOn(dbPath(), "PRAGMA user_version"), std::to_string(UserDefault::kSchemaVersion));
+    EXPECT_EQ(queryOn(dbPath(), "SELECT value FROM data WHERE key = 'IS_SOUND_ON'"), "false");
+    EXPECT_FALSE(std::filesystem::exists(dbPath() + ".corrupt"));
+    EXPECT_TRUE(logged.empty());
+}
+
 TEST_F(UserDefaultTest, ASecondCorruptStoreDoesNotOverwriteTheFirstCopy) {
     const std::string first(4096, '\x5a'), second(4096, '\x33');
     for (const std::string& junk : {first, second}) {

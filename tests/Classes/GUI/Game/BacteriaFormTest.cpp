@@ -11,8 +11,8 @@
 #include "Classes/GUI/Game/BacteriaForm.h"
 #include "Classes/GUI/Game/GameForm.h"
 #include "Classes/GUI/Game/GameScreenTestEnv.h"
+#include "Classes/GUI/Game/MagnifiedView.h"
 #include "Classes/GUI/Game/MonsterWidget.h"
-#include "Classes/GUI/Game/ZoomForm.h"
 #include "Classes/GameScene.h"
 #include "engine/armature/Armature.h"
 #include "engine/nodes/ClippingNode.h"
@@ -126,7 +126,7 @@ TEST_F(BacteriaFormTest, GermsOfOneTypeSpeedUpByOneHundredFiftyAndEachTypeStarts
     for (size_t i = 0; i < all.size(); ++i) {
         SCOPED_TRACE(all[i].ID);
         ASSERT_EQ(all[i].ID, cases[i].id);
-        const Vec2 leg = (*ZoomForm::movePath(all[i].Rotation))[0];
+        const Vec2 leg = (*MagnifiedView::movePath(all[i].Rotation))[0];
         Vec2 moved = germs[i].first->getPosition() - germs[i].second;
         EXPECT_NEAR(moved.length(), cases[i].speed * 0.5f, 0.01f * cases[i].speed);
         EXPECT_NEAR(moved.x * leg.y - moved.y * leg.x, 0, 0.5f);  // along the leg
@@ -134,7 +134,7 @@ TEST_F(BacteriaFormTest, GermsOfOneTypeSpeedUpByOneHundredFiftyAndEachTypeStarts
     // A whole round of the path takes its length over the speed and ends where it began.
     const float slowest = [&] {
         float length = 0;
-        for (const Vec2& leg : *ZoomForm::movePath(all[0].Rotation)) length += leg.length();
+        for (const Vec2& leg : *MagnifiedView::movePath(all[0].Rotation)) length += leg.length();
         return length / cases[0].speed;
     }();
     clock_.stepSeconds(slowest - 0.5);
@@ -156,7 +156,7 @@ TEST_F(BacteriaFormTest, GermsStayWithinTheirPathsBoxAndAPathOutsideTheTableIsLo
     MonsterWidget* stayer = germOf(form, all[1]);
     ASSERT_TRUE(walker && stayer);
     Vec2 corner = all[0].Pos, low = corner, high = corner;
-    for (const Vec2& leg : *ZoomForm::movePath(all[0].Rotation)) {
+    for (const Vec2& leg : *MagnifiedView::movePath(all[0].Rotation)) {
         corner += leg;
         low = Vec2(std::min(low.x, corner.x), std::min(low.y, corner.y));
         high = Vec2(std::max(high.x, corner.x), std::max(high.y, corner.y));

@@ -7,6 +7,7 @@
 #include "Classes/GUI/Game/MenuControl.h"
 #include "Classes/GUI/Game/PhotoForm.h"
 #include "Classes/GUI/Game/PhotoTestEnv.h"
+#include "Classes/GUI/GateAnswer.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/Text.h"
 
@@ -187,8 +188,10 @@ TEST_F(MenuControlTest, TheUnseenRateButtonStillOpensTheStorePage) {
     open(menu);
     ASSERT_EQ(menu->getRateButton()->getOpacity(), 0);
     tap(menu->getRateButton());
+    EXPECT_EQ(tracedWithPrefix("host More"), 0) << "behind the grown-ups' gate";
+    ASSERT_TRUE(answerGate());
     EXPECT_EQ(tracedWithPrefix("host More ()V"), 1);
-    EXPECT_EQ(effects("button.ogg"), 2);
+    EXPECT_EQ(effects("button.ogg"), 4) << "the menu's two and the gate's two digits";
 }
 
 TEST_F(MenuControlTest, CameraFlashesThenPhotographsTheOwnerAndIsOnlyReenabledWhileAPhotoIsOpen) {

@@ -9,6 +9,7 @@
 
 #include "Classes/GUI/Game/PhotoForm.h"
 #include "Classes/GUI/Game/PhotoTestEnv.h"
+#include "Classes/GUI/GateAnswer.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/Layout.h"
@@ -102,6 +103,7 @@ TEST_F(PhotoFormTest, WithoutAHostNameNothingIsWrittenAndNoNoticeShows) {
     trace_.clear();
     tap(button(photo, "Button_photos"));
     tap(button(photo, "Button_facebook"));
+    EXPECT_TRUE(answerGate());
     clock_.stepSeconds(1.5);
     EXPECT_EQ(filesInData(), 0);
     EXPECT_EQ(UIManager::getInstance()->findForm(WND_MESSAGEBOX), nullptr) << "no \"saved\" notice";
@@ -110,7 +112,7 @@ TEST_F(PhotoFormTest, WithoutAHostNameNothingIsWrittenAndNoNoticeShows) {
     EXPECT_EQ(tracedWithPrefix("host getCaptureImgPath"), 2) << "every press asks for a name again";
     EXPECT_EQ(tracedWithPrefix("host flushCameraEnviroment"), 0);
     EXPECT_EQ(tracedWithPrefix("host sendEmail"), 0);
-    EXPECT_EQ(effects("button.ogg"), 2);
+    EXPECT_EQ(effects("button.ogg"), 4) << "both buttons and the gate's two digits";
 }
 
 TEST_F(PhotoFormTest, CloseShrinksAwayOnceAndTellsTheDrawForm) {

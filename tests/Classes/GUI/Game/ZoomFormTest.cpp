@@ -11,6 +11,7 @@
 #include "Classes/Entity/Role.h"
 #include "Classes/GUI/Game/GameForm.h"
 #include "Classes/GUI/Game/GameScreenTestEnv.h"
+#include "Classes/GUI/Game/MagnifiedView.h"
 #include "Classes/GUI/Game/MonsterWidget.h"
 #include "Classes/GUI/Game/ZoomForm.h"
 #include "Classes/GameScene.h"
@@ -192,7 +193,7 @@ TEST_F(ZoomFormTest, ZoomSprayMonstersWanderTheirClosedPathShowingOnlyTheirAnima
             for (int frame = 0; frame < 180; ++frame) {
                 clock_.step();
                 for (size_t i = 0; i < walking.size(); ++i) {
-                    const ZoomForm::MovePath& path = *ZoomForm::movePath(walking[i].second.Flag);
+                    const MagnifiedView::MovePath& path = *MagnifiedView::movePath(walking[i].second.Flag);
                     Vec2 corner = start[i], low = start[i], high = start[i];
                     for (const Vec2& leg : path) {
                         corner += leg;
