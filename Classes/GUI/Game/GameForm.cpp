@@ -629,8 +629,6 @@ Armature* GameForm::createArmature(int aniId) {
 
 void GameForm::showTimeAni() {
     if (!clock && (clock = createArmature(kClockAni))) {
-        const Size& visible = Director::getInstance()->getVisibleSize();
-        clock->setPosition(Vec2(visible.width * 0.5f, visible.height * 0.9f));
         addChild(clock, 10);
         clock->getAnimation()->setMovementEventListener(
             [this](Armature*, MovementEventType type, const std::string&) { onClockMovement(type); });
@@ -645,6 +643,10 @@ void GameForm::showTimeAni() {
         onClockMovement(MovementEventType::COMPLETE);
         return;
     }
+    // Beside the patient's head, not over the face the child watches.
+    const Size& visible = Director::getInstance()->getVisibleSize();
+    clock->setPosition(patient ? patient->placeBesideFace(clock->getContentSize(), visible)
+                               : Vec2(visible.width * 0.5f, visible.height * 0.9f));
     clock->setVisible(true);
     clock->getAnimation()->play(movement);
     stopClockSound();  // a second band-aid before the first clock rang
