@@ -40,7 +40,8 @@ uint64_t StepPictures::stateOf(std::array<ItemWidget, ITEM_TYPE_COUNT>& tools) {
     for (const ItemWidget& tool : tools) {
         uint64_t shown = 0;
         for (MonsterWidget* monster : tool.monsters()) shown += isShown(monster) ? 1 : 0;
-        for (uint64_t v : {static_cast<uint64_t>(isDone(tool.getType())), tool.monsters().size(), shown})
+        for (uint64_t v : {static_cast<uint64_t>(isDone(tool.getType())),
+                           static_cast<uint64_t>(tool.monsters().size()), shown})
             state = (state ^ v) * 1099511628211ULL;
     }
     return state;
