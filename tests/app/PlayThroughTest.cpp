@@ -78,8 +78,8 @@ std::set<std::string> loopsLeftPlaying(const ProgramResult& r) {
     return playing;
 }
 
-// Log lines other than the program's start and the photo's (its name from
-// the host, or the note that without a host it has none).
+// Log lines other than the program's start and the photo's (its name, or
+// the note that a host gave none).
 std::vector<std::string> unexpectedLogs(const ProgramResult& r) {
     static const std::regex expected(
         "log (mendora: headless .*|Mendora native start|photo-[0-9-]+\\.png|"
@@ -96,6 +96,14 @@ std::vector<fs::path> photosIn(const fs::path& dir) {
     for (const auto& entry : fs::directory_iterator(dir, ec))
         if (entry.path().extension() == ".png") found.push_back(entry.path());
     return found;
+}
+
+// A photo's name carries the wall clock's second, which a replay need not
+// share: names are compared as "photo-*.png".
+std::vector<std::string> withoutClock(std::vector<std::string> trace) {
+    static const std::regex photoName(R"(photo-\d{8}-\d{6}(-\d+)?\.png)");
+    for (std::string& line : trace) line = std::regex_replace(line, photoName, "photo-*.png");
+    return trace;
 }
 
 ProgramResult playAll(const ProgramRun& p, const std::vector<std::string>& extra,
@@ -141,8 +149,9 @@ TEST(PlayThroughTest, TheWholeGamePlaysFromAFreshDataFolderUnlockingEachNextPati
     ASSERT_EQ(first.exitCode, 0) << first.err;
     ASSERT_EQ(second.exitCode, 0) << second.err;
     expectWholeGamePlayed(first);
-    EXPECT_TRUE(photosIn(a.path("data")).empty()) << "without a host no photo is saved";
-    EXPECT_TRUE(first.timedTrace == second.timedTrace) << "the replay's trace differs";
+    EXPECT_FALSE(photosIn(a.path("data")).empty()) << "without a host the photos stay in the data folder";
+    EXPECT_TRUE(withoutClock(first.timedTrace) == withoutClock(second.timedTrace))
+        << "the replay's trace differs";
 }
 
 // The screens children hold beside 640 x 960 (played above): a 4:3 tablet,
