@@ -98,14 +98,6 @@ std::vector<fs::path> photosIn(const fs::path& dir) {
     return found;
 }
 
-// A photo's name carries the wall clock's second, which a replay need not
-// share: names are compared as "photo-*.png".
-std::vector<std::string> withoutClock(std::vector<std::string> trace) {
-    static const std::regex photoName(R"(photo-\d{8}-\d{6}(-\d+)?\.png)");
-    for (std::string& line : trace) line = std::regex_replace(line, photoName, "photo-*.png");
-    return trace;
-}
-
 ProgramResult playAll(const ProgramRun& p, const std::vector<std::string>& extra,
                       const std::string& prefix = "env -u DISPLAY -u WAYLAND_DISPLAY") {
     std::vector<std::string> args = {"--headless", "--skip-draws", "--script", MENDORA_PLAY_ALL,
@@ -150,7 +142,7 @@ TEST(PlayThroughTest, TheWholeGamePlaysFromAFreshDataFolderUnlockingEachNextPati
     ASSERT_EQ(second.exitCode, 0) << second.err;
     expectWholeGamePlayed(first);
     EXPECT_FALSE(photosIn(a.path("data")).empty()) << "without a host the photos stay in the data folder";
-    EXPECT_TRUE(withoutClock(first.timedTrace) == withoutClock(second.timedTrace))
+    EXPECT_TRUE(withoutPhotoClock(first.timedTrace) == withoutPhotoClock(second.timedTrace))
         << "the replay's trace differs";
 }
 
