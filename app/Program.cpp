@@ -231,7 +231,8 @@ std::string installedHost(const std::string& assetDir) {
     if (fs::is_regular_file(jar, ec)) return jar.string();
     if (fs::equivalent(assetDir, Installation::shareDir() / "assets", ec))
         std::fprintf(stderr,
-                     "mendora: no desktop host at %s; playing without it (no photos, mail or sharing)\n",
+                     "mendora: no desktop host at %s; playing without it (photos stay in the data folder; no "
+                     "mail or sharing)\n",
                      jar.c_str());
     return "";
 }

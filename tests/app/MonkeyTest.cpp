@@ -38,7 +38,7 @@ TEST(MonkeyTest, ASeedPlaysTheSameGameWithAndWithoutDrawing) {
         options.push_back("--skip-draws");
         ProgramResult skipped = playMonkey(run[0], options);
         EXPECT_GT(drawn.timedTrace.size(), 20u);
-        EXPECT_EQ(skipped.timedTrace, drawn.timedTrace);
+        EXPECT_EQ(withoutPhotoClock(skipped.timedTrace), withoutPhotoClock(drawn.timedTrace));
     }
 }
 
