@@ -61,6 +61,7 @@ if(MENDORA_SANITIZE)
     list(APPEND MENDORA_TEST_ENV "LD_PRELOAD=${mendora_preload}${MENDORA_GL_DRIVER}")
   endif()
   list(APPEND MENDORA_TEST_ENV "ASAN_OPTIONS=alloc_dealloc_mismatch=0")
+  list(APPEND MENDORA_TEST_ENV "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
 endif()
 
 # mendora_stage_includes(TARGET FOLDER): TARGET and what links it see FOLDER

@@ -170,7 +170,7 @@ void OcclusionCuller::appendCut(const Vertex* q, uint32_t at, const PixelGrid& g
     const bool oneColour = q[0].color == q[1].color && q[0].color == q[2].color && q[0].color == q[3].color;
     // Occluders are queued in draw order: only those after the quad's
     // vertices lie over it.
-    if (occluders_.back().above <= at || !isUprightRect(q) || !even || !oneColour) {
+    if (occluders_.empty() || occluders_.back().above <= at || !isUprightRect(q) || !even || !oneColour) {
         appendQuad(q);
         return;
     }
