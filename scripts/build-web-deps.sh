@@ -85,7 +85,8 @@ if ! versions=$(source_versions); then
   add_deb_src
   versions=$(source_versions) || { echo "build-web-deps: apt-get source finds no sources for ${sources[*]}" >&2; exit 1; }
 fi
-key=$( { echo "$versions"; emcc --version | head -1; cat "$0"; } | sha256sum | cut -c1-16)
+sdl2_checks=$here/web-deps/sdl2-emcc-checks.cmake
+key=$( { echo "$versions"; emcc --version | head -1; cat "$0" "$sdl2_checks"; } | sha256sum | cut -c1-16)
 prefix=$cache/$key
 if [ -e "$prefix/.complete" ]; then
   echo "$prefix"
@@ -188,8 +189,16 @@ build_sqlite() {
 # is built (window and GL, events, audio, timers); every subsystem left out
 # is also a set of configure checks not run.
 build_sdl2() {
-  local mixer_version
-  cmake_web "$(tree libsdl2)" "$work/sdl2" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF \
+  local mixer_version src answers=()
+  src=$(tree libsdl2)
+  # SDL2's configure checks, one test program after another, are most of a
+  # cold build; their answers for this compiler and this SDL2 are kept in the
+  # clone and handed over. Any other pair runs them.
+  if grep -qxF "# emcc: $(emcc --version | head -1)" "$sdl2_checks" &&
+     grep -qxF "# sdl2: $(basename "$src")" "$sdl2_checks"; then
+    answers=(-C "$sdl2_checks")
+  fi
+  cmake_web "$src" "$work/sdl2" "${answers[@]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF \
     -DSDL_RENDER=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_POWER=OFF -DSDL_SENSOR=OFF \
     -DSDL_LOCALE=OFF -DSDL_FILESYSTEM=OFF -DSDL_MISC=OFF
   cmake_web "$(tree libsdl2-mixer)" "$work/sdl2-mixer" -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_OPUS=OFF \
