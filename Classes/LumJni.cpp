@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <ctime>
+#include <filesystem>
 #include <limits>
 #include <string>
 
@@ -74,6 +76,25 @@ int toPixels(float scale, int value) {
     if (pixels >= 2147483648.0f) return std::numeric_limits<int>::max();
     if (pixels < -2147483648.0f) return std::numeric_limits<int>::min();
     return static_cast<int>(pixels);
+}
+
+// Without a host the photo stays in the writable folder, named as the desktop
+// host names it: the local time to the second, "-2", "-3"... when a file (or
+// a link) of that name is already there.
+std::string dataFolderPhotoName() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "photo-%Y%m%d-%H%M%S", &local);
+    const std::filesystem::path folder = engine::FileUtils::getInstance()->getWritablePath();
+    auto taken = [&folder](const std::string& candidate) {
+        std::error_code ec;
+        return std::filesystem::exists(std::filesystem::symlink_status(folder / candidate, ec));
+    };
+    std::string name = std::string(stamp) + ".png";
+    for (int n = 2; taken(name); ++n) name = std::string(stamp) + "-" + std::to_string(n) + ".png";
+    return name;
 }
 
 // One looked-up host method; the class reference is dropped when it goes.
@@ -203,7 +224,9 @@ void LumJni::shareToEmail(const char* path) {
 }
 
 std::string LumJni::getCaptureImgPath() {
-    std::string name = HostMethod("getCaptureImgPath", "()Ljava/lang/String;").callString();
+    HostMethod method("getCaptureImgPath", "()Ljava/lang/String;");
+    std::string name = method.callString();
+    if (!method.found()) return dataFolderPhotoName();
     // The photo is written at the writable folder followed by this name: a
     // name that could leave that folder is refused.
     if (!name.empty() && !engine::FileUtils::isSafeRelativeName(name)) {

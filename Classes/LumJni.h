@@ -20,7 +20,9 @@ public:
     void share();
     void comment();
     void shareToEmail(const char* path);
-    /// The name the next photo is saved under, relative to the writable folder; "" when none.
+    /// The name the next photo is saved under, relative to the writable folder;
+    /// "" when the host gives none. Without a host the photo stays in that
+    /// folder under a name of the desktop host's kind (photo-YYYYMMDD-HHMMSS.png).
     std::string getCaptureImgPath();
     /// Asks for the pause ad, only when `flag` is false.
     void showPopADBegin(bool flag);

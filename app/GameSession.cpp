@@ -125,7 +125,7 @@ std::unique_ptr<GameSession> GameSession::start(const SessionConfig& config, std
         }
         std::fprintf(stderr,
                      "mendora: the desktop host %s did not start (see the log above); playing without it "
-                     "(no photos, mail or sharing)\n",
+                     "(photos stay in the data folder; no mail or sharing)\n",
                      config.javaHost.c_str());
     }
 

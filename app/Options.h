@@ -31,8 +31,12 @@ struct Options {
     /// Parses argv[1..]. On a bad command line returns false with `error`
     /// saying which argument is wrong and why.
     static bool parse(const std::vector<std::string>& args, Options& out, std::string& error);
-    /// The --help text.
+    /// The --help text, made from the table of options.
     static const char* usage();
+    /// Each option as the help's left column names it ("--window WxH",
+    /// "-h, --help"), in the help's order; the README's option table lists
+    /// the same.
+    static std::vector<std::string> synopses();
     /// The --version line.
     static const char* versionLine();
 };

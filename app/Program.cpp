@@ -231,7 +231,8 @@ std::string installedHost(const std::string& assetDir) {
     if (fs::is_regular_file(jar, ec)) return jar.string();
     if (fs::equivalent(assetDir, Installation::shareDir() / "assets", ec))
         std::fprintf(stderr,
-                     "mendora: no desktop host at %s; playing without it (no photos, mail or sharing)\n",
+                     "mendora: no desktop host at %s; playing without it (photos stay in the data folder; no "
+                     "mail or sharing)\n",
                      jar.c_str());
     return "";
 }
@@ -268,6 +269,15 @@ public:
     int finish();
 
 private:
+    /// What the command line asks for: the asset folder, window or
+    /// headless, the script (the demo's when nothing else is asked for).
+    std::optional<int> resolve();
+    /// The trace, the random seed and the game session.
+    std::optional<int> makeSession();
+    /// What plays the game besides a person: the script, the monkey; and
+    /// the window's input.
+    void attachDrivers();
+
     QuitSignals quitSignals_;
     Options options_;
     bool demo_ = false;
@@ -289,6 +299,14 @@ private:
 };
 
 std::optional<int> Run::start() {
+    if (std::optional<int> early = resolve()) return early;
+    if (std::optional<int> early = makeSession()) return early;
+    attachDrivers();
+    last_ = Clock::now();
+    return std::nullopt;
+}
+
+std::optional<int> Run::resolve() {
     if (options_.help) {
         std::fputs(Options::usage(), stdout);
         return Program::kOk;
@@ -298,7 +316,7 @@ std::optional<int> Run::start() {
         return Program::kOk;
     }
     std::string error;
-    std::string assetDir;
+    std::string& assetDir = config_.assetDir;
     if (!findAssets(options_.assetDir, assetDir, error)) return badInput(error);
     if (options_.validate) return ContentValidation::run(assetDir, stdout) ? Program::kOk : Program::kFailed;
 
@@ -315,7 +333,11 @@ std::optional<int> Run::start() {
     }
     if (!options_.headless && headless_ && !options_.frames)
         std::fprintf(stderr, "mendora: no display; running headless\n");
+    return std::nullopt;
+}
 
+std::optional<int> Run::makeSession() {
+    std::string error;
     if (!trace_.open(options_.traceFile, error)) return badInput(error);
     engine::Random::seed(options_.seed     ? *options_.seed
                          : options_.monkey ? *options_.monkey
@@ -324,18 +346,20 @@ std::optional<int> Run::start() {
     config_.width = options_.windowWidth;
     config_.height = options_.windowHeight;
     config_.headless = headless_;
-    config_.assetDir = assetDir;
     config_.dataDir = options_.dataDir;
     if (config_.dataDir.empty() && !defaultDataDir(config_.dataDir, error)) return failed(error);
     config_.javaHost = options_.javaHost;
     config_.hostRequired = !options_.javaHost.empty();
-    if (config_.javaHost.empty()) config_.javaHost = installedHost(assetDir);
+    if (config_.javaHost.empty()) config_.javaHost = installedHost(config_.assetDir);
     config_.rememberWindow = !headless_ && !options_.windowGiven && rememberWindowOnThisPlatform();
     // The demo plays a whole patient; only its screenshots need drawing.
     config_.skipDraws = options_.skipDraws || demo_;
     session_ = GameSession::start(config_, error);
     if (!session_) return failed(error);
+    return std::nullopt;
+}
 
+void Run::attachDrivers() {
     if (script_) {
         ScriptRunner::Services services;
         services.screenshot = [this](const std::string& file) { return session_->screenshot(file); };
@@ -351,8 +375,6 @@ std::optional<int> Run::start() {
         std::fprintf(stderr, "mendora: monkey seed %u (the same options replay this run)\n", monkey_->seed());
     }
     if (!headless_) window_.emplace(&session_->context(), session_->application(), session_->openedWindow());
-    last_ = Clock::now();
-    return std::nullopt;
 }
 
 bool Run::frame() {

@@ -114,7 +114,6 @@ bool ScriptRunner::start(const ScriptCommand& cmd, double now) {
     // after a met wait goes on from the line that met it, which may have
     // come in the same frame as its own.
     if (cmd.op != Op::WaitFor) unread_.clear();
-    engine::Vec2 p;
     switch (cmd.op) {
         case Op::Wait:
             until_ = now + cmd.seconds;
@@ -124,6 +123,52 @@ bool ScriptRunner::start(const ScriptCommand& cmd, double now) {
             framesLeft_ = cmd.frames;
             pending_ = Pending::Frames;
             return cmd.frames > 0;
+        case Op::Tap:
+        case Op::Down:
+        case Op::Move:
+        case Op::Up:
+        case Op::Cancel:
+        case Op::Drag:
+            return startTouch(cmd, now);
+        case Op::Key:
+            input().queueKey(cmd.key, true);
+            pending_ = Pending::Release;
+            return true;
+        case Op::Shake:
+            ShakeBurst::queue(0, now);
+            shakeStep_ = 1;
+            pending_ = Pending::Shake;
+            return true;
+        case Op::VideoFinished:
+            if (services_.videoFinished) services_.videoFinished();
+            return false;
+        case Op::Screenshot:
+            if (services_.screenshot) {
+                std::string why = services_.screenshot(cmd.file);
+                if (!why.empty()) fail(cmd.line, "screenshot " + shown(cmd.file) + ": " + why);
+            }
+            return false;
+        case Op::Dump:
+            if (services_.dump) services_.dump();
+            return false;
+        case Op::Quit:
+            state_ = State::Finished;
+            return false;
+        case Op::WaitFor:
+            if (takeTraceMatch(cmd)) return false;
+            until_ = now + cmd.seconds;
+            pending_ = Pending::WaitFor;
+            return true;
+        case Op::AnswerGate:
+        case Op::AnswerGateWrong:
+            return startAnswer(cmd);
+    }
+    return false;
+}
+
+bool ScriptRunner::startTouch(const ScriptCommand& cmd, double now) {
+    engine::Vec2 p;
+    switch (cmd.op) {
         case Op::Tap:
             if (!resolve(cmd.a, cmd.line, p)) return false;
             input().queueTouchBegan(kTouchId, p);
@@ -155,56 +200,27 @@ bool ScriptRunner::start(const ScriptCommand& cmd, double now) {
             startedAt_ = now;
             pending_ = Pending::Drag;
             return true;
-        case Op::Key:
-            input().queueKey(cmd.key, true);
-            pending_ = Pending::Release;
-            return true;
-        case Op::Shake:
-            ShakeBurst::queue(0, now);
-            shakeStep_ = 1;
-            pending_ = Pending::Shake;
-            return true;
-        case Op::VideoFinished:
-            if (services_.videoFinished) services_.videoFinished();
+        default:
             return false;
-        case Op::Screenshot:
-            if (services_.screenshot) {
-                std::string why = services_.screenshot(cmd.file);
-                if (!why.empty()) fail(cmd.line, "screenshot " + shown(cmd.file) + ": " + why);
-            }
-            return false;
-        case Op::Dump:
-            if (services_.dump) services_.dump();
-            return false;
-        case Op::Quit:
-            state_ = State::Finished;
-            return false;
-        case Op::WaitFor:
-            if (takeTraceMatch(cmd)) return false;
-            until_ = now + cmd.seconds;
-            pending_ = Pending::WaitFor;
-            return true;
-        case Op::AnswerGate:
-        case Op::AnswerGateWrong: {
-            if (gateAnswer_.empty() || !allDigits(gateAnswer_)) {
-                fail(cmd.line,
-                     std::string(cmd.op == Op::AnswerGate ? "answer-gate" : "answer-gate-wrong") +
-                         ": no grown-ups' gate is open (no \"gate open\" line since the last one closed)");
-                return false;
-            }
-            digits_ = gateAnswer_;
-            if (cmd.op == Op::AnswerGateWrong) {
-                // As many digits as the answer, so the gate reads them all.
-                long long answer = std::stoll(gateAnswer_);
-                std::string wrong = std::to_string(answer + 1);
-                digits_ = wrong.size() == gateAnswer_.size() ? wrong : std::to_string(answer - 1);
-            }
-            digitStep_ = 0;
-            pending_ = Pending::Digits;
-            return typeDigit(cmd.line);
-        }
     }
-    return false;
+}
+
+bool ScriptRunner::startAnswer(const ScriptCommand& cmd) {
+    if (gateAnswer_.empty() || !allDigits(gateAnswer_)) {
+        fail(cmd.line, std::string(cmd.op == Op::AnswerGate ? "answer-gate" : "answer-gate-wrong") +
+                           ": no grown-ups' gate is open (no \"gate open\" line since the last one closed)");
+        return false;
+    }
+    digits_ = gateAnswer_;
+    if (cmd.op == Op::AnswerGateWrong) {
+        // As many digits as the answer, so the gate reads them all.
+        long long answer = std::stoll(gateAnswer_);
+        std::string wrong = std::to_string(answer + 1);
+        digits_ = wrong.size() == gateAnswer_.size() ? wrong : std::to_string(answer - 1);
+    }
+    digitStep_ = 0;
+    pending_ = Pending::Digits;
+    return typeDigit(cmd.line);
 }
 
 bool ScriptRunner::continuePending(double now) {

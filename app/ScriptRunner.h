@@ -68,6 +68,10 @@ private:
     bool runCommands(double now);
     /// Starts one command; true when it leaves something pending.
     bool start(const ScriptCommand& cmd, double now);
+    /// The touch commands (tap, down, move, up, cancel, drag) of start().
+    bool startTouch(const ScriptCommand& cmd, double now);
+    /// answer-gate and answer-gate-wrong: types the gate's answer, or one beside it.
+    bool startAnswer(const ScriptCommand& cmd);
     /// Continues the pending command; true while it still waits.
     bool continuePending(double now);
     /// False when the node is missing: the run fails, unless the point is

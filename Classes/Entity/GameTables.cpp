@@ -18,8 +18,12 @@ const std::string strAdronImg[9] = {
     "zhuangshiwu_07.png", "zhuangshiwu_08.png", "zhuangshiwu_09.png",
 };
 
+// From the patient's middle, where each adornment is worn; every patient's
+// head and hand stand at the same places: the ring round the ring finger,
+// the crown, bow and flower crown on the head, the bracelet and watch at the
+// wrist above the tray, the butterfly, heart and star on the palm.
 const engine::Vec2 g_adornPos[9] = {
-    {0, 88}, {0, 290}, {0, -31}, {0, -90}, {127, 8}, {0, -140}, {0, -38}, {0, 110}, {0, -70},
+    {58, 60}, {0, 420}, {0, -250}, {0, -250}, {-40, -60}, {72, 430}, {0, -40}, {0, 425}, {60, -110},
 };
 
 const char* const g_strRoleOpenKey[6] = {

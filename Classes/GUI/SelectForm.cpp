@@ -339,6 +339,11 @@ void SelectForm::onRoleSelectBtnClick(Ref* sender, TouchType type) {
 
 void SelectForm::pickMiddleRole() {
     ui::Widget* middle = roles[ROLE_INDEX_CURRENT].widget();
+    if (!middle) {
+        log("%s: no widget \"%s\"; there is no middle card to pick", kLayoutFile,
+            kCardNames[ROLE_INDEX_CURRENT]);
+        return;
+    }
     turning = true;
     playSound(roleHasFemaleVoice(currentRole) ? SOUND_EFFECT_KAIXIN_WOMAN : SOUND_EFFECT_KAIXIN_MAN);
     playSound(SOUND_SELECT_ROLE);

@@ -56,15 +56,7 @@ const Row kRows[] = {
 
 }  // namespace
 
-ActionTrailsDemo* ActionTrailsDemo::create() {
-    auto* scene = new ActionTrailsDemo();
-    if (!scene->init()) {
-        scene->release();
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
-}
+ActionTrailsDemo* ActionTrailsDemo::create() { return make<ActionTrailsDemo>(); }
 
 bool ActionTrailsDemo::init() {
     if (!DemoScene::init()) return false;

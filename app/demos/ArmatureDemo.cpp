@@ -17,15 +17,7 @@ constexpr const char* kArmature = "Role0";
 constexpr const char* kMovements[] = {"Ani_normal", "Ani_sad", "Ani_smile", "Ani_eyeclose"};
 }  // namespace
 
-ArmatureDemo* ArmatureDemo::create() {
-    auto* scene = new ArmatureDemo();
-    if (!scene->init()) {
-        scene->release();
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
-}
+ArmatureDemo* ArmatureDemo::create() { return make<ArmatureDemo>(); }
 
 bool ArmatureDemo::init() {
     if (!DemoScene::init()) return false;

@@ -15,6 +15,19 @@ public:
 
     /// Fills the scene; false (logged) when something it needs is missing.
     bool init() override { return Scene::init(); }
+
+protected:
+    /// A new, filled and autoreleased scene; null when its init fails.
+    template <class T>
+    static T* make() {
+        auto* scene = new T();
+        if (!scene->init()) {
+            scene->release();
+            return nullptr;
+        }
+        scene->autorelease();
+        return scene;
+    }
 };
 
 }  // namespace demos

@@ -48,15 +48,7 @@ const std::vector<Ease>& eases() {
 
 }  // namespace
 
-EasingDemo* EasingDemo::create() {
-    auto* scene = new EasingDemo();
-    if (!scene->init()) {
-        scene->release();
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
-}
+EasingDemo* EasingDemo::create() { return make<EasingDemo>(); }
 
 bool EasingDemo::init() {
     if (!DemoScene::init()) return false;

@@ -1,7 +1,7 @@
 // Renders each engine demo scene headless and writes it as a PNG:
 //   engine-demos [--assets DIR] [OUTPUT_DIR]     (default ./engine-demos/)
 // The armature demo reads its armature from the content pack (default: the
-// build's asset folder).
+// build's asset folder). The nodes demo is the smaller picture, 480 x 640.
 #include <SDL2/SDL.h>
 
 #include <cmath>
@@ -15,9 +15,12 @@
 #include "app/demos/ActionTrailsDemo.h"
 #include "app/demos/ArmatureDemo.h"
 #include "app/demos/EasingDemo.h"
+#include "app/demos/NodesDemo.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/Director.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/nodes/FontAtlas.h"
+#include "engine/nodes/SpriteFrameCache.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLContext.h"
 #include "engine/render/Image.h"
@@ -31,12 +34,19 @@ constexpr int kWidth = 640;
 constexpr int kHeight = 960;
 constexpr float kFrame = 1.0f / 60;
 
-using Factory = std::function<demos::DemoScene*()>;
+struct Demo {
+    std::function<demos::DemoScene*()> make;
+    int width = kWidth;  // the scene's design size and the picture's
+    int height = kHeight;
+};
 
-bool render(engine::Renderer& renderer, const Factory& make, const std::filesystem::path& outDir) {
-    demos::DemoScene* scene = make();
-    if (!scene) return false;
+bool render(engine::Renderer& renderer, const Demo& demo, const std::filesystem::path& outDir) {
     auto* director = engine::Director::getInstance();
+    const auto w = static_cast<float>(demo.width), h = static_cast<float>(demo.height);
+    director->setFrameSize(w, h);
+    director->setDesignResolutionSize(w, h, engine::ResolutionPolicy::SHOW_ALL);
+    demos::DemoScene* scene = demo.make();
+    if (!scene) return false;
     if (director->getRunningScene())
         director->replaceScene(scene);
     else
@@ -44,10 +54,11 @@ bool render(engine::Renderer& renderer, const Factory& make, const std::filesyst
     std::string name = scene->demoName();
     int frames = static_cast<int>(std::lround(scene->duration() / kFrame));
     for (int i = 0; i < frames; ++i) director->mainLoop(kFrame);
-    std::vector<uint8_t> pixels = renderer.readPixels(0, 0, kWidth, kHeight);
+    std::vector<uint8_t> pixels = renderer.readPixels(0, 0, demo.width, demo.height);
     engine::Image image;
     std::string path = (outDir / (name + ".png")).string();
-    if (!image.initWithRawData(pixels.data(), kWidth, kHeight, true) || !image.saveToPNG(path, false)) {
+    if (!image.initWithRawData(pixels.data(), demo.width, demo.height, true) ||
+        !image.saveToPNG(path, false)) {
         std::fprintf(stderr, "engine-demos: cannot write %s\n", path.c_str());
         return false;
     }
@@ -55,15 +66,15 @@ bool render(engine::Renderer& renderer, const Factory& make, const std::filesyst
     return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The command line: the asset folder (default: the build's, beside the
+// program) and the output folder. False after printing the usage.
+bool readArguments(int argc, char** argv, std::string& assets, std::filesystem::path& outDir) {
     namespace fs = std::filesystem;
     // build/<kind>/app/demos/engine-demos -> build/<kind>/assets
     std::error_code ec;
     fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    std::string assets = (self.parent_path().parent_path().parent_path() / "assets").string();
-    fs::path outDir = "engine-demos";
+    assets = (self.parent_path().parent_path().parent_path() / "assets").string();
+    outDir = "engine-demos";
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--assets" && i + 1 < argc)
@@ -72,11 +83,48 @@ int main(int argc, char** argv) {
             outDir = arg;
         else {
             std::fprintf(stderr, "usage: engine-demos [--assets DIR] [OUTPUT_DIR]\n");
-            return 2;
+            return false;
         }
     }
-    fs::create_directories(outDir, ec);
-    if (!fs::is_directory(outDir)) {
+    return true;
+}
+
+// Every demo into its picture; how many failed.
+int renderAll(engine::Renderer& renderer, const std::filesystem::path& outDir) {
+    const std::vector<Demo> all = {
+        {[] { return demos::EasingDemo::create(); }},
+        {[] { return demos::ActionTrailsDemo::create(); }},
+        {[] { return demos::ArmatureDemo::create(); }},
+        {[] { return demos::NodesDemo::create(); }, demos::NodesDemo::kWidth, demos::NodesDemo::kHeight},
+    };
+    int failed = 0;
+    for (const Demo& demo : all) failed += render(renderer, demo, outDir) ? 0 : 1;
+    return failed;
+}
+
+// The engine's singletons go before the renderer, whose programs they use.
+void shutDown(engine::Renderer& renderer) {
+    auto* director = engine::Director::getInstance();
+    director->purge();
+    director->removeHooks(&renderer);
+    engine::Director::destroyInstance();
+    engine::EventDispatcher::destroyInstance();
+    engine::AutoreleasePool::current().drain();
+    engine::SpriteFrameCache::destroyInstance();
+    engine::FontAtlas::purgeCache();
+    engine::TextureCache::destroyInstance();
+    engine::ShaderCache::destroyInstance();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string assets;
+    std::filesystem::path outDir;
+    if (!readArguments(argc, argv, assets, outDir)) return 2;
+    std::error_code ec;
+    std::filesystem::create_directories(outDir, ec);
+    if (!std::filesystem::is_directory(outDir)) {
         std::fprintf(stderr, "engine-demos: cannot make %s\n", outDir.string().c_str());
         return 1;
     }
@@ -96,26 +144,9 @@ int main(int argc, char** argv) {
     std::unique_ptr<engine::GLContext> context = engine::GLContext::create(config);
     if (!context) return 1;
     auto renderer = std::make_unique<engine::Renderer>();
-    auto* director = engine::Director::getInstance();
-    director->setFrameSize(kWidth, kHeight);
-    director->setDesignResolutionSize(kWidth, kHeight, engine::ResolutionPolicy::SHOW_ALL);
-    director->addHooks(renderer.get());
-
-    const std::vector<Factory> all = {
-        [] { return demos::EasingDemo::create(); },
-        [] { return demos::ActionTrailsDemo::create(); },
-        [] { return demos::ArmatureDemo::create(); },
-    };
-    int failed = 0;
-    for (const Factory& make : all) failed += render(*renderer, make, outDir) ? 0 : 1;
-
-    director->purge();
-    director->removeHooks(renderer.get());
-    engine::Director::destroyInstance();
-    engine::EventDispatcher::destroyInstance();
-    engine::AutoreleasePool::current().drain();
-    engine::TextureCache::destroyInstance();
-    engine::ShaderCache::destroyInstance();
+    engine::Director::getInstance()->addHooks(renderer.get());
+    int failed = renderAll(*renderer, outDir);
+    shutDown(*renderer);
     renderer.reset();
     context.reset();
     return failed ? 1 : 0;

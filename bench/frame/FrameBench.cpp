@@ -165,8 +165,10 @@ double measure(app::GameSession& session, const char* label, const std::function
 
 // What one more frame of the running scene draws.
 void describeFrame(app::GameSession& session, const char* label) {
+    session.renderer().setPixelCounting(true);
     session.frame(kFrame);
     session.present();
+    session.renderer().setPixelCounting(false);
     const engine::RenderStats& stats = session.renderer().getStats();
     const engine::Size frame = engine::Director::getInstance()->getFrameSize();
     const double screen = static_cast<double>(frame.width) * frame.height;

@@ -5,9 +5,14 @@
 namespace engine {
 
 namespace {
+bool gAccelerometerPresent = false;
 bool gAccelerometerEnabled = false;
 double gAccelerometerInterval = 1.0 / 60;
 }  // namespace
+
+void Device::setAccelerometerPresent(bool present) { gAccelerometerPresent = present; }
+
+bool Device::hasAccelerometer() { return gAccelerometerPresent; }
 
 void Device::setAccelerometerEnabled(bool enabled) { gAccelerometerEnabled = enabled; }
 

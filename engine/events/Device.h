@@ -9,6 +9,12 @@ namespace engine {
 /// (faster samples merge, the latest winning; see EventDispatcher).
 class Device {
 public:
+    /// Whether the device has an accelerometer at all: a fact of the
+    /// platform, set once at start. None by default (a desktop, headless
+    /// runs); without one the game lets a wiggle of the finger stand in for
+    /// shaking the device.
+    static void setAccelerometerPresent(bool present);
+    static bool hasAccelerometer();
     static void setAccelerometerEnabled(bool enabled);
     static bool isAccelerometerEnabled();
     /// Seconds between samples listeners hear (1/60 by default); values <= 0 are ignored.

@@ -53,7 +53,8 @@ struct RenderStats {
     uint32_t vertices = 0;
     uint32_t quads = 0;
     /// Target pixels covered by quads, summed over quads (overdraw counts
-    /// each time): drawn with blending, and drawn with blending off.
+    /// each time): drawn with blending, and drawn with blending off. Only
+    /// counted with Renderer::setPixelCounting.
     double blendedPixels = 0;
     double opaquePixels = 0;
     /// Target pixels cut out of quads because later opaque draws cover them.

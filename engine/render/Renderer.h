@@ -10,6 +10,8 @@
 #include "engine/base/Rect.h"
 #include "engine/base/Size.h"
 #include "engine/core/DirectorHooks.h"
+#include "engine/render/OcclusionCuller.h"
+#include "engine/render/QuadGeometry.h"
 #include "engine/render/RenderTypes.h"
 
 namespace engine {
@@ -113,6 +115,11 @@ public:
     /// default; off for comparisons.
     void setOcclusionCulling(bool enabled);
     bool isOcclusionCulling() const { return occlusionCulling_; }
+    /// Counting the pixels quads cover (RenderStats::blendedPixels and
+    /// opaquePixels), for benchmarks and tests: a pass over every quad
+    /// sent. Off by default.
+    void setPixelCounting(bool enabled) { pixelCounting_ = enabled; }
+    bool isPixelCounting() const { return pixelCounting_; }
 
     /// Largest batch, in vertices (at most 65536: indices are 16 bits). A
     /// batch that fills up is sent at once; with `startEach`, GL is also
@@ -199,42 +206,26 @@ private:
         float pixelsPerArea = 1;
     };
 
-    // A run of vertices and indices drawn with one state; `quadsOnly`: put
-    // there by drawQuads alone (four vertices a quad, two triangles each).
-    struct Batch {
+    // A run of the queue drawn with one state; quadsOnly when drawQuads alone
+    // put it there.
+    struct Batch : BatchSpan {
         DrawState state;
-        uint32_t firstVertex = 0, vertexCount = 0;
-        uint32_t firstIndex = 0, indexCount = 0;
-        bool quadsOnly = true;
-    };
-    // An upright rectangle in world space.
-    struct Box {
-        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        float area() const { return (x1 - x0) * (y1 - y0); }
-    };
-    // Where a draw covers opaquely what was queued before vertex `above`.
-    struct Occluder {
-        Box box;
-        uint32_t above = 0;
     };
 
+    // Makes room for `vertexCount` more vertices: a full queue goes out.
+    void makeRoom(size_t vertexCount);
+    // Puts what follows vertex `end` of the queue in a batch of `state`,
+    // closing the open one there if its state differs.
+    void openBatch(const DrawState& state, size_t end);
     void appendVertices(size_t vertexCount, const DrawState& state);
-    void closeBatch();
+    void closeBatch() { closeBatchAt(vertices_.size()); }
+    void closeBatchAt(size_t end);
     bool queueUses(const ProgramState* state) const;
     DrawState effectiveState(const DrawState& state) const;
-    bool mapsTexelsExactly(const Vertex* corners, const Texture2D& texture) const;
-    void countPixels(const Vertex* quadCorners, bool opaque);
-    // Records what quad `q` (world space, its first vertex at `above`)
-    // covers opaquely: all of it, or where it shows `opaqueTexels`.
-    void addOccluders(const Vertex* q, uint32_t above, bool whole, std::span<const Rect> opaqueTexels,
-                      const Texture2D* texture);
-    void addOccluder(Box box, uint32_t above);
-    // Rebuilds the queue into cutVertices_/cutIndices_ without what the
-    // occluders hide; batches are renumbered to match.
+    // Rebuilds the queue in occlusion_ without what the occluders hide;
+    // batches are renumbered to match.
     void cutHiddenParts();
-    // Appends quad `q`, whose first vertex is at `at` in the queue, less
-    // what occluders queued after it cover.
-    void appendCut(const Vertex* q, uint32_t at);
+    PixelGrid pixelGrid() const;
     // Issues the frame clear that beginFrame() put off, unless the queue
     // starts with an opaque quad covering the whole frame.
     void resolvePendingClear();
@@ -272,14 +263,10 @@ private:
     bool occlusionCulling_ = true;
     bool clearPending_ = false;
 
-    // Occlusion: what covers what in the queue, and the queue rebuilt
-    // without the hidden parts (kept, like the queue, between frames).
-    std::vector<Occluder> occluders_;
-    std::vector<Vertex> cutVertices_;
-    std::vector<uint16_t> cutIndices_;
-    std::vector<Box> pieces_, piecesNext_;
-    std::vector<uint16_t> byArea_;
-    size_t cutRoom_ = 0;
+    bool pixelCounting_ = false;
+
+    // What covers what in the queue, and the queue rebuilt without it.
+    OcclusionCuller occlusion_;
 
     // The buffers belong to the context current when the renderer was made.
     uint32_t vertexBuffer_ = 0;

@@ -81,8 +81,10 @@ TEST(DecorationRunTest, TheShippedScriptsStrokeStampEraseAndUndoShowOnTheHand) {
     for (int x : {300, 320, 340}) EXPECT_FALSE(red(shotPixel(painted, x, 700))) << x;
     // The heart stamped at (320, 420), the red of its picture, not of the brush.
     const engine::Color4B heart = shotPixel(painted, 320, 420);
-    EXPECT_GT(heart.r, 200);
-    EXPECT_GT(heart.g, 40) << "the stamp's own colour";
+    // The heart's own deep red, not the pen's pure red.
+    EXPECT_GT(heart.r, 150);
+    EXPECT_LT(heart.r, 230) << "the stamp's own colour";
+    EXPECT_GT(heart.g, 15) << "the stamp's own colour";
 
     // After the undo the cut is gone and the rest is as it was.
     for (int x : {300, 320, 340}) EXPECT_TRUE(red(shotPixel(undone, x, 700))) << x;

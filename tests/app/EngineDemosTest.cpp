@@ -19,11 +19,16 @@ TEST(EngineDemosTest, EachDemoWritesAPictureWithContent) {
     std::string command = std::string("'") + MENDORA_ENGINE_DEMOS + "' --assets '" + MENDORA_BUILT_ASSETS +
                           "' '" + p.path("out") + "' >'" + p.path("list.txt") + "' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << ProgramRun::read(p.path("list.txt"));
-    for (const char* name : {"easing", "action-trails", "armature"}) {
+    struct Picture {
+        const char* name;
+        int width, height;
+    };
+    for (const auto& [name, width, height] : {Picture{"easing", 640, 960}, Picture{"action-trails", 640, 960},
+                                              Picture{"armature", 640, 960}, Picture{"nodes", 480, 640}}) {
         engine::Image image;
         ASSERT_TRUE(image.initWithImageFile(p.path(std::string("out/") + name + ".png"))) << name;
-        EXPECT_EQ(image.getWidth(), 640);
-        EXPECT_EQ(image.getHeight(), 960);
+        EXPECT_EQ(image.getWidth(), width) << name;
+        EXPECT_EQ(image.getHeight(), height) << name;
         std::set<uint32_t> colours;
         for (int y = 0; y < image.getHeight(); y += 7)
             for (int x = 0; x < image.getWidth(); x += 7) colours.insert(image.getPixel(x, y));

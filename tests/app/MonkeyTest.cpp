@@ -38,20 +38,22 @@ TEST(MonkeyTest, ASeedPlaysTheSameGameWithAndWithoutDrawing) {
         options.push_back("--skip-draws");
         ProgramResult skipped = playMonkey(run[0], options);
         EXPECT_GT(drawn.timedTrace.size(), 20u);
-        EXPECT_EQ(skipped.timedTrace, drawn.timedTrace);
+        EXPECT_EQ(withoutPhotoClock(skipped.timedTrace), withoutPhotoClock(drawn.timedTrace));
     }
 }
 
 // A guided seed finishes a patient: the perfect screen, the decoration, a
 // photo, the well-done screen, the next patient unlocked. The summary counts
 // each screen as often as the trace shows it opening, and measures memory
-// after that first patient rather than after the warm-up.
+// after that first patient rather than after the warm-up. (Which seed gets
+// that far depends on every picture the screens show: the random taps pick
+// among them.)
 TEST(MonkeyTest, AGuidedSeedFinishesAPatientAndCountsTheScreensItReached) {
     REQUIRE_CONTENT();
-    ProgramResult r = playMonkey("3", {"--guided", "--skip-draws", "--frames", "30000"});
+    ProgramResult r = playMonkey("5", {"--guided", "--skip-draws", "--frames", "30000"});
     std::smatch m;
     ASSERT_TRUE(std::regex_search(r.err, m,
-                                  std::regex("monkey seed 3 \\(guided\\): .* screens reached: perfect=(\\d+) "
+                                  std::regex("monkey seed 5 \\(guided\\): .* screens reached: perfect=(\\d+) "
                                              "decoration=(\\d+) photo=(\\d+) well-done=(\\d+); resident "
                                              "memory [0-9.]+ MiB after (\\d+) frames \\(([^)]*)\\)")))
         << r.err;

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include "app/Options.h"
 
 namespace {
@@ -120,6 +125,31 @@ TEST(OptionsTest, VersionAndBothHelpSpellingsAreFlags) {
     EXPECT_EQ(std::string(app::Options::usage()).rfind("Usage: mendora ", 0), 0u);
     EXPECT_NE(std::string(app::Options::usage()).find("-h, --help"), std::string::npos);
     EXPECT_EQ(std::string(app::Options::versionLine()).rfind("mendora ", 0), 0u);
+}
+
+// The documented option table and --help come from different hands; each
+// option --help lists has its row there and the table lists no other.
+TEST(OptionsTest, TheDocumentedTableListsExactlyTheOptionsOfTheHelp) {
+    std::ifstream doc(MENDORA_PROGRAM_DOC);
+    ASSERT_TRUE(doc) << MENDORA_PROGRAM_DOC;
+    std::vector<std::string> rows;
+    bool inTable = false;
+    for (std::string line; std::getline(doc, line);) {
+        if (line == "| option | what |") {
+            inTable = true;
+        } else if (inTable && line.rfind("| `", 0) == 0) {
+            // "| `-h`, `--help` | ..." names "-h, --help".
+            std::string cell = line.substr(2, line.find(" | ", 2) - 2);
+            std::erase(cell, '`');
+            rows.push_back(cell);
+        } else if (inTable && line.rfind("|---", 0) != 0) {
+            break;
+        }
+    }
+    std::vector<std::string> options = app::Options::synopses();
+    std::sort(rows.begin(), rows.end());
+    std::sort(options.begin(), options.end());
+    EXPECT_EQ(rows, options);
 }
 
 }  // namespace

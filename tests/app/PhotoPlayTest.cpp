@@ -135,17 +135,21 @@ TEST(PhotoPlayTest, TheDesktopHostNamesSavesShowsAndMailsOnePhoto) {
 }
 #endif
 
-TEST(PhotoPlayTest, WithoutAHostNoPhotoIsWrittenAndNoNoticeShows) {
+TEST(PhotoPlayTest, WithoutAHostThePhotoStaysInTheDataFolderAndNoNoticeShows) {
     if (!builtContent()) GTEST_SKIP() << "the content pack is not built at " << MENDORA_BUILT_ASSETS;
     ProgramRun p;
     ProgramResult r = p.runScript(kPhotoScript, {"--seed", "1"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_TRUE(pngsIn(p.path("data")).empty());
-    EXPECT_FALSE(r.traced("form-open 9 Dialog_Yes"));
-    EXPECT_EQ(r.tracedWithPrefix("host getCaptureImgPath ()Ljava/lang/String; missing").size(), 2u)
-        << "each button asks again";
-    EXPECT_TRUE(r.tracedWithPrefix("host flushCameraEnviroment").empty());
-    EXPECT_TRUE(r.tracedWithPrefix("host sendEmail").empty());
+    std::vector<fs::path> photos = pngsIn(p.path("data"));
+    ASSERT_EQ(photos.size(), 1u) << "one photo for the gallery and the mail";
+    EXPECT_TRUE(std::regex_match(photos[0].filename().string(), std::regex(R"(photo-\d{8}-\d{6}\.png)")))
+        << photos[0];
+    engine::Image photo;
+    ASSERT_TRUE(photo.initWithImageFile(photos[0].string()));
+    EXPECT_EQ(photo.getWidth(), 640);
+    EXPECT_EQ(photo.getHeight(), 960);
+    EXPECT_FALSE(r.traced("form-open 9 Dialog_Yes")) << "nothing reached an album";
+    EXPECT_EQ(r.tracedWithPrefix("host getCaptureImgPath ()Ljava/lang/String; missing").size(), 1u);
     EXPECT_TRUE(r.traced("form-open 20 WellDoneForm"));
     EXPECT_TRUE(r.tracedWithPrefix("assert").empty());
 }

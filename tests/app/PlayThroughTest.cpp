@@ -78,8 +78,8 @@ std::set<std::string> loopsLeftPlaying(const ProgramResult& r) {
     return playing;
 }
 
-// Log lines other than the program's start and the photo's (its name from
-// the host, or the note that without a host it has none).
+// Log lines other than the program's start and the photo's (its name, or
+// the note that a host gave none).
 std::vector<std::string> unexpectedLogs(const ProgramResult& r) {
     static const std::regex expected(
         "log (mendora: headless .*|Mendora native start|photo-[0-9-]+\\.png|"
@@ -141,8 +141,9 @@ TEST(PlayThroughTest, TheWholeGamePlaysFromAFreshDataFolderUnlockingEachNextPati
     ASSERT_EQ(first.exitCode, 0) << first.err;
     ASSERT_EQ(second.exitCode, 0) << second.err;
     expectWholeGamePlayed(first);
-    EXPECT_TRUE(photosIn(a.path("data")).empty()) << "without a host no photo is saved";
-    EXPECT_TRUE(first.timedTrace == second.timedTrace) << "the replay's trace differs";
+    EXPECT_FALSE(photosIn(a.path("data")).empty()) << "without a host the photos stay in the data folder";
+    EXPECT_TRUE(withoutPhotoClock(first.timedTrace) == withoutPhotoClock(second.timedTrace))
+        << "the replay's trace differs";
 }
 
 // The screens children hold beside 640 x 960 (played above): a 4:3 tablet,

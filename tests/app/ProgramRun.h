@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -60,6 +61,17 @@ struct ProgramResult {
         return found;
     }
 };
+
+/// Trace text with each photo's name as "photo-*.png": the name carries the
+/// wall clock's second, which a replay need not share.
+inline std::string withoutPhotoClock(const std::string& text) {
+    static const std::regex photoName(R"(photo-\d{8}-\d{6}(-\d+)?\.png)");
+    return std::regex_replace(text, photoName, "photo-*.png");
+}
+inline std::vector<std::string> withoutPhotoClock(std::vector<std::string> trace) {
+    for (std::string& line : trace) line = withoutPhotoClock(line);
+    return trace;
+}
 
 /// The time of the n-th trace line (0-based) that starts with `prefix`, or -1.
 inline double timeOf(const ProgramResult& r, const std::string& prefix, int n = 0) {

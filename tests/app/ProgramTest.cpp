@@ -376,7 +376,7 @@ TEST(ProgramTest, SkippingDrawsKeepsTheTraceAndTheScreenshots) {
     ProgramResult b = withData(skipped, true);
     ASSERT_EQ(a.exitCode, 0) << a.err;
     ASSERT_EQ(b.exitCode, 0) << b.err;
-    EXPECT_EQ(a.timedTrace, b.timedTrace);
+    EXPECT_EQ(withoutPhotoClock(a.timedTrace), withoutPhotoClock(b.timedTrace));
     EXPECT_EQ(ProgramRun::read(drawn.path("shot.png")), ProgramRun::read(skipped.path("shot.png")));
 }
 

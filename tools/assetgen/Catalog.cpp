@@ -78,6 +78,7 @@ Catalog Catalog::full() {
     addPatients(c);
     addEffects(c);
     addDialogs(c);
+    addHints(c);
     addGrownUps(c);
     addSounds(c);
     return c;

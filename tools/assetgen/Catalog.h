@@ -118,6 +118,7 @@ void addDecorations(Catalog& c);
 void addPatients(Catalog& c);
 void addEffects(Catalog& c);
 void addDialogs(Catalog& c);
+void addHints(Catalog& c);
 void addGrownUps(Catalog& c);
 void addSounds(Catalog& c);
 

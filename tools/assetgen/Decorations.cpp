@@ -87,6 +87,29 @@ void motif(Canvas& c, int kind, double cx, double cy, double s, Rgb colour) {
     }
 }
 
+// A stamp shows on every skin, the lightest and the darkest: deep colours
+// stand out on light skin, a wide white rim round them on dark skin.
+void stamp(Canvas& c, int i) {
+    static const Rgb kDeep[9] = {hex(0xb71c1c), hex(0x0d47a1), hex(0x6a1b9a), hex(0x1b5e20), hex(0x283593),
+                                 hex(0xad1457), hex(0x00695c), hex(0xa52a00), hex(0x8e2400)};
+    const Rgb colour = kDeep[i];
+    if (i == 7) {  // the rainbow, in bands of the deep colours
+        const Rgb bands[3] = {kDeep[0], kDeep[3], kDeep[1]};
+        for (int k = 0; k < 3; ++k) {
+            c.arcPath(50, 62, 40 - k * 11, 180, 360);
+            c.stroke(kWhite, 16);
+        }
+        for (int k = 0; k < 3; ++k) {
+            c.arcPath(50, 62, 40 - k * 11, 180, 360);
+            c.stroke(bands[k], 8);
+        }
+        return;
+    }
+    motif(c, i, 50, 50, 96, kWhite);
+    motif(c, i, 50, 50, 80, edge(colour));
+    motif(c, i, 50, 50, 74, colour);
+}
+
 void bandAid(Canvas& c, int i) {
     double w = c.width(), h = c.height();
     Rgb base = kPalette[i];
@@ -245,7 +268,7 @@ void addDecorations(Catalog& cat) {
                     [i](Canvas& c) { adornment(c, i); });
     for (int i = 0; i < 9; ++i)
         cat.picture(kSheet, "tuan_0" + std::to_string(i + 1) + ".png", 100, 100,
-                    [i](Canvas& c) { motif(c, i, 50, 50, 92, kPalette[(i + 7) % 9]); });
+                    [i](Canvas& c) { stamp(c, i); });
     for (int i = 0; i < 9; ++i)
         cat.picture(kSheet, "brush_color_0" + std::to_string(i + 1) + ".png", 110, 110,
                     [i](Canvas& c) { paintPot(c, i); });

@@ -70,6 +70,11 @@ DrawForm::~DrawForm() {
     centre->removeObserver(this, notify::kSetPictureImg);
     centre->removeObserver(this, notify::kSetAdornImg);
     centre->removeObserver(this, notify::kSetDrawFormBtnVisible);
+    // The patient may outlive the stage; its touches must not call back here.
+    if (patient && patient == PlayerControl::peekInstance()) {
+        patient->setTouchEnabled(false);
+        patient->addTouchEventListener(nullptr);
+    }
 }
 
 ui::Widget* DrawForm::panelButton(const char* name) {
@@ -128,8 +133,15 @@ bool DrawForm::init() {
     runCameraAction();
 
     if ((brushPanel = scaledWidget("Panel_brush_bg"))) brushPanel->setScaleX(SCALE_W);
-    if ((brushesButton = panelButton("Button_brushes")))
+    if ((brushesButton = panelButton("Button_brushes"))) {
         brushesButton->addTouchEventListener(touchHandler(&DrawForm::onBrushButtonClicked));
+        // The pen's colour, on the button that changes it.
+        const Size& size = brushesButton->getContentSize();
+        colourDot = Sprite::createWithSpriteFrame(Utils::getSpriteFrame(kPenBrush));
+        colourDot->setPosition(Vec2(0.8f * size.width, 0.22f * size.height));
+        colourDot->setScale(0.75f);
+        brushesButton->addChild(colourDot, 5);
+    }
     if ((pictureButton = panelButton("Button_picture")))
         pictureButton->addTouchEventListener(touchHandler(&DrawForm::onPictureButtonClicked));
     if ((eraserButton = panelButton("Button_eraser")))
@@ -165,11 +177,14 @@ bool DrawForm::init() {
         drawPanel->addTouchEventListener(touchHandler(&DrawForm::onDrawSthListener));
     }
     refreshHistoryButtons();
+    showPenColour(Color3B(boardColor.r, boardColor.g, boardColor.b));
 
     patient = PlayerControl::getInstance();
     patient->removeFromParent(false);
     rootLayout->addChild(patient, 1);
     patient->setPosition(Vec2(0.5f * win.width, 0.5f * patient->getContentSize().height));
+    patient->setTouchEnabled(true);
+    patient->addTouchEventListener(touchHandler(&DrawForm::onPatientTouched));
 
     if (ui::Widget* placeholder = ui::Helper::seekWidgetByName(rootLayout, "Image_adron"))
         placeholder->setVisible(false);
@@ -312,16 +327,24 @@ void DrawForm::runCameraAction() {
     cameraButton->runAction(bounce);
 }
 
+// The slide keeps the buttons' touches on: a button that can be seen takes
+// the tap that lands on it, half out of the window or not. One under a
+// finger does not slide away from it.
 void DrawForm::runDrawBtnMoveOut() {
-    setDrawBtnAndAdornBtnEnable(false);
-    if (adornButton) adornButton->runAction(MoveTo::create(0.3f, adornButtonPos + Vec2(-200, 0)));
-    if (drawButton) drawButton->runAction(MoveTo::create(0.3f, drawButtonPos + Vec2(200, 0)));
+    slideStageButton(adornButton, adornButtonPos + Vec2(-200, 0));
+    slideStageButton(drawButton, drawButtonPos + Vec2(200, 0));
 }
 
 void DrawForm::runDrawBtnMoveIn() {
-    setDrawBtnAndAdornBtnEnable(true);
-    if (adornButton) adornButton->runAction(MoveTo::create(0.3f, adornButtonPos));
-    if (drawButton) drawButton->runAction(MoveTo::create(0.3f, drawButtonPos));
+    slideStageButton(adornButton, adornButtonPos);
+    slideStageButton(drawButton, drawButtonPos);
+}
+
+void DrawForm::slideStageButton(ui::Widget* button, const Vec2& to) {
+    if (!button || button->isHighlighted()) return;
+    button->stopActionByTag(kSlideTag);
+    Action* slide = button->runAction(MoveTo::create(0.3f, to));
+    slide->setTag(kSlideTag);
 }
 
 void DrawForm::startToolJump(ui::Widget* button, bool movesStageButtons) {
@@ -332,6 +355,7 @@ void DrawForm::startToolJump(ui::Widget* button, bool movesStageButtons) {
     }
     if (!button) return;
     bouncingButton = button;
+    bouncingMovesStage = movesStageButtons;
     bouncingButtonPos = button->getPosition();
     std::vector<FiniteTimeAction*> steps{DelayTime::create(3.0f)};
     if (movesStageButtons) steps.push_back(CallFunc::create([this] { runDrawBtnMoveOut(); }));
@@ -348,12 +372,16 @@ void DrawForm::showChooser(Form* chooser) {
 void DrawForm::onDrawButtonClicked(Ref* sender, TouchType type) {
     auto* button = static_cast<ui::Widget*>(sender);
     if (type == TouchType::BEGAN) {
-        ButtonAction(button, nullptr);
+        ButtonAction(button, nullptr);  // stops its slide too
         return;
     }
     if (type != TouchType::ENDED) return;
     button->setScale(1.0f);
     playSound(SOUND_BUTTON);
+    enterDrawing();
+}
+
+void DrawForm::enterDrawing() {
     if (brushPanel) brushPanel->setVisible(true);
     if (returnButton) returnButton->setVisible(true);
     if (drawPanel) drawPanel->setTouchEnabled(true);
@@ -368,7 +396,7 @@ void DrawForm::onDrawButtonClicked(Ref* sender, TouchType type) {
 void DrawForm::onAdornButtonClicked(Ref* sender, TouchType type) {
     auto* button = static_cast<ui::Widget*>(sender);
     if (type == TouchType::BEGAN) {
-        ButtonAction(button, nullptr);
+        ButtonAction(button, nullptr);  // stops its slide too
         return;
     }
     if (type != TouchType::ENDED) return;
@@ -377,24 +405,36 @@ void DrawForm::onAdornButtonClicked(Ref* sender, TouchType type) {
 }
 
 void DrawForm::onBrushButtonClicked(Ref* sender, TouchType type) {
-    if (type != TouchType::ENDED) return;
+    if (!toolTouchEnded(sender, type)) return;
     playSound(SOUND_BUTTON);
     showChooser(UIFactory::getInstance()->showBrushForm());
     startToolJump(static_cast<ui::Widget*>(sender), false);
 }
 
 void DrawForm::onPictureButtonClicked(Ref* sender, TouchType type) {
-    if (type != TouchType::ENDED) return;
+    if (!toolTouchEnded(sender, type)) return;
     playSound(SOUND_BUTTON);
     showChooser(UIFactory::getInstance()->showPictureForm());
     startToolJump(static_cast<ui::Widget*>(sender), true);
 }
 
 void DrawForm::onEraserButtonClicked(Ref* sender, TouchType type) {
-    if (type != TouchType::ENDED) return;
+    if (!toolTouchEnded(sender, type)) return;
     playSound(SOUND_BUTTON);
     selectBtnEraser();
     startToolJump(static_cast<ui::Widget*>(sender), false);
+}
+
+bool DrawForm::toolTouchEnded(Ref* sender, TouchType type) {
+    auto* button = static_cast<ui::Widget*>(sender);
+    if (button == bouncingButton) {
+        // Pressed in the air, it stays where the finger found it, so the lift
+        // lands on it too; the handler starts the jump again from home, and so
+        // does a press dragged off it.
+        if (type == TouchType::BEGAN) button->stopAllActions();
+        if (type == TouchType::CANCELED) startToolJump(button, bouncingMovesStage);
+    }
+    return type == TouchType::ENDED;
 }
 
 void DrawForm::selectBtnEraser() {
@@ -452,25 +492,45 @@ void DrawForm::onReturnButtonClicked(Ref* sender, TouchType type) {
 }
 
 void DrawForm::onDrawSthListener(Ref* sender, TouchType type) {
-    if (!isDrawing || !drawPanel) return;
     (void)sender;
+    if (!isDrawing || !drawPanel) return;
+    paint(type,
+          type == TouchType::BEGAN ? drawPanel->getTouchBeganPosition() : drawPanel->getTouchMovePosition());
+}
+
+void DrawForm::onPatientTouched(Ref* sender, TouchType type) {
+    (void)sender;
+    if (!patient) return;
+    // Outside drawing a finger on the hand starts drawing at once, with the
+    // pen it would have after the draw button; the same touch paints on.
+    if (type == TouchType::BEGAN) {
+        if (isDrawing) return;
+        enterDrawing();
+        patientStroke = true;
+    }
+    if (!patientStroke) return;
+    if (type == TouchType::ENDED || type == TouchType::CANCELED) patientStroke = false;
+    paint(type,
+          type == TouchType::BEGAN ? patient->getTouchBeganPosition() : patient->getTouchMovePosition());
+}
+
+void DrawForm::paint(TouchType type, const Vec2& at) {
     // A board whose tool picture is missing from the content paints nothing.
     const bool canPaint = board && board->graphics_sprite();
     switch (type) {
         case TouchType::BEGAN:
-            lastTouch = drawPanel->getTouchBeganPosition();
+            lastTouch = at;
             if (!canPaint) break;
             board->BeginHistoryStep();
             if (!isStrokeMode) board->BrushPicture(lastTouch);
             break;
         case TouchType::MOVED: {
-            const Vec2 current = drawPanel->getTouchMovePosition();
-            const auto distance = static_cast<int>(lastTouch.distance(current));
+            const auto distance = static_cast<int>(lastTouch.distance(at));
             // Every step the finger made since the last drawn point is drawn,
             // however far it went in one frame, so a quick stroke has no gaps.
             if (distance < kMinStrokeStep || !isStrokeMode) break;
-            if (canPaint) board->BrushMoveByDrawnode(lastTouch, current);
-            lastTouch = current;
+            if (canPaint) board->BrushMoveByDrawnode(lastTouch, at);
+            lastTouch = at;
             break;
         }
         case TouchType::ENDED:
@@ -525,6 +585,11 @@ void DrawForm::setBrushColor(Ref* object) {
     Player* owner = player();
     const Color3B& c = BRUSH_COLORS[static_cast<size_t>(tableIndex(owner ? owner->brushIndex : 0))];
     board->SetBrush(Sprite::createWithSpriteFrame(Utils::getSpriteFrame(kPenBrush)), Color4B(c, 255));
+    showPenColour(c);
+}
+
+void DrawForm::showPenColour(const Color3B& colour) {
+    if (colourDot) colourDot->setColor(colour);
 }
 
 void DrawForm::setPictureImg(Ref* object) {
@@ -544,8 +609,10 @@ void DrawForm::setAdornImg(Ref* object) {
     if (adornButton) adornButton->setVisible(true);
     adornImage->setVisible(true);
     adornImage->loadTexture(owner->getAdornImg(), ui::TextureResType::PLIST);
-    const Size& body = patient ? patient->getContentSize() : Size::ZERO;
-    adornImage->setPosition(Vec2(0.5f * body.width, 0.5f * body.height) + owner->getAdornPos());
+    // Measured from the patient's middle wherever the window put the patient
+    // (on a wide window it is not at half its own width).
+    const Vec2 middle = patient ? patient->getPosition() : Vec2::ZERO;
+    adornImage->setPosition(middle + owner->getAdornPos());
 }
 
 void DrawForm::closeFormCallBack(Ref* object) { stopBtnAction(object != nullptr); }

@@ -13,6 +13,7 @@ namespace engine {
 class Node;
 class Ref;
 class RenderTexture;
+class Sprite;
 namespace ui {
 class ImageView;
 class Layout;
@@ -43,6 +44,8 @@ public:
     static constexpr int kFlashTag = 100;
     /// Action tag of the camera button's bounce.
     static constexpr int kCameraBounceTag = 100101;
+    /// Action tag of the draw and adornment buttons' slide aside and back.
+    static constexpr int kSlideTag = 100102;
     /// A finger move shorter than this (design units) waits for more.
     static constexpr int kMinStrokeStep = 11;
 
@@ -79,6 +82,9 @@ public:
     void onRedoButtonClicked(engine::Ref* sender, TouchType type);
     /// Touches on the drawing panel: strokes or stamps while drawing.
     void onDrawSthListener(engine::Ref* sender, TouchType type);
+    /// Touches on the patient: outside drawing, the first one starts drawing
+    /// and paints on.
+    void onPatientTouched(engine::Ref* sender, TouchType type);
     /// Touches on the adornment: dragged and wobbled in normal mode.
     void onAdronImgListener(engine::Ref* sender, TouchType type);
 
@@ -100,6 +106,8 @@ public:
     bool getIsStrokeMode() const { return isStrokeMode; }
     const engine::Vec2& getLastTouch() const { return lastTouch; }
     const engine::Color4B& getBoardColor() const { return boardColor; }
+    /// The pen's colour shown on the brushes button; null without the button.
+    engine::Sprite* getColourDot() const { return colourDot; }
 
 private:
     /// Finds a widget by name and multiplies its position by the scale
@@ -110,9 +118,18 @@ private:
     /// The remaining monsters and water drops around the hand at `hand`.
     void addMonsters(const engine::Vec2& hand);
     void putStageBack();
+    /// The draw button's work: the tool panel instead of the stage buttons.
+    void enterDrawing();
+    /// A stroke, stamp or erase step at `at` (board coordinates).
+    void paint(TouchType type, const engine::Vec2& at);
+    void showPenColour(const engine::Color3B& colour);
     void runCameraAction();
     void runDrawBtnMoveOut();
     void runDrawBtnMoveIn();
+    /// Moves a stage button to `to` over 0.3 s, unless a finger holds it.
+    void slideStageButton(engine::ui::Widget* button, const engine::Vec2& to);
+    /// A tool button's touch: held still while pressed; true on the lift.
+    bool toolTouchEnded(engine::Ref* sender, TouchType type);
     /// Stops the previous tool button's jump and starts `button`'s (null: none).
     void startToolJump(engine::ui::Widget* button, bool movesStageButtons);
     /// Opens a chooser above the stage (null: already open).
@@ -144,7 +161,10 @@ private:
     engine::Vec2 drawButtonPos;
     engine::Vec2 adornButtonPos;
     engine::Vec2 bouncingButtonPos;
+    bool bouncingMovesStage = false;
     engine::ui::Widget* propBg = nullptr;
     engine::ui::Widget* undoButton = nullptr;
     engine::ui::Widget* redoButton = nullptr;
+    engine::Sprite* colourDot = nullptr;  // a child of the brushes button
+    bool patientStroke = false;           // a touch on the patient is painting
 };

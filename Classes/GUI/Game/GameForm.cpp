@@ -46,12 +46,16 @@ constexpr const char* kRoleFile = "Config/Role.json";
 constexpr const char* kPerfectKey = "GameForm.perfect";
 constexpr int kClockAni = 33;
 constexpr int kShakeAni = 34;
+constexpr const char* kWiggleHintPicture = "hint_shake_wiggle.png";
 constexpr float kPageSlide = 0.5f;
 constexpr float kEyeDragThreshold = 20.0f;
 constexpr float kPerfectDelay = 3.0f;
 constexpr float kWaterFadeIn = 1.5f;
 constexpr const char* kTurnedTipKey = "GameForm.turnedTip";
 constexpr float kTurnedTipSeconds = 3.0f;
+constexpr const char* kHelpKey = "GameForm.help";
+constexpr float kHelpInterval = 0.25f;
+constexpr const char* kTapFingerPicture = "hint_tap_finger.png";
 
 Player* player() { return EntityMgr::getInstance()->getPlayer(); }
 
@@ -174,12 +178,27 @@ bool GameForm::init() {
     initMonsters();
     if (Player* p = player(); p && p->getMonsterList()) waterDrops = p->getMonsterList()->getVecMonsters();
     initTouchPanel();
+    steps.refresh(items);
+    schedule([this](float dt) { onHelpTick(dt); }, kHelpInterval, kHelpKey);
     return true;
 }
 
-void GameForm::onEnter() { Form::onEnter(); }
+void GameForm::onEnter() {
+    Form::onEnter();
+    // Sees every touch before the widgets and claims none.
+    idleListener = EventListenerTouchOneByOne::create();
+    idleListener->onTouchBegan = [this](Touch*, Event*) {
+        onAnyTouch();
+        return false;
+    };
+    EventDispatcher::getInstance()->addEventListenerWithFixedPriority(idleListener.get(), -1);
+}
 
 void GameForm::onExit() {
+    if (idleListener) {
+        EventDispatcher::getInstance()->removeEventListener(idleListener.get());
+        idleListener = nullptr;
+    }
     // Leaving mid-wait (the back key's way home) must not leave the
     // accelerometer on with a stale reference, nor the clock ticking on.
     stopShakeWait();
@@ -302,6 +321,11 @@ void GameForm::onItemImgTouch(Ref* sender, TouchType type) {
     int tag = picture ? picture->getTag() : -1;
     if (!isToolType(tag)) return;
     ItemWidget& touched = items[static_cast<size_t>(tag)];
+    if (targeting == TARGETING_SHAKE) {
+        if (auto* widget = dynamic_cast<ui::Widget*>(sender); widget && currentItem == &touched)
+            onShakerTouch(*widget, type);
+        return;
+    }
     if (targeting == TARGETING_TOOL) {
         if (!currentItem || currentItem->getType() != tag) return;
         if (type == TouchType::BEGAN)
@@ -605,8 +629,6 @@ Armature* GameForm::createArmature(int aniId) {
 
 void GameForm::showTimeAni() {
     if (!clock && (clock = createArmature(kClockAni))) {
-        const Size& visible = Director::getInstance()->getVisibleSize();
-        clock->setPosition(Vec2(visible.width * 0.5f, visible.height * 0.9f));
         addChild(clock, 10);
         clock->getAnimation()->setMovementEventListener(
             [this](Armature*, MovementEventType type, const std::string&) { onClockMovement(type); });
@@ -621,6 +643,10 @@ void GameForm::showTimeAni() {
         onClockMovement(MovementEventType::COMPLETE);
         return;
     }
+    // Beside the patient's head, not over the face the child watches.
+    const Size& visible = Director::getInstance()->getVisibleSize();
+    clock->setPosition(patient ? patient->placeBesideFace(clock->getContentSize(), visible)
+                               : Vec2(visible.width * 0.5f, visible.height * 0.9f));
     clock->setVisible(true);
     clock->getAnimation()->play(movement);
     stopClockSound();  // a second band-aid before the first clock rang
@@ -667,35 +693,84 @@ void GameForm::onItemShakeDevice(Ref* /*object*/) {
     // earlier wait must not count as the start of this shake.
     stopShakeWait();
     Device::setAccelerometerEnabled(true);
-    if (!shakeHint) {
-        shakeHint = createArmature(kShakeAni);
-        if (shakeHint) {
-            const Size& visible = Director::getInstance()->getVisibleSize();
-            shakeHint->setPosition(Vec2(visible.width / 2, visible.height / 2));
-            addChild(shakeHint, 10);
+    ui::ImageView* tool = currentItem ? currentItem->getItemImg() : nullptr;
+    if (Device::hasAccelerometer()) {
+        if (!shakeHint) {
+            shakeHint = createArmature(kShakeAni);
+            if (shakeHint) {
+                const Size& visible = Director::getInstance()->getVisibleSize();
+                shakeHint->setPosition(Vec2(visible.width / 2, visible.height / 2));
+                addChild(shakeHint, 10);
+            }
         }
-    }
-    if (shakeHint) {
-        shakeHint->setVisible(true);
-        shakeHint->getAnimation()->play(player()->getAnimationName(kShakeAni));
+        if (shakeHint) {
+            shakeHint->setVisible(true);
+            shakeHint->getAnimation()->play(player()->getAnimationName(kShakeAni));
+        }
+    } else {
+        // The finger that brought the shaker may still be down: its next
+        // moves are the first of the wiggle.
+        if (tool) wiggle.begin(tool->getTouchMovePosition(), Director::getInstance()->getTotalTime());
+        showWiggleHint();
     }
     targeting = TARGETING_SHAKE;
-    Node* anchor =
-        currentItem && currentItem->getItemImg() ? static_cast<Node*>(currentItem->getItemImg()) : this;
+    Node* anchor = tool ? static_cast<Node*>(tool) : this;
+    // The accelerometer listens either way: a device that has one after all
+    // (and the scripts' shake) still ends the wait.
     accListener =
         EventListenerAcceleration::create([this](Acceleration* sample, Event*) { onAcceleration(sample); });
     EventDispatcher::getInstance()->addEventListenerWithSceneGraphPriority(accListener.get(), anchor);
+}
+
+void GameForm::showWiggleHint() {
+    if (!wiggleHint) {
+        wiggleHint = ui::ImageView::create(kWiggleHintPicture, ui::TextureResType::PLIST);
+        if (!wiggleHint) return;
+        addChild(wiggleHint, 10);
+    }
+    // Above the tool on the hair, inside the window whatever its shape.
+    const Size& visible = Director::getInstance()->getVisibleSize();
+    const Size size = wiggleHint->getContentSize();
+    Vec2 at(visible.width / 2, visible.height / 2);
+    if (currentItem && currentItem->getItemImg())
+        at = currentItem->getItemImg()->convertToWorldSpaceAR(Vec2::ZERO) + Vec2(0, size.height);
+    at.x = std::clamp(at.x, size.width / 2, std::max(size.width / 2, visible.width - size.width / 2));
+    at.y = std::clamp(at.y, size.height / 2, std::max(size.height / 2, visible.height - size.height / 2));
+    wiggleHint->setPosition(at);
+    wiggleHint->setRotation(0);
+    wiggleHint->setVisible(true);
+    wiggleHint->stopAllActions();
+    auto* left = Spawn::create(RotateTo::create(0.12f, -14.0f), MoveBy::create(0.12f, Vec2(-18, 0)));
+    auto* right = Spawn::create(RotateTo::create(0.24f, 14.0f), MoveBy::create(0.24f, Vec2(36, 0)));
+    auto* back = Spawn::create(RotateTo::create(0.12f, 0.0f), MoveBy::create(0.12f, Vec2(-18, 0)));
+    wiggleHint->runAction(RepeatForever::create(Sequence::create(left, right, back)));
+}
+
+void GameForm::onShakerTouch(ui::Widget& picture, TouchType type) {
+    if (Device::hasAccelerometer() || !accListener) return;
+    const double now = Director::getInstance()->getTotalTime();
+    if (type == TouchType::BEGAN)
+        wiggle.begin(picture.getTouchBeganPosition(), now);
+    else if (type == TouchType::MOVED && wiggle.move(picture.getTouchMovePosition(), now))
+        onShaken();
 }
 
 void GameForm::onAcceleration(Acceleration* sample) {
     Player* p = player();
     if (!p || !accListener) return;
     p->useAcc(sample);
-    if (!p->isShake(sample)) return;
+    if (p->isShake(sample)) onShaken();
+}
+
+void GameForm::onShaken() {
     stopShakeWait();
     if (shakeHint) {
         shakeHint->getAnimation()->stop();
         shakeHint->setVisible(false);
+    }
+    if (wiggleHint) {
+        wiggleHint->stopAllActions();
+        wiggleHint->setVisible(false);
     }
     if (currentItem) currentItem->TargetBegin();
 }
@@ -707,6 +782,96 @@ void GameForm::stopShakeWait() {
     Device::setAccelerometerEnabled(false);
     EventDispatcher::getInstance()->removeEventListener(accListener.get());
     accListener = nullptr;
+}
+
+// --- Help for a child who waits ---
+
+bool GameForm::isCovered() const {
+    for (int id = 0; id < WND_COUNT; ++id) {
+        if (id == WND_GAME) continue;
+        Form* form = UIManager::getInstance()->findForm(static_cast<WINDOW_ID>(id));
+        if (form && form->isRunning() && form->isVisible()) return true;
+    }
+    return false;
+}
+
+ItemWidget* GameForm::nextUsefulTool(MonsterWidget** blemish) {
+    Player* p = player();
+    Role* role = p ? p->getCurrRole() : nullptr;
+    if (!role) return nullptr;
+    for (int id : role->ItemID) {
+        if (!isToolType(id) || isUsed(static_cast<EGameItemType>(id))) continue;
+        ItemWidget& tool = items[static_cast<size_t>(id)];
+        if (!tool.isSetUp() || !tool.getItemImg()->isVisible()) continue;
+        const int first = ItemWidget::prerequisiteOf(tool.getType());
+        if (first >= 0 && items[static_cast<size_t>(first)].isSetUp() &&
+            !isUsed(static_cast<EGameItemType>(first)))
+            continue;
+        for (MonsterWidget* monster : tool.monsters()) {
+            if (!monster->isVisible() || !monster->getImg() || !monster->getImg()->isVisible() ||
+                monster->getRemaining() < 1)
+                continue;
+            if (blemish) *blemish = monster;
+            return &tool;
+        }
+    }
+    return nullptr;
+}
+
+void GameForm::onAnyTouch() {
+    idleSeconds = 0;
+    ghost.stop();
+    if (tapFinger) tapFinger->setVisible(false);
+}
+
+void GameForm::onHelpTick(float dt) {
+    steps.refresh(items);
+    updateTapFinger();
+    const bool held = currentItem && currentItem->getState() != ItemWidget::STATE_IDLE;
+    if (targeting != TARGETING_FREE || held || isCovered()) {
+        idleSeconds = 0;
+        ghost.stop();
+        return;
+    }
+    idleSeconds += dt;
+    if (idleSeconds < GhostHand::kIdleSeconds || ghost.isShowing()) return;
+    MonsterWidget* blemish = nullptr;
+    ItemWidget* tool = nextUsefulTool(&blemish);
+    if (!tool || !blemish) return;
+    // A tool on another page: the hand shows the arrow that turns to it.
+    const float x = tool->getHome().x;
+    ui::Widget* arrow = x > winSize.width ? nextButton : x < 0 ? returnButton : nullptr;
+    if (arrow && arrow->isVisible())
+        ghost.pointAtPage(*rootLayout, *tool, *arrow);
+    else
+        ghost.play(*rootLayout, *tool, *blemish);
+}
+
+void GameForm::updateTapFinger() {
+    // A tool sitting on its blemish between taps.
+    ui::ImageView* tool = currentItem ? currentItem->getItemImg() : nullptr;
+    const bool waiting =
+        targeting == TARGETING_TOOL && tool && currentItem->getState() != ItemWidget::STATE_TAPPED;
+    if (!waiting) {
+        if (tapFinger && tapFinger->isVisible()) {
+            tapFinger->stopAllActions();
+            tapFinger->setVisible(false);
+        }
+        return;
+    }
+    if (!tapFinger) {
+        tapFinger = ui::ImageView::create(kTapFingerPicture, ui::TextureResType::PLIST);
+        if (!tapFinger) return;
+        addChild(tapFinger, 11);
+        tapFinger->setVisible(false);
+    }
+    if (tapFinger->isVisible()) return;
+    // The fingertip (the picture's top left) on the tool.
+    tapFinger->setPosition(tool->convertToWorldSpaceAR(Vec2::ZERO) + Vec2(40, -40));
+    tapFinger->setScale(1.0f);
+    tapFinger->setVisible(true);
+    tapFinger->runAction(RepeatForever::create(Sequence::create(
+        ScaleTo::create(0.25f, 0.85f), ScaleTo::create(0.25f, 1.0f), DelayTime::create(0.4f))));
 }
 
 // --- Completion and photo ---

@@ -9,7 +9,10 @@
 
 #include "Classes/Entity/Monster.h"
 #include "Classes/GUI/Form.h"
+#include "Classes/GUI/Game/GhostHand.h"
 #include "Classes/GUI/Game/ItemWidget.h"
+#include "Classes/GUI/Game/ShakeGesture.h"
+#include "Classes/GUI/Game/StepPictures.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/Size.h"
 
@@ -29,6 +32,7 @@ class ImageView;
 
 class Item;
 class MenuControl;
+class MonsterWidget;
 class PlayerControl;
 
 class GameForm : public Form {
@@ -109,8 +113,18 @@ public:
     engine::ui::Widget* getReturnButton() const { return returnButton; }
     engine::ui::ImageView* getTipImage() const { return tipImage; }
     engine::armature::Armature* getClock() const { return clock; }
+    /// The phone being shaken, shown on a device with an accelerometer.
     engine::armature::Armature* getShakeHint() const { return shakeHint; }
+    /// The hand wiggling the tool, shown on a device without one.
+    engine::ui::ImageView* getWiggleHint() const { return wiggleHint; }
     bool isWaitingForShake() const { return accListener != nullptr; }
+    /// The help that comes after a while without a touch.
+    const GhostHand& getGhostHand() const { return ghost; }
+    /// The finger tapping a tool that waits for taps.
+    engine::ui::ImageView* getTapFinger() const { return tapFinger; }
+    /// The tool the child can use now and a blemish of it, tray order first;
+    /// null when nothing is left.
+    ItemWidget* nextUsefulTool(MonsterWidget** blemish);
     const std::vector<Monster>& getWaterDrops() const { return waterDrops; }
 
 private:
@@ -124,6 +138,18 @@ private:
     std::string currentTips() const;
     bool currentToolIs(EGameItemType type) const;
     void onAcceleration(engine::Acceleration* sample);
+    /// Touches on the waiting shaker: a wiggle of it is the shake.
+    void onShakerTouch(engine::ui::Widget& picture, TouchType type);
+    /// The device (or the tool) was shaken: the shaker does its work.
+    void onShaken();
+    void showWiggleHint();
+    /// Every few frames: the step pictures, the idle help, the tapping finger.
+    void onHelpTick(float dt);
+    /// Any touch anywhere: the child is busy, the help goes.
+    void onAnyTouch();
+    /// Another form (a case card, a chooser, a side view) covers this one.
+    bool isCovered() const;
+    void updateTapFinger();
     /// Ends a shake wait: accelerometer off, reference cleared, listener gone.
     void stopShakeWait();
     void onClockMovement(engine::armature::MovementEventType type);
@@ -145,7 +171,14 @@ private:
     engine::ui::ImageView* tipImage = nullptr;        // not owned: widget of rootLayout
     engine::armature::Armature* clock = nullptr;      // not owned: a child of this form
     engine::armature::Armature* shakeHint = nullptr;  // not owned: a child of this form
+    engine::ui::ImageView* wiggleHint = nullptr;      // not owned: a child of this form
     engine::RefPtr<engine::EventListenerAcceleration> accListener;
+    ShakeGesture wiggle;
+    StepPictures steps;
+    GhostHand ghost;
+    float idleSeconds = 0;
+    engine::RefPtr<engine::EventListenerTouchOneByOne> idleListener;
+    engine::ui::ImageView* tapFinger = nullptr;  // not owned: a child of this form
     std::vector<Monster> waterDrops;
     int pageCount = 0;
     int page = 1;

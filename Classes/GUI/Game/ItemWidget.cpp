@@ -61,8 +61,9 @@ int soundOf(const Item* item, EItemSoundType type) {
     return id >= 0 && id < SOUND_COUNT ? id : -1;
 }
 
-// The prerequisite tool of a tool that needs another one used first, or -1.
-int prerequisiteOf(EGameItemType type) {
+}  // namespace
+
+int ItemWidget::prerequisiteOf(EGameItemType type) {
     switch (type) {
         case ITEM_WIPE:
             return ITEM_SHOWER;
@@ -76,6 +77,8 @@ int prerequisiteOf(EGameItemType type) {
             return -1;
     }
 }
+
+namespace {
 
 // Where an aimed tool sits on its monster, beyond its configured offset.
 Vec2 placedOffset(EGameItemType type) {

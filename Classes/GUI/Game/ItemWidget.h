@@ -44,6 +44,10 @@ public:
         STATE_TAPPED = 5,   ///< tapped: hit animation running at the monster
     };
 
+    /// The tool that must be finished before `type` can work (the shower
+    /// before the wipe, say), or -1.
+    static int prerequisiteOf(EGameItemType type);
+
     ItemWidget();
     /// Stops what the tool still plays and forgets its monsters' back-pointers.
     ~ItemWidget() override;
@@ -61,6 +65,8 @@ public:
     virtual void setTipPlaying(bool playing) { tipPlaying_ = playing; }
     virtual std::vector<MonsterWidget*> getMonWidgets() const { return monsters_; }
     virtual void setMonWidgets(const std::vector<MonsterWidget*>& monsters);
+    /// The monsters without a copy, for walks on every frame.
+    const std::vector<MonsterWidget*>& monsters() const { return monsters_; }
 
     /// Attaches a monster to this tool (kept in attachment order).
     void addMonsterWidget(MonsterWidget* monster);

@@ -1,11 +1,14 @@
 #include "Classes/GUI/Game/PlayerControl.h"
 
+#include <algorithm>
+
 #include "Classes/Entity/EntityMgr.h"
 #include "Classes/SoundManage.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/Bone.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/nodes/Sprite.h"
 
 namespace {
 constexpr float kBlinkInterval = 10.0f;
@@ -64,6 +67,36 @@ bool PlayerControl::init() {
     startClocks();
     runRoleAnimation(expression);
     return true;
+}
+
+engine::Rect PlayerControl::getFaceBox() const {
+    // The face parts hang on the head; its picture is the face with its hair.
+    engine::armature::Bone* mouth = armature ? armature->getBone("Layer_mouth") : nullptr;
+    engine::armature::Bone* head = mouth ? mouth->getParentBone() : nullptr;
+    engine::Sprite* picture = head ? head->getDisplayRenderNode() : nullptr;
+    if (!picture || !picture->isVisible()) return {};
+    const engine::Size& size = picture->getContentSize();
+    engine::Rect box;
+    bool first = true;
+    for (const engine::Vec2& corner : {engine::Vec2(0, 0), engine::Vec2(size.width, 0),
+                                       engine::Vec2(0, size.height), engine::Vec2(size.width, size.height)}) {
+        const engine::Vec2 p = picture->convertToWorldSpace(corner);
+        box = first ? engine::Rect(p.x, p.y, 0, 0) : box.unionWithRect(engine::Rect(p.x, p.y, 0, 0));
+        first = false;
+    }
+    return box;
+}
+
+engine::Vec2 PlayerControl::placeBesideFace(const engine::Size& size, const engine::Size& window) const {
+    const engine::Rect face = getFaceBox();
+    if (face.size.width <= 0) return {0.5f * window.width, 0.9f * window.height};
+    constexpr float kGap = 12;
+    const float halfW = 0.5f * size.width, halfH = 0.5f * size.height;
+    float x = face.getMinX() - kGap - halfW;
+    if (x - halfW < 0) x = face.getMaxX() + kGap + halfW;
+    x = std::clamp(x, halfW, std::max(halfW, window.width - halfW));
+    const float y = std::clamp(face.getMidY(), halfH, std::max(halfH, window.height - halfH));
+    return {x, y};
 }
 
 void PlayerControl::onEnter() {

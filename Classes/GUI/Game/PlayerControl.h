@@ -6,6 +6,7 @@
 
 #include "Classes/Entity/GameEnums.h"
 #include "Classes/GUI/BaseControl.h"
+#include "engine/base/Rect.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/Vec2.h"
 
@@ -51,6 +52,14 @@ public:
     /// expressions are silent.
     void playSoundByType(int expression);
     void setArmatureAnchorPoint(const engine::Vec2& point);
+
+    /// Where the head with its face is drawn now, in world space; empty for a
+    /// patient without one.
+    engine::Rect getFaceBox() const;
+    /// The centre for a picture of `size` beside the head, not over it: on
+    /// its left, or its right where the left lacks room, kept on `window`.
+    /// The window's top middle for a patient without a head.
+    engine::Vec2 placeBesideFace(const engine::Size& size, const engine::Size& window) const;
 
     bool isIdle() const { return idle; }
     int getExpression() const { return expression; }

@@ -148,7 +148,7 @@ TEST_F(PlayerTest, VideoLocksAndPictureTables) {
         EXPECT_FALSE(g.get(4));
     }
     player_->adornIndex = 4;
-    EXPECT_EQ(player_->getAdornPos(), engine::Vec2(127, 8));
+    EXPECT_EQ(player_->getAdornPos(), engine::Vec2(-40, -60));  // the butterfly, on the palm
     EXPECT_EQ(player_->getAdornImg(), "zhuangshiwu_05.png");
     player_->adornIndex = 11;
     EXPECT_EQ(player_->getAdornImg(), "zhuangshiwu_01.png");

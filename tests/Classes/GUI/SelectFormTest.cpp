@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "Classes/Entity/GameTables.h"
 #include "Classes/Entity/Role.h"
 #include "Classes/GUI/ScreenTestEnv.h"
 #include "Classes/GUI/SelectForm.h"
+#include "engine/base/Log.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/SpriteFrameCache.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/ImageView.h"
@@ -503,6 +510,54 @@ TEST_F(SelectFormTest, TheReturnButtonGoesHomeEvenDuringAPick) {
     clock_.stepSeconds(1.0);
     EXPECT_EQ(Mendora::getInstance()->currentSceneId, SCENE_HOME) << "the pick died with its screen";
     EXPECT_EQ(player()->currentRole, ROLE_BOY);
+}
+
+// Content whose layout lacks the middle card: the selection says which
+// widget of which file is missing, and taps, drags and turns do nothing
+// worse than pick nothing.
+TEST_F(SelectFormTest, ALayoutWithoutTheMiddleCardLogsItAndPicksNothing) {
+    namespace fs = std::filesystem;
+    auto* files = engine::FileUtils::getInstance();
+    std::string layout = files->getStringFromFile("UI_Select.json");
+    const std::string middleName = "\"Image_current\"";
+    ASSERT_NE(layout.find(middleName), std::string::npos);
+    layout.replace(layout.find(middleName), middleName.size(), "\"Image_elsewhere\"");
+    const fs::path folder = fs::temp_directory_path() / ("mendora-select-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    std::ofstream(folder / "UI_Select.json") << layout;
+    std::vector<std::string> logged;
+    struct Restore {
+        std::vector<std::string> searchPaths = engine::FileUtils::getInstance()->getSearchPaths();
+        engine::LogSink sink;
+        fs::path folder;
+        ~Restore() {
+            engine::setLogSink(sink);
+            engine::FileUtils::getInstance()->setSearchPaths(searchPaths);
+            fs::remove_all(folder);
+        }
+    } restore{.sink = engine::setLogSink([&](const std::string& line) { logged.push_back(line); }),
+              .folder = folder};
+    files->addSearchPath(folder.string(), true);
+
+    unlockOnly({0, 1, 2});
+    SelectForm* form = openSelection(ROLE_BOY);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(card(form, SelectForm::ROLE_INDEX_CURRENT), nullptr);
+    EXPECT_EQ(std::ranges::count(logged,
+                                 "UI_Select.json: no widget \"Image_current\"; the carousel goes without it"),
+              1)
+        << ::testing::PrintToString(logged);
+    for (Index side : {SelectForm::ROLE_INDEX_FRONT, SelectForm::ROLE_INDEX_NEXT}) {
+        tap(centre(card(form, side)));
+        drag(centre(card(form, side)), Vec2(30, 0), 5);
+        clock_.stepSeconds(1.5);
+    }
+    tap(Vec2(320, 540));  // where the middle card was
+    tap(centre(form->getRightButton()));
+    clock_.stepSeconds(SelectForm::kTurnDuration + 0.5);
+    EXPECT_EQ(Mendora::getInstance()->currentSceneId, SCENE_SELECT) << "nothing was picked";
+    EXPECT_EQ(player()->currentRole, ROLE_BOY);
+    EXPECT_EQ(form->getCurrentRole(), SelectForm::getNextRoleType(ROLE_BOY)) << "the arrows still turn";
 }
 
 TEST_F(SelectFormTest, Screenshot) {

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -106,7 +107,9 @@ void expectEveryFallback() {
     engine::test::HeadlessDirector director;
     BridgeCapture capture;
     for (const auto& q : kQueries) EXPECT_EQ((bridge()->*q.ask)(), q.fallback) << q.label;
-    EXPECT_EQ(bridge()->getCaptureImgPath(), "");
+    // Without the host's name the photo stays in the writable folder.
+    const std::string photo = bridge()->getCaptureImgPath();
+    EXPECT_TRUE(std::regex_match(photo, std::regex(R"(photo-\d{8}-\d{6}(-\d+)?\.png)"))) << photo;
     for (const auto& c : kCommands) (bridge()->*c.run)();
     bridge()->shareToEmail("photo.png");
     bridge()->FlushCapturePicture("photo.png");

@@ -28,6 +28,7 @@ class SpriteTest : public testing::NodesGLTest {
 protected:
     void SetUp() override {
         NodesGLTest::SetUp();
+        gl_.renderer().setPixelCounting(true);
         ASSERT_TRUE(
             SpriteFrameCache::getInstance()->addSpriteFramesWithFile(testing::fixturesDir() + "sheet.plist"));
     }

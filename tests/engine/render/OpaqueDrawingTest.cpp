@@ -39,7 +39,10 @@ Image pattern(bool opaque) {
 
 class OpaqueDrawingTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(gl_.ok()); }
+    void SetUp() override {
+        ASSERT_TRUE(gl_.ok());
+        gl_.renderer().setPixelCounting(true);
+    }
 
     void setAll(bool on) {
         gl_.renderer().setOpaqueDrawing(on);

@@ -297,9 +297,11 @@ TEST_F(BuilderTest, AnOpaqueSheetIsShownExactlyAsTheToolRoundedIt) {
         const int w = picture->width, h = picture->height;
         sprite->setPosition(static_cast<float>(w) / 2, 64 - static_cast<float>(h) / 2);
         gl.beginFrame();
+        gl.renderer().setPixelCounting(true);
         sprite->visit(gl.renderer(), gl.renderer().getMatrix(), engine::Node::kFlagTransformDirty);
         gl.renderer().flush();
         EXPECT_EQ(gl.renderer().getStats().blendedPixels, 0) << picture->name;
+        EXPECT_GT(gl.renderer().getStats().opaquePixels, 0) << picture->name;
         engine::Image shown = gl.frame();
         int wrong = 0;
         for (int y = 0; y < h; ++y)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "Classes/GUI/Game/PlayerControl.h"
 #include "Classes/GUI/ScreenTestEnv.h"
 #include "Classes/Notifications.h"
+#include "engine/armature/Armature.h"
+#include "engine/armature/Bone.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/SpriteFrameCache.h"
@@ -384,7 +387,7 @@ TEST_F(DrawFormTest, TheAdornmentSitsOnTheHandAndMovesOnlyOutsideDrawing) {
     player()->adornIndex = 4;
     post(notify::kSetAdornImg);
     EXPECT_TRUE(adornment->isVisible());
-    const Vec2 placed = Vec2(320, 480) + Vec2(127, 8);
+    const Vec2 placed = Vec2(320, 480) + Vec2(-40, -60);  // the butterfly on the palm
     EXPECT_EQ(adornment->getPosition(), placed);
 
     auto* input = EventDispatcher::getInstance();
@@ -413,7 +416,6 @@ TEST_F(DrawFormTest, ThePhotoScreenStopsTheBounceAndItsClosingStartsItAgain) {
     clock_.stepSeconds(3.3);  // in the middle of the hop, the other two moved aside
     EXPECT_NE(camera->getPosition(), cameraHome);
     EXPECT_NE(draw->getPosition(), drawHome);
-    EXPECT_FALSE(draw->isTouchEnabled());
     post(notify::kSetDrawFormBtnVisible, form);
     EXPECT_EQ(camera->getNumberOfRunningActions(), 0u);
     EXPECT_EQ(camera->getPosition(), cameraHome);
@@ -532,5 +534,165 @@ TEST_F(DrawFormTest, OnAWideScreenTheToolButtonsStayRoundAndOnTheScreen) {
         EXPECT_LE(high.x, panelBox.getMaxX());
         EXPECT_LE(high.x, DEFAULT_W);
         EXPECT_NEAR(high.x - low.x, high.y - low.y, 0.5) << "round, not stretched";
+    }
+}
+
+TEST_F(DrawFormTest, AStageButtonTakesItsTapWhereverItsSlideAsideHasTakenIt) {
+    struct Moment {
+        double at;  // seconds into the camera's bounce cycle
+        const char* what;
+    };
+    const Moment moments[] = {
+        {1.0, "at home"},         {3.15, "sliding out"}, {3.5, "half out of the window"},
+        {3.8, "sliding back in"}, {6.0, "home again"},
+    };
+    for (const char* name : {"Button_draw", "Button_ornament"}) {
+        for (const Moment& m : moments) {
+            SCOPED_TRACE(std::string(name) + " " + m.what);
+            startTreatment(0);
+            DrawForm* form = openStage();
+            ASSERT_NE(form, nullptr);
+            clock_.stepSeconds(m.at);
+            Widget* button = widget(form, name);
+            // A finger can only land on the part inside the window.
+            const Vec2 seen(std::clamp(centre(button).x, 20.0f, form->getContentSize().width - 20),
+                            centre(button).y);
+            ASSERT_TRUE(button->hitTest(seen));
+            ASSERT_EQ(UIManager::getInstance()->findForm(WND_ADORN), nullptr);
+            tap(seen);
+            if (std::string(name) == "Button_draw")
+                EXPECT_TRUE(form->getIsDrawing());
+            else
+                EXPECT_NE(UIManager::getInstance()->findForm(WND_ADORN), nullptr);
+        }
+    }
+}
+
+TEST_F(DrawFormTest, AButtonHeldAsItsMoveStartsStaysUnderTheFinger) {
+    startTreatment(0);
+    DrawForm* form = openStage();
+    ASSERT_NE(form, nullptr);
+    auto* input = EventDispatcher::getInstance();
+    // Pressed just before the slide aside, lifted once it would be away.
+    clock_.stepSeconds(2.95);
+    const Vec2 pressed = centre(widget(form, "Button_draw"));
+    input->dispatchTouchBegan(4, pressed);
+    clock_.stepSeconds(0.4);
+    input->dispatchTouchEnded(4, pressed);
+    clock_.step();
+    EXPECT_TRUE(form->getIsDrawing());
+
+    // A tool button pressed at the top of its attention jump, lifted when
+    // it would have landed.
+    tap(form, "Button_eraser");
+    clock_.stepSeconds(3.2);
+    const Vec2 inTheAir = centre(widget(form, "Button_eraser"));
+    input->dispatchTouchBegan(4, inTheAir);
+    clock_.stepSeconds(0.5);
+    post(notify::kSetBrushColor);  // the pen again, so the eraser's lift shows
+    EXPECT_FALSE(form->getBoard()->is_eraser_);
+    input->dispatchTouchEnded(4, inTheAir);
+    clock_.step();
+    EXPECT_TRUE(form->getBoard()->is_eraser_) << "the lift in the air chose the eraser";
+}
+
+TEST_F(DrawFormTest, AFingerOnTheHandPaintsAtOnceWithoutTheDrawButton) {
+    startTreatment(0);
+    DrawForm* form = openStage();
+    ASSERT_NE(form, nullptr);
+    ASSERT_NE(form->getBoard(), nullptr);
+    ASSERT_FALSE(form->getIsDrawing());
+    // Across the palm, the first touch of the stage.
+    stroke({{220, 420}, {260, 420}, {300, 420}, {340, 420}});
+    EXPECT_TRUE(form->getIsDrawing()) << "the tools came with the first stroke";
+    const Color4B red(255, 0, 0, 255);
+    for (int x : {220, 280, 340}) EXPECT_COLOR_NEAR(layerAt(form, x, 420), red) << x;
+    EXPECT_FALSE(widget(form, "Button_draw")->isVisible());
+    EXPECT_TRUE(widget(form, "Panel_brush_bg")->isVisible());
+    // The next stroke goes to the drawing panel as after the draw button.
+    stroke({{220, 360}, {300, 360}});
+    EXPECT_COLOR_NEAR(layerAt(form, 260, 360), red);
+}
+
+TEST_F(DrawFormTest, TheBrushesButtonShowsThePensColour) {
+    DrawForm* form = openDrawing();
+    ASSERT_NE(form, nullptr);
+    ASSERT_NE(form->getColourDot(), nullptr);
+    EXPECT_EQ(form->getColourDot()->getParent(), widget(form, "Button_brushes"));
+    EXPECT_EQ(form->getColourDot()->getColor(), engine::Color3B(255, 0, 0)) << "the first pen";
+    for (int index : {5, 0, 8}) {
+        player()->brushIndex = index;
+        post(notify::kSetBrushColor);
+        EXPECT_EQ(form->getColourDot()->getColor(), DrawForm::BRUSH_COLORS[static_cast<size_t>(index)])
+            << index;
+    }
+    // A stamp or the eraser leaves the pen's colour for the next brush.
+    post(notify::kSetPictureImg);
+    tap(form, "Button_eraser");
+    EXPECT_EQ(form->getColourDot()->getColor(), DrawForm::BRUSH_COLORS[8]);
+}
+
+namespace {
+
+// Where a sprite is drawn, in world space.
+engine::Rect worldBox(engine::Node* node) {
+    const engine::Size& size = node->getContentSize();
+    engine::Rect box;
+    bool first = true;
+    for (const Vec2& corner :
+         {Vec2(0, 0), Vec2(size.width, 0), Vec2(0, size.height), Vec2(size.width, size.height)}) {
+        const Vec2 p = node->convertToWorldSpace(corner);
+        box = first ? engine::Rect(p.x, p.y, 0, 0) : box.unionWithRect(engine::Rect(p.x, p.y, 0, 0));
+        first = false;
+    }
+    return box;
+}
+
+}  // namespace
+
+TEST_F(DrawFormTest, EachAdornmentIsWornWhereItBelongsOnEveryPatient) {
+    enum Part { kHead, kFinger, kWrist, kPalm };
+    const Part worn[9] = {kFinger, kHead, kWrist, kWrist, kPalm, kHead, kPalm, kHead, kPalm};
+    for (int roleId = ROLE_BOY; roleId < ROLE_COUNT; ++roleId) {
+        startTreatment(roleId);
+        DrawForm* form = openStage();
+        ASSERT_NE(form, nullptr);
+        PlayerControl* patient = form->getPatient();
+        // A wide window puts the patient beyond half its own width.
+        patient->setPosition(patient->getPosition() + Vec2(64, 0));
+        clock_.step();
+        const engine::Rect head = patient->getFaceBox();
+        ASSERT_GT(head.size.width, 0.0f);
+        engine::armature::Bone* handBone = patient->getArmature()->getBone("Layer_hand");
+        ASSERT_NE(handBone, nullptr);
+        const engine::Rect hand = worldBox(handBone->getDisplayRenderNode());
+        const float fingersFrom = hand.getMinY() + 0.55f * hand.size.height;  // above: the fingers
+        for (int index = 0; index < 9; ++index) {
+            SCOPED_TRACE("role " + std::to_string(roleId) + " adornment " + std::to_string(index));
+            player()->adornIndex = index;
+            post(notify::kSetAdornImg);
+            const Vec2 at = form->getRootLayout()->convertToWorldSpace(form->getAdornImage()->getPosition());
+            switch (worn[index]) {
+                case kHead:
+                    EXPECT_TRUE(head.containsPoint(at));
+                    EXPECT_GT(at.y, head.getMidY()) << "over the hair, not the face";
+                    break;
+                case kFinger:
+                    EXPECT_GT(at.y, fingersFrom);
+                    EXPECT_LT(at.y, head.getMinY());
+                    EXPECT_GT(at.x, hand.getMidX()) << "the ring finger";
+                    break;
+                case kWrist:
+                    EXPECT_TRUE(hand.containsPoint(at));
+                    EXPECT_LT(at.y, hand.getMinY() + 0.25f * hand.size.height);
+                    break;
+                case kPalm:
+                    EXPECT_TRUE(hand.containsPoint(at));
+                    EXPECT_GT(at.y, hand.getMinY() + 0.25f * hand.size.height);
+                    EXPECT_LT(at.y, fingersFrom);
+                    break;
+            }
+            EXPECT_LT(at.y + 48, form->getContentSize().height) << "on the window";
+        }
     }
 }

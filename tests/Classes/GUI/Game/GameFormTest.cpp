@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -11,6 +12,7 @@
 #include "Classes/GUI/Game/GameForm.h"
 #include "Classes/GUI/Game/MenuControl.h"
 #include "Classes/GUI/Game/MonsterWidget.h"
+#include "Classes/GUI/Game/StepPictures.h"
 #include "Classes/GUI/Game/TreatmentTestEnv.h"
 #include "Classes/Notifications.h"
 #include "engine/armature/Armature.h"
@@ -39,6 +41,14 @@ public:
 };
 
 }  // namespace
+
+// The device has an accelerometer for the guard's life.
+struct WithAccelerometer {
+    WithAccelerometer() { engine::Device::setAccelerometerPresent(true); }
+    ~WithAccelerometer() { engine::Device::setAccelerometerPresent(false); }
+    WithAccelerometer(const WithAccelerometer&) = delete;
+    WithAccelerometer& operator=(const WithAccelerometer&) = delete;
+};
 
 class GameFormTest : public TreatmentTest {
 protected:
@@ -633,6 +643,7 @@ TEST_F(GameFormTest, TickingStopsAtTheAlarmAndWhenTheFormLeavesEvenWithTheSoundS
 }
 
 TEST_F(GameFormTest, ShakeWaitEndsOnAYSwingOfMoreThanNineTenthsOfAG) {
+    WithAccelerometer device;
     GameForm* form = openGame(ROLE_GIRL);  // tray {9,14,10,15,8,16}: 8 is the shaker
     ASSERT_NE(form, nullptr);
     pickAndPutDown(form, ITEM_SHAKE);
@@ -653,6 +664,51 @@ TEST_F(GameFormTest, ShakeWaitEndsOnAYSwingOfMoreThanNineTenthsOfAG) {
     EXPECT_FALSE(form->isWaitingForShake());
     EXPECT_FALSE(engine::Device::isAccelerometerEnabled());
     EXPECT_FALSE(form->getShakeHint()->isVisible());
+}
+
+TEST_F(GameFormTest, WithoutAnAccelerometerAWiggleOfTheShakerIsTheShakeAndItsHintShowsIt) {
+    struct Case {
+        const char* label;
+        bool accelerometer;
+        float swing;  // the finger goes this far either side of the shaker
+        bool shaken;
+    };
+    const Case cases[] = {
+        {"no accelerometer, swings of 50", false, 25, true},
+        {"no accelerometer, swings of 30", false, 15, false},
+        {"an accelerometer: the device must be shaken", true, 25, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        engine::Device::setAccelerometerPresent(c.accelerometer);
+        GameForm* form = openGame(ROLE_GIRL);
+        ASSERT_NE(form, nullptr);
+        pickAndPutDown(form, ITEM_SHAKE);
+        post(notify::kItemTargetShake);
+        ASSERT_TRUE(form->isWaitingForShake());
+        const bool phoneShown = form->getShakeHint() && form->getShakeHint()->isVisible();
+        const bool wiggleShown = form->getWiggleHint() && form->getWiggleHint()->isVisible();
+        EXPECT_EQ(phoneShown, c.accelerometer);
+        EXPECT_EQ(wiggleShown, !c.accelerometer);
+
+        ItemWidget* shaker = form->getItemWidget(ITEM_SHAKE);
+        const engine::Vec2 at = shaker->getItemImg()->convertToWorldSpaceAR(engine::Vec2::ZERO);
+        down(at);
+        for (int i = 1; i <= 6; ++i) {
+            move(at + engine::Vec2(i % 2 ? c.swing : -c.swing, 0));
+            clock_.step();
+        }
+        up(at);
+        clock_.step();
+        EXPECT_EQ(form->isWaitingForShake(), !c.shaken);
+        EXPECT_EQ(shaker->getState() == ItemWidget::STATE_TAPPED, c.shaken) << "the shaker cuts the hair";
+        if (c.shaken) {
+            EXPECT_FALSE(form->getWiggleHint()->isVisible()) << "the hint goes with the wait";
+        }
+        clock_.scene()->removeAllChildrenWithCleanup(true);
+        clock_.step();
+    }
+    engine::Device::setAccelerometerPresent(false);
 }
 
 TEST_F(GameFormTest, LeavingMidShakeWaitSwitchesTheAccelerometerOffAndForgetsItsReference) {
@@ -678,6 +734,144 @@ TEST_F(GameFormTest, LeavingMidShakeWaitSwitchesTheAccelerometerOffAndForgetsIts
     shake(0.0);
     clock_.step();
     EXPECT_FALSE(form->isWaitingForShake());
+}
+
+// --- The steps left beside a blemish ---
+
+TEST_F(GameFormTest, ABlemishThatNeedsTwoToolsShowsTheStepsItStillNeeds) {
+    using Steps = std::array<int, StepPictures::kMaxSteps>;
+    GameForm* form = openGame(ROLE_GIRL);  // potion then scrape gauze, cotton then scratch gauze
+    ASSERT_NE(form, nullptr);
+    auto stepsOf = [form](int tool) {
+        std::vector<Steps> out;
+        for (MonsterWidget* monster : form->getItemWidget(tool)->getMonWidgets())
+            out.push_back(StepPictures::shownBeside(*monster));
+        return out;
+    };
+    ASSERT_FALSE(stepsOf(ITEM_POTION).empty());
+    for (const Steps& s : stepsOf(ITEM_POTION)) EXPECT_EQ(s, (Steps{ITEM_POTION, ITEM_GAUZE_SCRAPE}));
+    for (const Steps& s : stepsOf(ITEM_COTTON)) EXPECT_EQ(s, (Steps{ITEM_COTTON, ITEM_GAUZE_SCRATCH}));
+    for (const Steps& s : stepsOf(ITEM_SHAKE)) EXPECT_EQ(s, (Steps{-1, -1})) << "one tool, no steps";
+    for (const Steps& s : stepsOf(ITEM_GAUZE_SCRAPE)) EXPECT_EQ(s, (Steps{-1, -1})) << "not shown yet";
+
+    // The potion is done and its wound shows: only the gauze is left, beside the wound.
+    player()->setItemUse(ITEM_POTION, ITEM_USE_DONE);
+    post(notify::kChangeMonsterCaShang);
+    clock_.stepSeconds(0.3);
+    for (const Steps& s : stepsOf(ITEM_POTION)) EXPECT_EQ(s, (Steps{-1, -1}));
+    ASSERT_FALSE(stepsOf(ITEM_GAUZE_SCRAPE).empty());
+    for (const Steps& s : stepsOf(ITEM_GAUZE_SCRAPE)) EXPECT_EQ(s, (Steps{ITEM_GAUZE_SCRAPE, -1}));
+    for (const Steps& s : stepsOf(ITEM_COTTON)) EXPECT_EQ(s, (Steps{ITEM_COTTON, ITEM_GAUZE_SCRATCH}));
+
+    // The gauze is on: nothing is left to show.
+    player()->setItemUse(ITEM_GAUZE_SCRAPE, ITEM_USE_DONE);
+    clock_.stepSeconds(0.3);
+    for (const Steps& s : stepsOf(ITEM_GAUZE_SCRAPE)) EXPECT_EQ(s, (Steps{-1, -1}));
+}
+
+// --- Help for a child who waits ---
+
+TEST_F(GameFormTest, AfterSixSecondsWithoutATouchTheGhostHandCarriesTheNextToolUntilATouch) {
+    struct Case {
+        const char* label;
+        bool covered;  // another form lies over the treatment
+        float idle;
+        bool ghost;
+    };
+    const Case cases[] = {
+        {"5.5 s", false, 5.5f, false},
+        {"6.5 s", false, 6.5f, true},
+        {"6.5 s under a side view", true, 6.5f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        GameForm* form = openGame(ROLE_BOY);  // tray {5,6,4,3,0,1}: the shower first
+        ASSERT_NE(form, nullptr);
+        engine::RefPtr<ZoomSlot> zoom;
+        if (c.covered) {
+            zoom = engine::RefPtr<ZoomSlot>::adopt(new ZoomSlot());
+            clock_.scene()->addChild(zoom.get());
+        }
+        clock_.stepSeconds(c.idle);
+        const GhostHand& ghost = form->getGhostHand();
+        EXPECT_EQ(ghost.isShowing(), c.ghost);
+        if (c.ghost) {
+            EXPECT_EQ(ghost.getToolType(), ITEM_SHOWER);
+            ASSERT_NE(ghost.getHand(), nullptr);
+            EXPECT_FALSE(ghost.getHand()->isTouchEnabled()) << "the hand takes no touches";
+            // It travels from the shower's slot towards the dirt.
+            const engine::Vec2 start = ghost.getTool()->getPosition();
+            clock_.stepSeconds(1.0);
+            EXPECT_NE(ghost.getTool()->getPosition(), start);
+            down(engine::Vec2(20, 500));  // anywhere
+            up(engine::Vec2(20, 500));
+            EXPECT_FALSE(ghost.isShowing()) << "the first touch takes it away";
+            clock_.stepSeconds(5.0);
+            EXPECT_FALSE(ghost.isShowing()) << "six seconds more, not five";
+        }
+        if (zoom) zoom->removeFromParent(true);
+        clock_.scene()->removeAllChildrenWithCleanup(true);
+        clock_.step();
+    }
+}
+
+TEST_F(GameFormTest, TheGhostHandTakesTheToolThatCanWorkNowOrShowsTheWayToItsPage) {
+    {
+        SCOPED_TRACE("the wipe waits for the shower, whose dirt is out of sight");
+        GameForm* form = openGame(ROLE_BOY);
+        ASSERT_NE(form, nullptr);
+        form->getItemWidget(ITEM_SHOWER)->setAllMonsterVisible(false);
+        clock_.stepSeconds(6.5);
+        EXPECT_EQ(form->getGhostHand().getToolType(), ITEM_SPRAY);
+        clock_.scene()->removeAllChildrenWithCleanup(true);
+        clock_.step();
+    }
+    {
+        SCOPED_TRACE("the scratch gauze is on the second page");
+        GameForm* form = openGame(ROLE_GIRL);  // tray {9,14,10 | 15,8,16}
+        ASSERT_NE(form, nullptr);
+        for (int done : {ITEM_POTION, ITEM_GAUZE_SCRAPE, ITEM_COTTON})
+            player()->setItemUse(done, ITEM_USE_DONE);
+        post(notify::kChangeMonsterZhuaShange);  // the cotton showed the scratch's wound
+        ASSERT_EQ(form->getPage(), 1);
+        clock_.stepSeconds(6.5);
+        const GhostHand& ghost = form->getGhostHand();
+        EXPECT_EQ(ghost.getToolType(), ITEM_GAUZE_SCRATCH);
+        EXPECT_TRUE(ghost.isPointingAtPage()) << "first the way to its page";
+        EXPECT_EQ(form->getPage(), 1) << "the tray stays where the child left it";
+        clock_.stepSeconds(2.0);
+        ASSERT_NE(ghost.getHand(), nullptr);
+        const engine::Vec2 arrow = form->getNextButton()->convertToWorldSpaceAR(engine::Vec2::ZERO);
+        EXPECT_LT(ghost.getHand()->convertToWorldSpaceAR(engine::Vec2::ZERO).distance(arrow), 80)
+            << "the hand presses the next-page arrow";
+
+        // The child turns the page: the next wait brings the gauze itself, from its slot on screen.
+        tap(form->getNextButton());
+        clock_.stepSeconds(6.5);
+        ASSERT_EQ(form->getPage(), 2);
+        EXPECT_EQ(ghost.getToolType(), ITEM_GAUZE_SCRATCH);
+        EXPECT_FALSE(ghost.isPointingAtPage());
+        ASSERT_NE(ghost.getTool(), nullptr);
+        const float x = ghost.getTool()->convertToWorldSpaceAR(engine::Vec2::ZERO).x;
+        EXPECT_GE(x, 0);
+        EXPECT_LE(x, 640);
+    }
+}
+
+TEST_F(GameFormTest, AToolWaitingForTapsShowsATappingFingerUntilItIsTapped) {
+    GameForm* form = openGame(ROLE_BOY);
+    ASSERT_NE(form, nullptr);
+    pickAndPutDown(form, ITEM_SPRAY);
+    post(notify::kItemTargetTrigger);  // the spray sits on its scrape
+    clock_.stepSeconds(0.3);
+    ASSERT_NE(form->getTapFinger(), nullptr);
+    EXPECT_TRUE(form->getTapFinger()->isVisible());
+    form->getItemWidget(ITEM_SPRAY)->TargetBegin();  // a tap: the spray works
+    clock_.stepSeconds(0.3);
+    EXPECT_FALSE(form->getTapFinger()->isVisible());
+    post(notify::kItemTargetNormal);  // done: back to the tray
+    clock_.stepSeconds(0.3);
+    EXPECT_FALSE(form->getTapFinger()->isVisible());
 }
 
 // --- The patient ---

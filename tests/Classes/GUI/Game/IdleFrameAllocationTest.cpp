@@ -1,9 +1,10 @@
 // The screens a child stays on longest run frame after frame without
 // allocating: the patient breathing and blinking, the wanderers of the zoom
 // view, the drawing board with its tool panel open. Only this thread's
-// allocations count (the GL driver's are not ours). The first five seconds
-// are left out: they load pictures, compile shaders and take the opening's
-// once-only steps (the treatment asks the host for its banner at four).
+// allocations count (the GL driver's are not ours). The first seven and a
+// half seconds are left out: they load pictures, compile shaders and take
+// the opening's once-only steps (the treatment asks the host for its banner
+// at four, and at six the idle help's hand comes; its trips are counted).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr int kWarmUpFrames = 300;
+constexpr int kWarmUpFrames = 450;
 constexpr int kCountedFrames = 300;
 
 enum class Screen { kTreatment, kDecoration, kZoom };

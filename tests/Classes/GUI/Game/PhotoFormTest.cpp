@@ -1,9 +1,13 @@
-// The photo screen without a host: the picture, the preview, the close and
-// when it leaves on its own. Saving under the host's name is covered with a
+// The photo screen without a host: the picture, the preview, the photo kept
+// in the data folder, the close and when it leaves on its own. Saving under the host's name is covered with a
 // real host in tests/Classes/jni/PhotoFormBridgeTest.cpp.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -96,7 +100,9 @@ TEST_F(PhotoFormTest, ShowsTheSourcePictureWithTheLogoAndBulgesIn) {
     gl_.saveFrame("photo-form");
 }
 
-TEST_F(PhotoFormTest, WithoutAHostNameNothingIsWrittenAndNoNoticeShows) {
+// Without a host the photo stays in the data folder under the desktop host's
+// kind of name; nothing was copied to an album, so no notice says so.
+TEST_F(PhotoFormTest, WithoutAHostThePhotoStaysInTheDataFolderAndNoNoticeShows) {
     PhotoForm* photo = openPhoto(addSource());
     ASSERT_NE(photo, nullptr);
     clock_.stepSeconds(0.5);
@@ -105,14 +111,39 @@ TEST_F(PhotoFormTest, WithoutAHostNameNothingIsWrittenAndNoNoticeShows) {
     tap(button(photo, "Button_facebook"));
     EXPECT_TRUE(answerGate());
     clock_.stepSeconds(1.5);
-    EXPECT_EQ(filesInData(), 0);
-    EXPECT_EQ(UIManager::getInstance()->findForm(WND_MESSAGEBOX), nullptr) << "no \"saved\" notice";
-    EXPECT_TRUE(photo->getPhotoPath().empty());
-    EXPECT_FALSE(photo->isEmailRequested()) << "a mail for a photo never written is forgotten";
-    EXPECT_EQ(tracedWithPrefix("host getCaptureImgPath"), 2) << "every press asks for a name again";
-    EXPECT_EQ(tracedWithPrefix("host flushCameraEnviroment"), 0);
-    EXPECT_EQ(tracedWithPrefix("host sendEmail"), 0);
+    const std::string name = photo->getPhotoPath();
+    EXPECT_TRUE(std::regex_match(name, std::regex(R"(photo-\d{8}-\d{6}\.png)"))) << name;
+    EXPECT_TRUE(std::filesystem::is_regular_file(dataDir_ / name)) << name;
+    EXPECT_EQ(filesInData(), 1) << "the second press keeps the photo already saved";
+    EXPECT_EQ(UIManager::getInstance()->findForm(WND_MESSAGEBOX), nullptr) << "no album notice";
+    EXPECT_EQ(tracedWithPrefix("host getCaptureImgPath"), 1);
+    EXPECT_EQ(tracedWithPrefix("host flushCameraEnviroment"), 1);
+    EXPECT_EQ(tracedWithPrefix("host sendEmail"), 1) << "the mail is asked for, and nobody answers";
+    EXPECT_FALSE(photo->isEmailRequested());
     EXPECT_EQ(effects("button.ogg"), 4) << "both buttons and the gate's two digits";
+}
+
+// A photo of the same second is never written over: the name gets "-2"
+// (the next second's name is taken too, so a clock tick changes nothing).
+TEST_F(PhotoFormTest, WithoutAHostAPhotoOfTheSameSecondGetsTheNextNumber) {
+    std::vector<std::string> taken;
+    for (std::time_t t = std::time(nullptr), last = t + 2; t <= last; ++t) {
+        std::tm local{};
+        localtime_r(&t, &local);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "photo-%Y%m%d-%H%M%S", &local);
+        taken.emplace_back(stamp);
+        std::ofstream(dataDir_ / (taken.back() + ".png")) << "an earlier photo";
+    }
+    PhotoForm* photo = openPhoto(addSource());
+    ASSERT_NE(photo, nullptr);
+    clock_.stepSeconds(0.5);
+    tap(button(photo, "Button_photos"));
+    const std::string name = photo->getPhotoPath();
+    EXPECT_TRUE(name.ends_with("-2.png") && std::ranges::count(taken, name.substr(0, name.size() - 6)) == 1)
+        << name;
+    for (const std::string& stamp : taken)
+        EXPECT_EQ(std::filesystem::file_size(dataDir_ / (stamp + ".png")), 16u) << stamp << " kept";
 }
 
 TEST_F(PhotoFormTest, CloseShrinksAwayOnceAndTellsTheDrawForm) {
