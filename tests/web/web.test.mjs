@@ -15,7 +15,9 @@ import {
 const MIN_PSNR_DB = 40;
 
 // The GL description line names the driver; everything else must be equal.
-const withoutGlLine = (trace) => trace.split('\n').filter((l) => l && !/^\S+ log mendora: (headless|window) /.test(l));
+// A photo is named after the wall clock, the same way in both.
+const withoutGlLine = (trace) => trace.split('\n').filter((l) => l && !/^\S+ log mendora: (headless|window) /.test(l))
+  .map((l) => l.replace(/photo-\d{8}-\d{6}(-\d+)?\.png/g, 'photo-NAME.png'));
 
 const exited = () => Module.mendoraExitCode !== undefined;
 const traced = (text) => Module.FS.analyzePath('/run/trace.txt').exists &&
