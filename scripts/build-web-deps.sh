@@ -85,7 +85,8 @@ if ! versions=$(source_versions); then
   add_deb_src
   versions=$(source_versions) || { echo "build-web-deps: apt-get source finds no sources for ${sources[*]}" >&2; exit 1; }
 fi
-key=$( { echo "$versions"; emcc --version | head -1; cat "$0"; } | sha256sum | cut -c1-16)
+sdl2_checks=$here/web-deps/sdl2-emcc-checks.cmake
+key=$( { echo "$versions"; emcc --version | head -1; cat "$0" "$sdl2_checks"; } | sha256sum | cut -c1-16)
 prefix=$cache/$key
 if [ -e "$prefix/.complete" ]; then
   echo "$prefix"
@@ -139,58 +140,93 @@ src=$(tree zlib)
   { tail -40 "$work/zlib.log" >&2; exit 1; }
 zlib=(-DZLIB_ROOT="$prefix" -DZLIB_INCLUDE_DIR="$prefix/include" -DZLIB_LIBRARY="$prefix/lib/libz.a")
 
-echo "build-web-deps: libpng" >&2
-cmake_web "$(tree libpng1.6)" "$work/libpng" "${zlib[@]}" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
-  -DPNG_EXECUTABLES=OFF -DPNG_HARDWARE_OPTIMIZATIONS=OFF
+# After zlib the libraries are independent of each other (SDL2_mixer needs
+# only SDL2), and each configure runs its checks one at a time: building them
+# side by side keeps every core busy. Each writes its own log, build folder
+# and files in the prefix.
+build_libpng() {
+  cmake_web "$(tree libpng1.6)" "$work/libpng" "${zlib[@]}" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
+    -DPNG_EXECUTABLES=OFF -DPNG_HARDWARE_OPTIMIZATIONS=OFF
+}
 
-echo "build-web-deps: libdeflate" >&2
 # PNG pictures are read through libdeflate (libpng only writes them). Its
 # own Makefile builds the static library; the .pc file is written here.
-src=$(tree libdeflate)
-make -C "$src" -j "$jobs" CC=emcc AR=emar CFLAGS="$cflags" DISABLE_SHARED=1 libdeflate.a >"$work/libdeflate.log" 2>&1 ||
-  { tail -40 "$work/libdeflate.log" >&2; exit 1; }
-cp "$src/libdeflate.a" "$prefix/lib/"
-cp "$src/libdeflate.h" "$prefix/include/"
-deflate_version=$(sed -n 's/^#define LIBDEFLATE_VERSION_STRING[[:space:]]*"\(.*\)"/\1/p' "$src/libdeflate.h")
-write_pc libdeflate "DEFLATE, zlib and gzip compression and decompression" "$deflate_version" -ldeflate
+build_libdeflate() {
+  local src deflate_version
+  src=$(tree libdeflate)
+  make -C "$src" -j "$jobs" CC=emcc AR=emar CFLAGS="$cflags" DISABLE_SHARED=1 libdeflate.a >"$work/libdeflate.log" 2>&1 ||
+    { tail -40 "$work/libdeflate.log" >&2; exit 1; }
+  cp "$src/libdeflate.a" "$prefix/lib/"
+  cp "$src/libdeflate.h" "$prefix/include/"
+  deflate_version=$(sed -n 's/^#define LIBDEFLATE_VERSION_STRING[[:space:]]*"\(.*\)"/\1/p' "$src/libdeflate.h")
+  write_pc libdeflate "DEFLATE, zlib and gzip compression and decompression" "$deflate_version" -ldeflate
+}
 
-echo "build-web-deps: freetype" >&2
 # Against the same zlib, or the game links two copies of it.
-cmake_web "$(tree freetype)" "$work/freetype" "${zlib[@]}" -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
-  -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+build_freetype() {
+  cmake_web "$(tree freetype)" "$work/freetype" "${zlib[@]}" -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
+    -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+}
 
-echo "build-web-deps: sqlite" >&2
 # The amalgamation is made natively by its own configure; emcc then compiles
 # the single file. One thread, no extensions loaded from files.
-src=$(tree sqlite3)
-mkdir -p "$work/sqlite-native"
-(cd "$work/sqlite-native" && "$src/configure" >"$work/sqlite.log" 2>&1 && make sqlite3.c >>"$work/sqlite.log" 2>&1) ||
-  { tail -40 "$work/sqlite.log" >&2; exit 1; }
-emcc $cflags -DNDEBUG -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0 \
-  -c "$work/sqlite-native/sqlite3.c" -o "$work/sqlite3.o"
-emar rcs "$prefix/lib/libsqlite3.a" "$work/sqlite3.o"
-cp "$work/sqlite-native/sqlite3.h" "$work/sqlite-native/sqlite3ext.h" "$prefix/include/"
-sqlite_version=$(sed -n 's/^#define SQLITE_VERSION *"\(.*\)"/\1/p' "$prefix/include/sqlite3.h")
-write_pc sqlite3 "SQL database engine" "$sqlite_version" -lsqlite3
+build_sqlite() {
+  local src sqlite_version
+  src=$(tree sqlite3)
+  mkdir -p "$work/sqlite-native"
+  (cd "$work/sqlite-native" && "$src/configure" >"$work/sqlite.log" 2>&1 && make sqlite3.c >>"$work/sqlite.log" 2>&1) ||
+    { tail -40 "$work/sqlite.log" >&2; exit 1; }
+  emcc $cflags -DNDEBUG -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0 \
+    -c "$work/sqlite-native/sqlite3.c" -o "$work/sqlite3.o"
+  emar rcs "$prefix/lib/libsqlite3.a" "$work/sqlite3.o"
+  cp "$work/sqlite-native/sqlite3.h" "$work/sqlite-native/sqlite3ext.h" "$prefix/include/"
+  sqlite_version=$(sed -n 's/^#define SQLITE_VERSION *"\(.*\)"/\1/p' "$prefix/include/sqlite3.h")
+  write_pc sqlite3 "SQL database engine" "$sqlite_version" -lsqlite3
+}
 
-echo "build-web-deps: SDL2" >&2
 # SDL's own threads stay off: the default build is single-threaded, and
-# audio is fed from the browser's audio callback.
-cmake_web "$(tree libsdl2)" "$work/sdl2" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF
+# audio is fed from the browser's audio callback. Only what the game calls
+# is built (window and GL, events, audio, timers); every subsystem left out
+# is also a set of configure checks not run.
+build_sdl2() {
+  local mixer_version src answers=()
+  src=$(tree libsdl2)
+  # SDL2's configure checks, one test program after another, are most of a
+  # cold build; their answers for this compiler and this SDL2 are kept in the
+  # clone and handed over. Any other pair runs them.
+  if grep -qxF "# emcc: $(emcc --version | head -1)" "$sdl2_checks" &&
+     grep -qxF "# sdl2: $(basename "$src")" "$sdl2_checks"; then
+    answers=(-C "$sdl2_checks")
+  fi
+  cmake_web "$src" "$work/sdl2" "${answers[@]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF \
+    -DSDL_RENDER=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_POWER=OFF -DSDL_SENSOR=OFF \
+    -DSDL_LOCALE=OFF -DSDL_FILESYSTEM=OFF -DSDL_MISC=OFF
+  cmake_web "$(tree libsdl2-mixer)" "$work/sdl2-mixer" -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_OPUS=OFF \
+    -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_WAVPACK=OFF \
+    -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF
+  # SDL2_mixer's CMake build writes no .pc file.
+  if [ ! -e "$prefix/lib/pkgconfig/SDL2_mixer.pc" ]; then
+    mixer_version=$(basename "$(tree libsdl2-mixer)" | sed 's/^libsdl2-mixer-//; s/[+~-].*//')
+    write_pc SDL2_mixer "mixer library for SDL" "$mixer_version" -lSDL2_mixer /SDL2 sdl2
+  fi
+}
 
-echo "build-web-deps: SDL2_mixer" >&2
-cmake_web "$(tree libsdl2-mixer)" "$work/sdl2-mixer" -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_OPUS=OFF \
-  -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_WAVPACK=OFF \
-  -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF
+build_pugixml() {
+  cmake_web "$(tree pugixml)" "$work/pugixml" -DPUGIXML_BUILD_TESTS=OFF
+}
 
-# SDL2_mixer's CMake build writes no .pc file.
-if [ ! -e "$prefix/lib/pkgconfig/SDL2_mixer.pc" ]; then
-  mixer_version=$(basename "$(tree libsdl2-mixer)" | sed 's/^libsdl2-mixer-//; s/[+~-].*//')
-  write_pc SDL2_mixer "mixer library for SDL" "$mixer_version" -lSDL2_mixer /SDL2 sdl2
-fi
-
-echo "build-web-deps: pugixml" >&2
-cmake_web "$(tree pugixml)" "$work/pugixml" -DPUGIXML_BUILD_TESTS=OFF
+# SDL2 (with SDL2_mixer after it) takes longest: it starts first.
+pids=() names=()
+for lib in sdl2 freetype libpng sqlite libdeflate pugixml; do
+  echo "build-web-deps: $lib" >&2
+  (build_$lib) &
+  pids+=($!) names+=("$lib")
+done
+failed=()
+for i in "${!pids[@]}"; do
+  wait "${pids[$i]}" || failed+=("${names[$i]}")
+done
+[ ${#failed[@]} -eq 0 ] || { echo "build-web-deps: failed: ${failed[*]}" >&2; exit 1; }
 
 # RapidJSON is headers only; the browser build takes Debian's.
 [ -d /usr/include/rapidjson ] || { echo "build-web-deps: rapidjson-dev is not installed" >&2; exit 1; }

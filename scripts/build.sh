@@ -18,8 +18,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 kind=${1:-release}
 if [ "$kind" = web ]; then
-  # The content is drawn by the native asset tool.
-  ./scripts/build.sh release assets
+  # The content is drawn by the native asset tool. The debug build is the one
+  # `scripts/test.sh all` has made already (then this is quick), and its
+  # program is what the browser checks compare with: virtual time and one
+  # seed make its trace and pictures those of a release build.
+  ./scripts/build.sh debug mendora assets
   prefix=$(./scripts/build-web-deps.sh | tail -1)
   export NODE_PATH=/usr/share/nodejs EM_FROZEN_CACHE=1
   # CMake keeps what pkg-config found: new libraries (a new prefix) start
@@ -32,7 +35,7 @@ if [ "$kind" = web ]; then
     "-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node;--no-experimental-fetch" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
     -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DMENDORA_WERROR=ON \
-    -DMENDORA_TESTS=OFF -DMENDORA_BENCH=OFF -DMENDORA_WEB_ASSETS="$PWD/build/release/assets" \
+    -DMENDORA_TESTS=OFF -DMENDORA_BENCH=OFF -DMENDORA_WEB_ASSETS="$PWD/build/debug/assets" \
     -DMENDORA_WEB_SITE="$PWD/build/web" "${@:2}" >/dev/null
   echo "$prefix" >build/web-cmake/web-deps-prefix.txt
   PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" cmake --build build/web-cmake -j "${JOBS:-$(nproc)}" --target mendora_web

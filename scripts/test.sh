@@ -26,8 +26,8 @@ run() {
 }
 web() {
   ./scripts/install-deps.sh web
-  # The native program is what the browser's run is compared with.
-  ./scripts/build.sh release
+  # Compared with the native debug program, which `scripts/build.sh web`
+  # makes (or finds made by the debug stage).
   ./scripts/build.sh web
   (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
   node --test --test-concurrency=1 tests/web/

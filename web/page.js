@@ -96,7 +96,7 @@
   const photoFile = (name) => (name.startsWith('/') ? name : DATA + '/' + name);
   // The photo, saved in the data folder, goes to the family: the system's
   // share sheet where the browser has one for files, else a download.
-  function offerPhoto(photo, otherwise) {
+  function offerPhoto(photo) {
     let bytes;
     try { bytes = FS.readFile(photoFile(photo)); } catch (e) { console.error('mendora: no photo', photo); return; }
     const name = photo.split('/').pop() || 'mendora.png';
@@ -106,7 +106,6 @@
       navigator.share({ files: [file] }).catch(() => {});
       return;
     }
-    if (otherwise) { otherwise(); return; }
     const a = document.createElement('a');
     a.href = URL.createObjectURL(blob);
     a.download = name;
@@ -125,9 +124,15 @@
     comment: () => openHttps(config.rateUrl),
     More: () => openHttps(config.moreUrl),
     showParentsMail: () => mailDraft(),
-    // The photo for the parents: shared with its picture, else a mail draft.
-    sendEmail: (name) => offerPhoto(name, mailDraft),
-    flushCameraEnviroment: (name) => { syncData(); offerPhoto(name); },
+    // Reached only through the grown-ups' gate (the photo screen's mail, the
+    // parents' album): the share sheet, where a grown-up picks the mail, or
+    // else a download to attach.
+    sendEmail: (name) => offerPhoto(name),
+    // The photo screen saves every photo to the gallery without a gate: here
+    // the gallery is the data folder, which the parents' album shows, so the
+    // photo is only written back to IndexedDB. The share sheet or a download
+    // would take the child out of the game.
+    flushCameraEnviroment: () => syncData(),
     getCaptureImgPath: () => {
       const d = new Date(), two = (n) => String(n).padStart(2, '0');
       const stamp = 'photo-' + d.getFullYear() + two(d.getMonth() + 1) + two(d.getDate()) + '-' +

@@ -11,7 +11,7 @@ import puppeteer from 'puppeteer-core';
 
 export const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
 export const site = process.env.MENDORA_WEB_SITE || path.join(root, 'build/web');
-export const nativeProgram = process.env.MENDORA_NATIVE || path.join(root, 'build/release/app/mendora');
+export const nativeProgram = process.env.MENDORA_NATIVE || path.join(root, 'build/debug/app/mendora');
 export const nativeAssets = path.join(path.dirname(path.dirname(nativeProgram)), 'assets');
 
 const types = {
@@ -74,9 +74,11 @@ export async function launch({ profile, extraArgs = [] } = {}) {
 }
 
 // Opens the page; resolves once the program ran (Module present) or throws
-// with what the page printed.
-export async function open(browser, url, { width = 640, height = 960, dpr = 1, touch = false } = {}) {
+// with what the page printed. `beforeLoad` runs in the page before its own
+// scripts (to stand in for browser features).
+export async function open(browser, url, { width = 640, height = 960, dpr = 1, touch = false, beforeLoad } = {}) {
   const page = await browser.newPage();
+  if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
   const console = [];
   page.on('console', (m) => console.push(m.text()));
   page.on('pageerror', (e) => console.push('pageerror: ' + e.message));

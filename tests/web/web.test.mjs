@@ -15,7 +15,9 @@ import {
 const MIN_PSNR_DB = 40;
 
 // The GL description line names the driver; everything else must be equal.
-const withoutGlLine = (trace) => trace.split('\n').filter((l) => l && !/^\S+ log mendora: (headless|window) /.test(l));
+// A photo is named after the wall clock, the same way in both.
+const withoutGlLine = (trace) => trace.split('\n').filter((l) => l && !/^\S+ log mendora: (headless|window) /.test(l))
+  .map((l) => l.replace(/photo-\d{8}-\d{6}(-\d+)?\.png/g, 'photo-NAME.png'));
 
 const exited = () => Module.mendoraExitCode !== undefined;
 const traced = (text) => Module.FS.analyzePath('/run/trace.txt').exists &&
@@ -130,6 +132,45 @@ describe('the browser build', () => {
       await chromium.close();
     } finally {
       rmSync(profile, { recursive: true, force: true });
+    }
+  });
+
+  test('offers a saved photo outside the page only after the grown-ups\' gate', { timeout: 300000 }, async () => {
+    // Stand-ins for the share sheet and for a download: each offer records
+    // the trace as it was at that moment.
+    const beforeLoad = () => {
+      window.mendoraOffers = [];
+      const traceNow = () => (window.Module?.FS?.analyzePath('/run/trace.txt').exists
+        ? window.Module.FS.readFile('/run/trace.txt', { encoding: 'utf8' }) : '');
+      navigator.canShare = () => true;
+      navigator.share = (data) => {
+        window.mendoraOffers.push({ kind: 'share', name: data.files?.[0]?.name, trace: traceNow() });
+        return Promise.resolve();
+      };
+      const click = HTMLAnchorElement.prototype.click;
+      HTMLAnchorElement.prototype.click = function () {
+        if (this.download) window.mendoraOffers.push({ kind: 'download', name: this.download, trace: traceNow() });
+        else click.call(this);
+      };
+    };
+    const chromium = await launch();
+    try {
+      const page = await open(chromium.browser, `${server.url}?script=checks/photo.mendora&sw=off`, { beforeLoad });
+      await until(page, exited, null, 240000, 'photo.mendora to end');
+      assert.equal(await page.evaluate(() => Module.mendoraExitCode), 0, page.mendoraConsole.join('\n'));
+      const trace = await traceOf(page);
+      const saved = /host flushCameraEnviroment .*found/.exec(trace);
+      assert.ok(saved, 'the photo screen saved a photo through the host');
+      assert.match(trace, /gate passed mail-photo/);
+      const offers = await page.evaluate(() => window.mendoraOffers);
+      assert.equal(offers.length, 1, JSON.stringify(offers.map(({ kind, name }) => ({ kind, name }))));
+      assert.equal(offers[0].kind, 'share');
+      assert.match(offers[0].name, /^photo-\d{8}-\d{6}(-\d+)?\.png$/);
+      assert.match(offers[0].trace, /gate passed mail-photo/, 'offered before the gate was passed');
+      // The photo stays in the data folder for the parents' album.
+      assert.ok(await page.evaluate((n) => Module.FS.analyzePath('/data/' + n).exists, offers[0].name));
+    } finally {
+      await chromium.close();
     }
   });
 
