@@ -281,6 +281,7 @@ private:
     QuitSignals quitSignals_;
     Options options_;
     bool demo_ = false;
+    std::string demoData_;  // the demo's own data folder when none was given
     bool headless_ = true;
     std::optional<Script> script_;
     TraceOutput trace_;
@@ -347,6 +348,14 @@ std::optional<int> Run::makeSession() {
     config_.height = options_.windowHeight;
     config_.headless = headless_;
     config_.dataDir = options_.dataDir;
+    // The demo plays patient 0 from a fresh start: on the player's own data
+    // folder it would find their progress, and change it.
+    if (demo_ && config_.dataDir.empty()) {
+        std::error_code ec;
+        std::string folder = (fs::temp_directory_path(ec) / "mendora-demo-XXXXXX").string();
+        if (!mkdtemp(folder.data())) return failed("cannot make a data folder for the demo: " + folder);
+        config_.dataDir = demoData_ = folder;
+    }
     if (config_.dataDir.empty() && !defaultDataDir(config_.dataDir, error)) return failed(error);
     config_.javaHost = options_.javaHost;
     config_.hostRequired = !options_.javaHost.empty();
@@ -444,6 +453,7 @@ int Run::finish() {
     if (demo_) {
         std::error_code ec;
         std::printf("demo screenshots are in %s/\n", (fs::current_path(ec) / kDemoFolder).string().c_str());
+        if (!demoData_.empty()) fs::remove_all(demoData_, ec);
     }
     return Program::kOk;
 }
