@@ -406,6 +406,21 @@ TEST(ProgramTest, WithoutDisplayOrScriptTheDemoWritesItsScreenshots) {
     EXPECT_GE(shots, 3);
 }
 
+// Without --data the demo keeps off the player's own folder: it would find
+// their progress there (and the selection open on another patient than the
+// one its script plays), and it would change it.
+TEST(ProgramTest, TheDemoWithoutADataFolderLeavesThePlayersSaveAloneAndPlaysAgain) {
+    REQUIRE_CONTENT();
+    ProgramRun p;
+    const std::string home = p.path("xdg");
+    for (int run = 1; run <= 2; ++run) {
+        ProgramResult r = p.run({"--assets", MENDORA_BUILT_ASSETS},
+                                "env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME=" + home);
+        ASSERT_EQ(r.exitCode, 0) << "run " << run << ":\n" << r.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(home + "/mendora/UserDefault.sqlite"));
+}
+
 // A real window on a virtual display: the mouse path, not the offscreen one.
 TEST(ProgramTest, InAWindowTheStartButtonLeadsToTheSelection) {
     REQUIRE_CONTENT();
