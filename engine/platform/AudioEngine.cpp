@@ -54,6 +54,91 @@ AudioState& state() {
     return s;
 }
 
+// The mixer's functions. Outside the browser its library is opened with the
+// first sound device, not with the program: it brings a few dozen codec and
+// sound-server libraries, and a start without sound (headless, the tests)
+// need not wait for them, nor a start with sound before its window is up.
+struct Mixer {
+    decltype(&::Mix_Init) init = nullptr;
+    decltype(&::Mix_Quit) quit = nullptr;
+    decltype(&::Mix_OpenAudio) openAudio = nullptr;
+    decltype(&::Mix_CloseAudio) closeAudio = nullptr;
+    decltype(&::Mix_AllocateChannels) allocateChannels = nullptr;
+    decltype(&::Mix_LoadMUS) loadMusic = nullptr;
+    decltype(&::Mix_LoadWAV) loadChunk = nullptr;
+    decltype(&::Mix_FreeMusic) freeMusic = nullptr;
+    decltype(&::Mix_FreeChunk) freeChunk = nullptr;
+    decltype(&::Mix_PlayMusic) playMusic = nullptr;
+    decltype(&::Mix_PlayingMusic) playingMusic = nullptr;
+    decltype(&::Mix_HaltMusic) haltMusic = nullptr;
+    decltype(&::Mix_VolumeMusic) volumeMusic = nullptr;
+    decltype(&::Mix_PlayChannel) playChannel = nullptr;
+    decltype(&::Mix_Playing) playing = nullptr;
+    decltype(&::Mix_HaltChannel) haltChannel = nullptr;
+    decltype(&::Mix_Volume) volume = nullptr;
+    decltype(&::Mix_SetPanning) setPanning = nullptr;
+};
+
+Mixer gMix;
+std::string gMixerLibrary = MENDORA_MIXER_LIBRARY;
+
+#ifdef __EMSCRIPTEN__
+std::string openMixer() {
+    gMix = {&::Mix_Init,
+            &::Mix_Quit,
+            &::Mix_OpenAudio,
+            &::Mix_CloseAudio,
+            &::Mix_AllocateChannels,
+            &::Mix_LoadMUS,
+            &::Mix_LoadWAV,
+            &::Mix_FreeMusic,
+            &::Mix_FreeChunk,
+            &::Mix_PlayMusic,
+            &::Mix_PlayingMusic,
+            &::Mix_HaltMusic,
+            &::Mix_VolumeMusic,
+            &::Mix_PlayChannel,
+            &::Mix_Playing,
+            &::Mix_HaltChannel,
+            &::Mix_Volume,
+            &::Mix_SetPanning};
+    return "";
+}
+#else
+template <class Function>
+bool find(void* library, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(dlsym(library, name));
+    return function != nullptr;
+}
+
+// "" once every function is at hand (the library stays open for the
+// process); otherwise what is missing.
+std::string openMixer() {
+    if (gMix.init) return "";
+    void* library = dlopen(gMixerLibrary.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        const char* why = dlerror();
+        return why ? why : "cannot open " + gMixerLibrary;
+    }
+    Mixer m;
+    if (find(library, "Mix_Init", m.init) && find(library, "Mix_Quit", m.quit) &&
+        find(library, "Mix_OpenAudio", m.openAudio) && find(library, "Mix_CloseAudio", m.closeAudio) &&
+        find(library, "Mix_AllocateChannels", m.allocateChannels) &&
+        find(library, "Mix_LoadMUS", m.loadMusic) && find(library, "Mix_LoadWAV", m.loadChunk) &&
+        find(library, "Mix_FreeMusic", m.freeMusic) && find(library, "Mix_FreeChunk", m.freeChunk) &&
+        find(library, "Mix_PlayMusic", m.playMusic) && find(library, "Mix_PlayingMusic", m.playingMusic) &&
+        find(library, "Mix_HaltMusic", m.haltMusic) && find(library, "Mix_VolumeMusic", m.volumeMusic) &&
+        find(library, "Mix_PlayChannel", m.playChannel) && find(library, "Mix_Playing", m.playing) &&
+        find(library, "Mix_HaltChannel", m.haltChannel) && find(library, "Mix_Volume", m.volume) &&
+        find(library, "Mix_SetPanning", m.setPanning)) {
+        gMix = m;
+        return "";
+    }
+    dlclose(library);
+    return gMixerLibrary + " lacks a function this game calls (too old a version?)";
+}
+#endif
+
 float clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 1.0f; }
 
 int mixVolume(float v) { return static_cast<int>(std::lround(clamp01(v) * kMixVolumeMax)); }
@@ -125,23 +210,27 @@ void ensureOpen() {
     s.opened = true;
     s.silent = true;
     if (wantsSilence()) return;
+    if (std::string why = openMixer(); !why.empty()) {
+        log("AudioEngine: no sound mixer (%s); sound is off", why.c_str());
+        return;
+    }
     quietSoundDriver();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log("AudioEngine: no sound card (%s); sound is off", SDL_GetError());
         return;
     }
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        log("AudioEngine: no sound card (%s); sound is off", Mix_GetError());
-        Mix_Quit();
+    gMix.init(MIX_INIT_OGG);
+    if (gMix.openAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        log("AudioEngine: no sound card (%s); sound is off", SDL_GetError());
+        gMix.quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
     s.silent = false;
     if (s.paused) pauseOpenDevices(true);
-    Mix_AllocateChannels(kInitialChannels);
+    gMix.allocateChannels(kInitialChannels);
     s.channelHandle.assign(kInitialChannels, 0);
-    Mix_VolumeMusic(mixVolume(s.musicVolume));
+    gMix.volumeMusic(mixVolume(s.musicVolume));
 }
 
 // Loads (or finds) the data of `full` in `loaded`; false when the file cannot
@@ -154,7 +243,7 @@ bool loadSound(std::unordered_map<std::string, Data*>& loaded, const std::string
     if (!state().silent) {
         data = decode(full.c_str());
         if (!data) {
-            log("AudioEngine: cannot decode %s '%s': %s", kind, full.c_str(), Mix_GetError());
+            log("AudioEngine: cannot decode %s '%s': %s", kind, full.c_str(), SDL_GetError());
             return false;
         }
     }
@@ -162,36 +251,36 @@ bool loadSound(std::unordered_map<std::string, Data*>& loaded, const std::string
     return true;
 }
 
-bool loadMusic(const std::string& full) { return loadSound(state().music, full, Mix_LoadMUS, "music"); }
+bool loadMusic(const std::string& full) { return loadSound(state().music, full, gMix.loadMusic, "music"); }
 
-bool loadChunk(const std::string& full) { return loadSound(state().chunks, full, Mix_LoadWAV, "effect"); }
+bool loadChunk(const std::string& full) { return loadSound(state().chunks, full, gMix.loadChunk, "effect"); }
 
 bool effectSounding(unsigned int handle, const Effect& e) {
     const AudioState& s = state();
     if (s.silent) return e.loop;
     return e.channel >= 0 && static_cast<size_t>(e.channel) < s.channelHandle.size() &&
-           s.channelHandle[static_cast<size_t>(e.channel)] == handle && Mix_Playing(e.channel) != 0;
+           s.channelHandle[static_cast<size_t>(e.channel)] == handle && gMix.playing(e.channel) != 0;
 }
 
 int freeChannel() {
     AudioState& s = state();
     int count = static_cast<int>(s.channelHandle.size());
     for (int c = 0; c < count; ++c)
-        if (Mix_Playing(c) == 0) return c;
-    int grown = Mix_AllocateChannels(count * 2);
+        if (gMix.playing(c) == 0) return c;
+    int grown = gMix.allocateChannels(count * 2);
     s.channelHandle.resize(static_cast<size_t>(grown), 0);
     return grown > count ? count : -1;
 }
 
 void applyEffectVolume(const Effect& e) {
-    if (e.channel >= 0) Mix_Volume(e.channel, mixVolume(state().effectsVolume * clamp01(e.gain)));
+    if (e.channel >= 0) gMix.volume(e.channel, mixVolume(state().effectsVolume * clamp01(e.gain)));
 }
 
 void stopHandle(unsigned int handle) {
     AudioState& s = state();
     auto it = s.effects.find(handle);
     if (it == s.effects.end()) return;
-    if (!s.silent && effectSounding(handle, it->second)) Mix_HaltChannel(it->second.channel);
+    if (!s.silent && effectSounding(handle, it->second)) gMix.haltChannel(it->second.channel);
     s.effects.erase(it);
 }
 
@@ -205,16 +294,16 @@ void AudioEngine::end() {
     // Closing waits for the device's thread, which waits for the lock a pause holds.
     if (s.paused && !s.silent) pauseOpenDevices(false);
     if (!s.silent) {
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
+        gMix.haltChannel(-1);
+        gMix.haltMusic();
     }
     for (auto& [path, m] : s.music)
-        if (m) Mix_FreeMusic(m);
+        if (m) gMix.freeMusic(m);
     for (auto& [path, c] : s.chunks)
-        if (c) Mix_FreeChunk(c);
+        if (c) gMix.freeChunk(c);
     if (!s.silent) {
-        Mix_CloseAudio();
-        Mix_Quit();
+        gMix.closeAudio();
+        gMix.quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     bool silentRequested = s.silentRequested;
@@ -234,6 +323,12 @@ void AudioEngine::useSilentDevice(bool silent) {
 bool AudioEngine::isRealDevice() {
     ensureOpen();
     return !state().silent;
+}
+
+void AudioEngine::useMixerLibrary(const std::string& file) {
+    if (state().opened && !state().silent) return;
+    gMixerLibrary = file;
+    gMix = Mixer();
 }
 
 void AudioEngine::pauseAll() {
@@ -266,10 +361,10 @@ void AudioEngine::playMusic(const std::string& path, bool loop) {
     if (s.silent) {
         s.silentMusicPlaying = true;
     } else {
-        Mix_HaltMusic();
-        Mix_VolumeMusic(mixVolume(s.musicVolume));
-        if (Mix_PlayMusic(s.music[full], loop ? -1 : 1) != 0) {
-            log("AudioEngine: cannot play music '%s': %s", full.c_str(), Mix_GetError());
+        gMix.haltMusic();
+        gMix.volumeMusic(mixVolume(s.musicVolume));
+        if (gMix.playMusic(s.music[full], loop ? -1 : 1) != 0) {
+            log("AudioEngine: cannot play music '%s': %s", full.c_str(), SDL_GetError());
             return;
         }
     }
@@ -280,12 +375,12 @@ void AudioEngine::playMusic(const std::string& path, bool loop) {
 void AudioEngine::stopMusic(bool releaseData) {
     ensureOpen();
     AudioState& s = state();
-    if (!s.silent) Mix_HaltMusic();
+    if (!s.silent) gMix.haltMusic();
     s.silentMusicPlaying = false;
     if (releaseData && !s.musicPath.empty()) {
         auto it = s.music.find(s.musicPath);
         if (it != s.music.end()) {
-            if (it->second) Mix_FreeMusic(it->second);
+            if (it->second) gMix.freeMusic(it->second);
             s.music.erase(it);
         }
         s.musicPath.clear();
@@ -295,13 +390,13 @@ void AudioEngine::stopMusic(bool releaseData) {
 
 bool AudioEngine::isMusicPlaying() {
     ensureOpen();
-    return state().silent ? state().silentMusicPlaying : Mix_PlayingMusic() != 0;
+    return state().silent ? state().silentMusicPlaying : gMix.playingMusic() != 0;
 }
 
 void AudioEngine::setMusicVolume(float volume) {
     ensureOpen();
     state().musicVolume = clamp01(volume);
-    if (!state().silent) Mix_VolumeMusic(mixVolume(state().musicVolume));
+    if (!state().silent) gMix.volumeMusic(mixVolume(state().musicVolume));
 }
 
 float AudioEngine::getMusicVolume() { return state().musicVolume; }
@@ -333,9 +428,9 @@ unsigned int AudioEngine::playEffect(const std::string& path, bool loop, float /
         float p = std::isfinite(pan) ? std::clamp(pan, -1.0f, 1.0f) : 0.0f;
         auto left = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f - p)));
         auto right = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f + p)));
-        Mix_SetPanning(e.channel, left, right);
-        if (Mix_PlayChannel(e.channel, s.chunks[full], loop ? -1 : 0) < 0) {
-            log("AudioEngine: cannot play effect '%s': %s", full.c_str(), Mix_GetError());
+        gMix.setPanning(e.channel, left, right);
+        if (gMix.playChannel(e.channel, s.chunks[full], loop ? -1 : 0) < 0) {
+            log("AudioEngine: cannot play effect '%s': %s", full.c_str(), SDL_GetError());
             return 0;
         }
         auto& previous = s.channelHandle[static_cast<size_t>(e.channel)];
@@ -361,7 +456,7 @@ void AudioEngine::stopAllEffects() {
     for (const auto& [h, e] : s.effects)
         if (effectSounding(h, e)) handles.push_back(h);
     std::sort(handles.begin(), handles.end());
-    if (!s.silent) Mix_HaltChannel(-1);
+    if (!s.silent) gMix.haltChannel(-1);
     s.effects.clear();
     for (unsigned int h : handles) Trace::event("effect-stop", "%u", h);
 }
@@ -398,7 +493,7 @@ void AudioEngine::unloadEffect(const std::string& path) {
     }
     auto it = s.chunks.find(full);
     if (it != s.chunks.end()) {
-        if (it->second) Mix_FreeChunk(it->second);
+        if (it->second) gMix.freeChunk(it->second);
         s.chunks.erase(it);
     }
 }

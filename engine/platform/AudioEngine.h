@@ -24,6 +24,11 @@ public:
     static void useSilentDevice(bool silent = true);
     /// True when sounds would reach a real device.
     static bool isRealDevice();
+    /// The mixer library the first real device opens (a name or path as
+    /// dlopen takes it), for a package that puts it elsewhere; the device
+    /// stays silent, with a log line, when it cannot be used. Ignored while
+    /// a real device is open; the browser build links its mixer in.
+    static void useMixerLibrary(const std::string& file);
     /// Holds the device still (nothing is played or written, every sound
     /// keeps its place) until resumeAll(); for a program gone to the background.
     static void pauseAll();

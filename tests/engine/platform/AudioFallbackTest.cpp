@@ -85,6 +85,50 @@ TEST(AudioFallback, AnUnopenableDeviceIsLoggedAndTheSilentOneKeepsTheState) {
     engine::FileUtils::destroyInstance();
 }
 
+#ifndef __EMSCRIPTEN__
+// The mixer library is opened with the first real device: one that cannot be
+// opened, or lacks the mixer's functions, leaves the sound off with one line
+// saying why, and the game plays on; the right one afterwards gives sound.
+TEST(AudioFallback, AMixerLibraryThatCannotBeUsedLeavesTheSoundOff) {
+    engine::testing::TempDir dir;
+    dir.write("assets/Sound/android/button.ogg", "effect");
+    engine::FileUtils::destroyInstance();
+    engine::FileUtils::getInstance()->setDefaultResourceRootPath(dir / "assets");
+    struct Case {
+        const char* library;
+        const char* logged;
+    };
+    // libm opens but has no mixer in it.
+    const Case cases[] = {{"libmendora-no-such-mixer.so.0", "libmendora-no-such-mixer.so.0"},
+                          {"libm.so.6", "libm.so.6 lacks a function"}};
+    AudioDriver disk("disk");
+    ::setenv("SDL_DISKAUDIOFILE", (dir / "device.raw").c_str(), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.library);
+        std::vector<std::string> logged;
+        auto oldSink = engine::setLogSink([&](const std::string& line) { logged.push_back(line); });
+        AudioEngine::end();
+        AudioEngine::useMixerLibrary(c.library);
+        AudioEngine::useSilentDevice(false);
+        EXPECT_FALSE(AudioEngine::isRealDevice());
+        EXPECT_NE(AudioEngine::playEffect("Sound/android/button.ogg"), 0u);
+        ASSERT_EQ(logged.size(), 1u);
+        EXPECT_NE(logged[0].find("no sound mixer"), std::string::npos) << logged[0];
+        EXPECT_NE(logged[0].find(c.logged), std::string::npos) << logged[0];
+        EXPECT_NE(logged[0].find("sound is off"), std::string::npos) << logged[0];
+        engine::setLogSink(oldSink);
+    }
+    AudioEngine::end();
+    AudioEngine::useMixerLibrary(MENDORA_MIXER_LIBRARY);
+    AudioEngine::useSilentDevice(false);
+    const bool real = AudioEngine::isRealDevice();
+    AudioEngine::end();
+    ::unsetenv("SDL_DISKAUDIOFILE");
+    engine::FileUtils::destroyInstance();
+    if (!real) GTEST_SKIP() << "SDL has no disk audio driver here";
+}
+#endif
+
 // SDL's disk driver writes what the device plays to a file, in real time:
 // while paused nothing at all reaches it, not even silence.
 TEST(AudioPause, APausedDeviceWritesNothingUntilResumed) {
