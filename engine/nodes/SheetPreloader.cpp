@@ -133,12 +133,15 @@ bool SheetPreloader::add(const std::string& plist) {
     }
     Texture2D* texture = nullptr;
     if (sheet.error.empty()) {
-        texture = TextureCache::getInstance()->addImage(
-            sheet.image, sheet.picture, sheet.def.rgb565 ? PixelFormat::RGB565 : PixelFormat::RGBA8888);
+        // Uploaded when a frame first draws it: a sheet added ahead of its
+        // screen's first frame does not hold that frame up.
+        texture = TextureCache::getInstance()->addImageOnFirstUse(
+            std::move(sheet.image), sheet.picture,
+            sheet.def.rgb565 ? PixelFormat::RGB565 : PixelFormat::RGBA8888);
     } else {
         log("Image: %s: %s", sheet.picture.c_str(), sheet.error.c_str());
     }
-    // The pixels are on the GPU now (or never will be).
+    // The texture holds the pixels now (or they are of no use).
     sheet.image = Image();
     if (!texture) {
         log("sprite sheet %s: its picture %s could not be loaded; no frames added", plist.c_str(),

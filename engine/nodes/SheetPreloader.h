@@ -14,8 +14,9 @@ namespace engine {
 /// Reads the listed sheets' descriptions at once (main thread, problems
 /// logged there) and decodes all their pictures on a small pool of worker
 /// threads, in list order. add() then puts a sheet into the sprite-frame
-/// cache, waiting for its pixels if they are not ready and uploading them
-/// on the calling (GL) thread, so that thread decodes no PNG itself. While
+/// cache, waiting for its pixels if they are not ready, so the calling (GL)
+/// thread decodes no PNG itself; the texture takes the pixels to GL when a
+/// frame first draws it (on that thread, as the frame is drawn). While
 /// the preloader lives, the sprite-frame cache takes any listed sheet asked
 /// for from it. Main thread, GL context needed for add().
 class SheetPreloader {

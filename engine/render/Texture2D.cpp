@@ -68,6 +68,35 @@ Texture2D* Texture2D::createWithImage(const Image& image, PixelFormat format) {
     return texture;
 }
 
+Texture2D* Texture2D::createWithImageOnFirstUse(Image&& image, PixelFormat format) {
+    if (image.isEmpty()) {
+        log("Texture2D: cannot make a texture of an empty image");
+        return nullptr;
+    }
+    if (!image.hasPremultipliedAlpha()) image.premultiplyAlpha();
+    auto* texture = new Texture2D();
+    if (!texture->init(nullptr, image.getWidth(), image.getHeight(), format, false)) {
+        texture->release();
+        return nullptr;
+    }
+    if (!texture->opaque_) texture->opaque_ = image.isOpaque();
+    texture->pending_ = std::make_unique<Image>(std::move(image));
+    texture->autorelease();
+    return texture;
+}
+
+void Texture2D::uploadPending() const {
+    std::unique_ptr<Image> image = std::move(pending_);
+    if (!isValid()) return;
+    // The last unit, which no draw binds: what the draw under way has bound
+    // on the others stays.
+    GLState::bindTexture(GLState::kMaxUnits - 1, name_);
+    upload(image->getData().data(), width_, height_, format_);
+    if (GLenum err = glGetError(); err != GL_NO_ERROR)
+        log("Texture2D: GL error 0x%x uploading %s (%dx%d)", err, path_.empty() ? "a texture" : path_.c_str(),
+            width_, height_);
+}
+
 Texture2D* Texture2D::createWithData(const uint8_t* rgba, int width, int height, PixelFormat format) {
     auto* texture = new Texture2D();
     if (!texture->init(rgba, width, height, format)) {
@@ -78,7 +107,7 @@ Texture2D* Texture2D::createWithData(const uint8_t* rgba, int width, int height,
     return texture;
 }
 
-bool Texture2D::init(const uint8_t* rgba, int width, int height, PixelFormat format) {
+bool Texture2D::init(const uint8_t* rgba, int width, int height, PixelFormat format, bool allocate) {
     if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) {
         log("Texture2D: unsupported size %dx%d", width, height);
         return false;
@@ -106,7 +135,7 @@ bool Texture2D::init(const uint8_t* rgba, int width, int height, PixelFormat for
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    upload(rgba, width, height, format);
+    if (allocate) upload(rgba, width, height, format);
     if (GLenum err = glGetError(); err != GL_NO_ERROR) {
         log("Texture2D: GL error 0x%x making a %dx%d texture", err, width, height);
         return false;
@@ -140,6 +169,7 @@ bool Texture2D::updateWithData(const uint8_t* rgba, int width, int height) {
             height);
         return false;
     }
+    pending_.reset();
     GLState::bindTexture(0, name_);
     upload(rgba, width, height, format_);
     width_ = width;

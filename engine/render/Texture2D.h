@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/base/Ref.h"
@@ -31,6 +32,10 @@ public:
     /// `rgba` may be null for an uninitialised texture. Autoreleased.
     static Texture2D* createWithData(const uint8_t* rgba, int width, int height,
                                      PixelFormat format = PixelFormat::RGBA8888);
+    /// As createWithImage, but the texels go to GL only when the texture is
+    /// first used (its name is asked for): a picture loaded ahead costs no
+    /// upload until a frame draws it, and none if it is released unseen.
+    static Texture2D* createWithImageOnFirstUse(Image&& image, PixelFormat format = PixelFormat::RGBA8888);
 
     /// Uploads new texels (premultiplied RGBA8), possibly of a new size,
     /// keeping the GL name, format and filter. False for a bad size or a
@@ -39,8 +44,11 @@ public:
 
     /// False once the GL context it was made in is gone.
     bool isValid() const;
-    /// The GL texture name (0 when creation failed).
-    uint32_t getName() const { return name_; }
+    /// The GL texture name (0 when creation failed), its texels uploaded.
+    uint32_t getName() const {
+        if (pending_) uploadPending();
+        return name_;
+    }
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
     /// The size in pixels, which is also its size in design units.
@@ -78,7 +86,8 @@ protected:
     ~Texture2D() override;
 
 private:
-    bool init(const uint8_t* rgba, int width, int height, PixelFormat format);
+    bool init(const uint8_t* rgba, int width, int height, PixelFormat format, bool allocate = true);
+    void uploadPending() const;
     void countBytes(size_t bytes);
 
     uint32_t name_ = 0;
@@ -92,6 +101,8 @@ private:
     bool opaque_ = false;
     size_t countedBytes_ = 0;
     std::string path_;
+    // Texels held back until the first use (see createWithImageOnFirstUse).
+    mutable std::unique_ptr<Image> pending_;
 };
 
 }  // namespace engine

@@ -71,12 +71,22 @@ Texture2D* TextureCache::addImage(const std::string& path) {
 }
 
 Texture2D* TextureCache::addImage(const Image& image, const std::string& key, PixelFormat format) {
-    if (std::string problem = budgetProblem(image.getWidth(), image.getHeight(), format, key);
-        !problem.empty()) {
-        log("TextureCache: %s: %s", key.c_str(), problem.c_str());
-        return nullptr;
-    }
-    Texture2D* texture = Texture2D::createWithImage(image, format);
+    if (!fitsBudget(image, key, format)) return nullptr;
+    return add(Texture2D::createWithImage(image, format), key);
+}
+
+Texture2D* TextureCache::addImageOnFirstUse(Image&& image, const std::string& key, PixelFormat format) {
+    if (!fitsBudget(image, key, format)) return nullptr;
+    return add(Texture2D::createWithImageOnFirstUse(std::move(image), format), key);
+}
+
+bool TextureCache::fitsBudget(const Image& image, const std::string& key, PixelFormat format) const {
+    std::string problem = budgetProblem(image.getWidth(), image.getHeight(), format, key);
+    if (!problem.empty()) log("TextureCache: %s: %s", key.c_str(), problem.c_str());
+    return problem.empty();
+}
+
+Texture2D* TextureCache::add(Texture2D* texture, const std::string& key) {
     if (!texture) {
         log("TextureCache: %s: no texture could be made", key.c_str());
         return nullptr;

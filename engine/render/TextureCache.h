@@ -33,6 +33,10 @@ public:
     /// null (logged) when it would not fit the budget.
     Texture2D* addImage(const Image& image, const std::string& key,
                         PixelFormat format = PixelFormat::RGBA8888);
+    /// The same, keeping the picture until the texture is first drawn (see
+    /// Texture2D::createWithImageOnFirstUse).
+    Texture2D* addImageOnFirstUse(Image&& image, const std::string& key,
+                                  PixelFormat format = PixelFormat::RGBA8888);
     /// The texture already loaded for a file or key; null when there is none.
     Texture2D* getTextureForKey(const std::string& key) const;
 
@@ -55,6 +59,10 @@ private:
     TextureCache() = default;
     ~TextureCache() = default;
     std::string keyFor(const std::string& path) const;
+    // False (logged) when the picture would take the textures past their budget.
+    bool fitsBudget(const Image& image, const std::string& key, PixelFormat format) const;
+    // Registers a new texture under `key`; null (logged) for none.
+    Texture2D* add(Texture2D* texture, const std::string& key);
 
     std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
 };
