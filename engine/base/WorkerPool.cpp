@@ -1,13 +1,35 @@
 #include "engine/base/WorkerPool.h"
 
 #include <sched.h>
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 namespace engine {
 
-WorkerPool::WorkerPool(int threads) {
+namespace {
+
+// Linux lets a thread lower its own priority; elsewhere the pool runs as is.
+void lowerThisThread() {
+#ifdef __linux__
+    // A nice value of 19 gives the thread the least share of a core that
+    // other threads of the program want.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
+#endif
+}
+
+}  // namespace
+
+WorkerPool::WorkerPool(int threads, Priority priority) {
     if (threads <= 0) threads = availableCores();
     threads_.reserve(static_cast<size_t>(threads));
-    for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { run(); });
+    for (int i = 0; i < threads; ++i)
+        threads_.emplace_back([this, priority] {
+            if (priority == Priority::Background) lowerThisThread();
+            run();
+        });
 }
 
 WorkerPool::~WorkerPool() {

@@ -16,8 +16,17 @@ namespace engine {
 /// running ones.
 class WorkerPool {
 public:
+    /// How the pool's threads share the cores with the rest of the program.
+    enum class Priority {
+        Normal,
+        /// Below every other thread of the program (where the system lets a
+        /// thread lower itself): work done ahead of need that must not slow
+        /// what runs now, such as decoding pictures while the window opens.
+        Background,
+    };
+
     /// `threads` threads; 0 means one per core this process may run on.
-    explicit WorkerPool(int threads = 0);
+    explicit WorkerPool(int threads = 0, Priority priority = Priority::Normal);
     ~WorkerPool();
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;

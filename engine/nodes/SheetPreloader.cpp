@@ -69,7 +69,7 @@ SheetPreloader::SheetPreloader(const std::vector<std::string>& plists, int threa
     if (!gSynchronous) {
         int cores = WorkerPool::availableCores();
         int wanted = threads > 0 ? threads : std::max(1, std::min(cores - 1, kMaxThreads));
-        pool_ = std::make_unique<WorkerPool>(std::min(wanted, cores));
+        pool_ = std::make_unique<WorkerPool>(std::min(wanted, cores), WorkerPool::Priority::Background);
         for (auto& sheet : sheets_) {
             if (sheet->picture.empty()) continue;
             Sheet* s = sheet.get();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -13,6 +14,12 @@
 #include <vector>
 
 #include "engine/base/WorkerPool.h"
+
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 using engine::WorkerPool;
 
@@ -133,5 +140,43 @@ TEST(WorkerPool, ZeroThreadsMeansOnePerAvailableCore) {
     WorkerPool pool(0);
     EXPECT_EQ(pool.threadCount(), WorkerPool::availableCores());
 }
+
+#ifdef __linux__
+// A background pool's threads sit below the one that made the pool, which
+// keeps its own priority; a normal pool's threads are at that priority.
+TEST(WorkerPool, BackgroundThreadsRunBelowTheRestOfTheProgram) {
+    auto niceOfThisThread = [] {
+        errno = 0;
+        return getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
+    };
+    const int own = niceOfThisThread();
+    if (own >= 19) GTEST_SKIP() << "the tests run at the lowest priority already";
+    struct Case {
+        WorkerPool::Priority priority;
+        bool lower;
+    };
+    for (const Case c :
+         {Case{WorkerPool::Priority::Background, true}, Case{WorkerPool::Priority::Normal, false}}) {
+        std::vector<std::atomic<int>> seen(2);
+        Gate done;
+        {
+            WorkerPool pool(2, c.priority);
+            for (int i = 0; i < 2; ++i)
+                pool.post([&, i] {
+                    seen[static_cast<size_t>(i)] = niceOfThisThread();
+                    done.arrive();
+                });
+            ASSERT_TRUE(done.waitFor(2));
+        }
+        for (const auto& nice : seen) {
+            if (c.lower)
+                EXPECT_GT(nice.load(), own);
+            else
+                EXPECT_EQ(nice.load(), own);
+        }
+    }
+    EXPECT_EQ(niceOfThisThread(), own);
+}
+#endif
 
 }  // namespace
