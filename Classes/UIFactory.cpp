@@ -42,16 +42,10 @@ WellDoneForm* UIFactory::showWellDoneForm() { return showForm<WellDoneForm>(WND_
 
 Form* UIFactory::showMessgeBox(MessageBoxArg& arg) {
     AlertHandler handler = arg.handler ? *arg.handler : AlertHandler{};
-    DialogBase* dialog = nullptr;
-    if (arg.type != MT_YES)
-        dialog = new Dialog_YesNo(arg.text, handler, arg.id);
-    else
-        dialog = new Dialog_Yes(arg.text, handler, arg.id);
-    if (!dialog->init()) {
-        dialog->release();
-        return nullptr;
-    }
-    dialog->autorelease();
+    Form* dialog = arg.type != MT_YES
+                       ? static_cast<Form*>(Form::make<Dialog_YesNo>(arg.text, handler, arg.id))
+                       : Form::make<Dialog_Yes>(arg.text, handler, arg.id);
+    if (!dialog) return nullptr;
     if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene())
         scene->addChild(dialog, 200);
     return dialog;

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "Classes/GUI/Form.h"
 #include "Classes/GUI/MessageBox.h"
 #include "Classes/Singleton.h"
 #include "Classes/UIManager.h"
@@ -16,7 +17,6 @@ class BacteriaForm;
 class BandAidForm;
 class BrushForm;
 class DrawForm;
-class Form;
 class GameForm;
 class HomeForm;
 class LogoForm;
@@ -31,19 +31,12 @@ class ZoomForm;
 
 class UIFactory : public lum::Singleton<UIFactory, engine::Ref> {
 public:
-    /// The show pattern: null when the slot of `T` is taken; otherwise a new
-    /// T(args...) that ran its creation step, autoreleased (null if the step
-    /// failed). The caller adds it to a parent.
+    /// The show pattern: null when the slot of `T` is taken; otherwise
+    /// Form::make<T>(args...). The caller adds it to a parent.
     template <class T, class... Args>
     T* showForm(WINDOW_ID id, Args&&... args) {
         if (UIManager::getInstance()->findForm(id)) return nullptr;
-        T* form = new T(std::forward<Args>(args)...);
-        if (!form->init()) {
-            form->release();
-            return nullptr;
-        }
-        form->autorelease();
-        return form;
+        return Form::make<T>(std::forward<Args>(args)...);
     }
 
     /// showForm, then the form added to the running scene at `zOrder` (a

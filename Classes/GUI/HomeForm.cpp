@@ -33,10 +33,6 @@ constexpr const char* kIdle = "Ani_normal";
 constexpr const char* kSmile = "Ani_smile";
 constexpr const char* kBlink = "Ani_eyeclose";
 
-Player* player() { return EntityMgr::getInstance()->getPlayer(); }
-
-void playSound(RES_SOUND_ID id) { SoundManage::getInstance()->playSound(id, false, false); }
-
 }  // namespace
 
 HomeForm::HomeForm() : Form(WND_HOME) {}

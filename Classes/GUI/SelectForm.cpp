@@ -26,10 +26,6 @@ constexpr const char* kCardNames[SelectForm::ROLE_INDEX_COUNT] = {"Image_front",
 const Color3B kSideColor(128, 128, 128);
 constexpr float kSideScale = 0.7f;
 
-Player* player() { return EntityMgr::getInstance()->getPlayer(); }
-
-void playSound(RES_SOUND_ID id) { SoundManage::getInstance()->playSound(id, false, false); }
-
 }  // namespace
 
 SelectForm::SelectForm() : Form(WND_SELECT) {}

@@ -25,8 +25,6 @@ constexpr const char* kLayoutFile = "UI_Camera.json";
 constexpr const char* kLogoFrame = "photos_logo.png";
 constexpr const char* kWatchKey = "PhotoForm.watchSource";
 
-void playSound(RES_SOUND_ID id) { SoundManage::getInstance()->playSound(id, false, false); }
-
 Size windowSize() { return Director::getInstance()->getWinSize(); }
 
 // A window-sized 16-bit picture centred on the window, as the photo is kept.

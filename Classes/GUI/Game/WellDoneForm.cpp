@@ -19,8 +19,6 @@ namespace {
 
 constexpr const char* kLayoutFile = "UI_WellDone.json";
 
-Player* player() { return EntityMgr::getInstance()->getPlayer(); }
-
 void playButtonSound() { SoundManage::getInstance()->playSound(SOUND_BUTTON, false, false); }
 
 }  // namespace
