@@ -5,7 +5,6 @@
 #include <system_error>
 
 #include "Classes/LumJni.h"
-#include "Classes/SoundManage.h"
 #include "Classes/UIFactory.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -26,8 +25,6 @@ constexpr const char* kCardImage = "album_card.png";
 constexpr float kThumbWidth = 130, kThumbHeight = 170;
 constexpr float kCardWidth = 150, kCardHeight = 200;
 constexpr float kGap = 30;
-
-void playButtonSound() { SoundManage::getInstance()->playSound(SOUND_BUTTON, false, false); }
 
 std::string fullPathOf(const std::string& name) { return FileUtils::getInstance()->getWritablePath() + name; }
 
@@ -152,32 +149,32 @@ void AlbumForm::onThumbnailClicked(Ref* sender, TouchType type) {
     if (!buttonReleased(sender, type) || !card) return;
     const auto i = static_cast<size_t>(card->getTag());
     if (i >= photos_.size()) return;
-    playButtonSound();
+    playSound(SOUND_BUTTON);
     view(photos_[i]);
 }
 
 void AlbumForm::onBackButtonClicked(Ref* sender, TouchType type) {
     if (!buttonReleased(sender, type)) return;
-    playButtonSound();
+    playSound(SOUND_BUTTON);
     closeViewer();
 }
 
 // The album is behind the grown-ups' gate already: these reach the host at once.
 void AlbumForm::onGalleryButtonClicked(Ref* sender, TouchType type) {
     if (!buttonReleased(sender, type) || viewed_.empty()) return;
-    playButtonSound();
+    playSound(SOUND_BUTTON);
     LumJni::getInstance()->FlushCapturePicture(viewed_.c_str());
 }
 
 void AlbumForm::onMailButtonClicked(Ref* sender, TouchType type) {
     if (!buttonReleased(sender, type) || viewed_.empty()) return;
-    playButtonSound();
+    playSound(SOUND_BUTTON);
     LumJni::getInstance()->shareToEmail(viewed_.c_str());
 }
 
 void AlbumForm::onDeleteButtonClicked(Ref* sender, TouchType type) {
     if (!buttonReleased(sender, type) || viewed_.empty()) return;
-    playButtonSound();
+    playSound(SOUND_BUTTON);
     showMessageBoxID("Item6", AlertHandler::of<AlbumForm>(this, &AlbumForm::onDeleteAsked), MT_YESNO);
 }
 
@@ -200,7 +197,7 @@ void AlbumForm::onDeleteConfirmed(MBCLICK_TYPE type, void*) {
 
 void AlbumForm::onCloseButtonClicked(Ref* sender, TouchType type) {
     if (!buttonReleased(sender, type)) return;
-    playButtonSound();
+    playSound(SOUND_BUTTON);
     removeFromParent(true);
 }
 

@@ -145,13 +145,13 @@ void Form::onGameBackKey(const Event* event) {
     handledEvent = event;
     handledFrame = frame;
 
-    Player* player = EntityMgr::getInstance()->getPlayer();
-    if (player && !player->backKeyEnabled) return;
+    Player* owner = player();
+    if (owner && !owner->backKeyEnabled) return;
     if (Form* dialog = UIManager::getInstance()->findForm(WND_MESSAGEBOX)) {
         dialog->removeFromParent(true);
         return;
     }
-    if (player) player->popAdPending = true;
+    if (owner) owner->popAdPending = true;
     showMessageBoxID("Item2", AlertHandler::of<Form>(this, &Form::onHomeBtnCallBack), MT_YESNO);
 }
 

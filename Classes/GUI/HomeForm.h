@@ -64,8 +64,6 @@ public:
     engine::armature::Armature* getWomanArmature() const { return womanArmature; }
 
 private:
-    /// A layout widget by name, its position scaled to the screen; null (logged) when missing.
-    engine::ui::Widget* findButton(const char* name);
     /// Flips the two music buttons and the sound switch (stored).
     void switchSound(bool on);
     /// Calls `callback` once, 0.3 s from now (from the last call for the same key).

@@ -19,8 +19,6 @@ using namespace engine;
 
 namespace {
 
-void playButtonSound() { SoundManage::getInstance()->playSound(SOUND_BUTTON, false, false); }
-
 void showSwitch(ui::Button* button, const char* stem, bool on) {
     if (!button) return;
     std::string normal = std::string(stem) + (on ? "_on" : "_off");
@@ -108,7 +106,7 @@ void ParentsForm::refresh() {
 void ParentsForm::onMusicButtonClicked(Ref* sender, TouchType type) {
     if (!buttonReleased(sender, type)) return;
     SoundManage::getInstance()->setMusicOn(!SoundManage::getInstance()->isMusicOn());
-    playButtonSound();
+    playSound(SOUND_BUTTON);
     refresh();
 }
 
@@ -116,20 +114,20 @@ void ParentsForm::onEffectsButtonClicked(Ref* sender, TouchType type) {
     if (!buttonReleased(sender, type)) return;
     SoundManage::getInstance()->setEffectsOn(!SoundManage::getInstance()->isEffectsOn());
     // Heard only when they are on now: the switch answers for itself.
-    playButtonSound();
+    playSound(SOUND_BUTTON);
     refresh();
 }
 
 void ParentsForm::onOpenAllButtonClicked(Ref* sender, TouchType type) {
     if (!buttonReleased(sender, type)) return;
-    playButtonSound();
+    playSound(SOUND_BUTTON);
     ParentSettings::openEverything();
     refresh();
 }
 
 void ParentsForm::onStartAgainButtonClicked(Ref* sender, TouchType type) {
     if (!buttonReleased(sender, type)) return;
-    playButtonSound();
+    playSound(SOUND_BUTTON);
     showMessageBoxID("Item5", AlertHandler::of<ParentsForm>(this, &ParentsForm::onStartAgainAnswer),
                      MT_YESNO);
 }
@@ -142,21 +140,21 @@ void ParentsForm::onStartAgainAnswer(MBCLICK_TYPE type, void*) {
 
 void ParentsForm::onAlbumButtonClicked(Ref* sender, TouchType type) {
     if (!buttonReleased(sender, type)) return;
-    playButtonSound();
+    playSound(SOUND_BUTTON);
     AlbumForm::show();
 }
 
 void ParentsForm::onTimerButtonClicked(Ref* sender, TouchType type) {
     auto* timer = dynamic_cast<Node*>(sender);
     if (!buttonReleased(sender, type) || !timer) return;
-    playButtonSound();
+    playSound(SOUND_BUTTON);
     PlayTime::setMinutes(timer->getTag());
     refresh();
 }
 
 void ParentsForm::onCloseButtonClicked(Ref* sender, TouchType type) {
     if (!buttonReleased(sender, type)) return;
-    playButtonSound();
+    playSound(SOUND_BUTTON);
     removeFromParent(true);
 }
 

@@ -56,7 +56,6 @@ public:
         bool chooseOnUnlock;
     };
 
-    ~ChooserForm() override;
     bool init() override;
 
     void onCloseButtonClicked(engine::Ref* sender, TouchType type);

@@ -86,13 +86,7 @@ void NativeAdForm::updateComplete(float /*dt*/) {
 
     GameForm* game = UIFactory::getInstance()->showGameForm();
     if (!game) return;
-    auto* card = new CaseForm();
-    if (card->init()) {
-        card->autorelease();
-    } else {
-        card->release();
-        card = nullptr;
-    }
+    CaseForm* card = Form::make<CaseForm>();
     if (Scene* scene = Mendora::getInstance()->currentScene) {
         scene->addChild(game);
         if (card) scene->addChild(card);

@@ -1,12 +1,10 @@
 #include "Classes/GUI/Game/PhotoForm.h"
 
-#include "Classes/Entity/EntityMgr.h"
 #include "Classes/Entity/Player.h"
 #include "Classes/GUI/GateForm.h"
 #include "Classes/LumJni.h"
 #include "Classes/Mendora.h"
 #include "Classes/Notifications.h"
-#include "Classes/SoundManage.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -180,7 +178,7 @@ void PhotoForm::onPhotoButtonClicked(Ref*, TouchType type) {
     if (type != TouchType::ENDED || closing_ || !LumJni::getInstance()->isrequestEmail()) return;
     playSound(SOUND_BUTTON);
     if (!saveCapturePicture(nullptr)) return;
-    if (Player* player = EntityMgr::getInstance()->getPlayer()) player->popAdPending = true;
+    if (Player* owner = player()) owner->popAdPending = true;
     // "It is in the album" only once the host says the copy is there.
     if (!photoFlushed)
         albumNoticeWanted = true;
