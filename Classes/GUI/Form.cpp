@@ -170,6 +170,10 @@ void Form::addMonsterCompletePart(const Vec2& position) {
 
 void Form::playCompleteAction() {}
 
+void UIManager::playTreatmentComplete() const {
+    if (Form* form = findTreatmentForm()) form->playCompleteAction();
+}
+
 void Form::showPlayPopAD(float, bool) {}
 
 bool Form::loadRootLayout(const std::string& file, const char* screen) {

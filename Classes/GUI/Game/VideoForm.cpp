@@ -1,7 +1,7 @@
 #include "Classes/GUI/Game/VideoForm.h"
 
 #include "Classes/Entity/Player.h"
-#include "Classes/GUI/Game/ChooserForm.h"
+#include "Classes/GUI/Game/VideoOfferOwner.h"
 #include "Classes/GUI/MessageBox.h"
 #include "Classes/LumJni.h"
 #include "Classes/Mendora.h"
@@ -63,7 +63,7 @@ bool VideoForm::init() {
 }
 
 void VideoForm::dismissOffer() {
-    if (auto* chooser = dynamic_cast<ChooserForm*>(getParent())) chooser->onOfferDismissed();
+    if (auto* owner = dynamic_cast<VideoOfferOwner*>(getParent())) owner->onOfferDismissed();
 }
 
 void VideoForm::onCloseButtonClicked(Ref*, TouchType type) {
@@ -79,7 +79,7 @@ void VideoForm::onVidoeButtonClicked(Ref*, TouchType type) {
     LumJni* host = LumJni::getInstance();
     if (host->canPlayVideo()) {
         // Before the call: a host may report the video watched inside it.
-        if (auto* chooser = dynamic_cast<ChooserForm*>(getParent())) chooser->onOfferVideoStarting();
+        if (auto* owner = dynamic_cast<VideoOfferOwner*>(getParent())) owner->onOfferVideoStarting();
         host->playVideo();
     } else {
         if (Player* owner = player()) owner->popAdPending = false;
