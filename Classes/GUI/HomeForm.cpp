@@ -69,6 +69,17 @@ bool HomeForm::init() {
     addBannerStrip();
     delayExecute(rootLayout, 4.0f, [] { LumJni::getInstance()->showBannerAD(); });
 
+    setUpButtons();
+    addCharacters(win);
+
+    playRoleAni();
+    SoundManage::getInstance()->playMusic(SOUND_MUSIC_PLAY);
+    scheduleOnce([this](float dt) { updateicon(dt); }, 0.5f, kIconKey);
+    LumJni::getInstance()->showOnLoadAd();
+    return true;
+}
+
+void HomeForm::setUpButtons() {
     ui::Widget* start = findWidget("Button_start", Stretch::kBoth);
     ui::Widget* share = findWidget("Button_share", Stretch::kBoth);
     ui::Widget* musicOn = findWidget("Button_music_on", Stretch::kBoth);
@@ -102,7 +113,9 @@ bool HomeForm::init() {
     if (rate) rate->addTouchEventListener(touchHandler(&HomeForm::onRateButtonClicked));
     if (forParent) forParent->addTouchEventListener(touchHandler(&HomeForm::onForParentButtonClicked));
     if ((devButton = dev)) dev->setVisible(false);
+}
 
+void HomeForm::addCharacters(const Size& win) {
     if (Armature* upper = createArmature(kUpperAni, false)) {
         upper->setPosition(Vec2(0.5f * win.width, 0.78f * win.height));
         addChild(upper, 2);
@@ -113,12 +126,6 @@ bool HomeForm::init() {
         startArmature->setVisible(false);
         addChild(startArmature, 4);
     }
-
-    playRoleAni();
-    SoundManage::getInstance()->playMusic(SOUND_MUSIC_PLAY);
-    scheduleOnce([this](float dt) { updateicon(dt); }, 0.5f, kIconKey);
-    LumJni::getInstance()->showOnLoadAd();
-    return true;
 }
 
 Armature* HomeForm::createArmature(int aniId, bool listen) {
