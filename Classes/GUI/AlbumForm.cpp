@@ -41,13 +41,6 @@ void fit(Node* image, float w, float h) {
     image->setScale(std::min(w / size.width, h / size.height));
 }
 
-void listen(Node* root, const char* name, ui::Widget::TouchCallback callback) {
-    if (ui::Widget* widget = ui::Helper::seekWidgetByName(root, name))
-        widget->addTouchEventListener(std::move(callback));
-    else
-        log("%s: no button \"%s\"; the album goes without it", AlbumForm::kLayoutFile, name);
-}
-
 }  // namespace
 
 AlbumForm* AlbumForm::show() {
@@ -71,7 +64,7 @@ AlbumForm::AlbumForm() : Form(WND_ALBUM) {}
 
 bool AlbumForm::init() {
     if (!Form::init()) return false;
-    if (!loadRootLayout(kLayoutFile)) return false;
+    if (!loadRootLayout(kLayoutFile, "the album")) return false;
     coverWindow();
     auto* panel = ui::Helper::seekWidgetByName(rootLayout, "Image_bg");
     grid_ = panel ? ui::Helper::seekWidgetByName(panel, "Panel_grid") : nullptr;
@@ -99,11 +92,18 @@ bool AlbumForm::init() {
     for (const auto& p : places)
         if (ui::Widget* button = ui::Helper::seekWidgetByName(viewer_, p.name)) button->setPosition(p.at);
 
-    listen(panel, "Button_close", touchHandler(&AlbumForm::onCloseButtonClicked));
-    listen(viewer_, "Button_back", touchHandler(&AlbumForm::onBackButtonClicked));
-    listen(viewer_, "Button_gallery", touchHandler(&AlbumForm::onGalleryButtonClicked));
-    listen(viewer_, "Button_mail", touchHandler(&AlbumForm::onMailButtonClicked));
-    listen(viewer_, "Button_delete", touchHandler(&AlbumForm::onDeleteButtonClicked));
+    const struct {
+        ui::Widget* parent;
+        const char* name;
+        void (AlbumForm::*method)(Ref*, TouchType);
+    } buttons[] = {{panel, "Button_close", &AlbumForm::onCloseButtonClicked},
+                   {viewer_, "Button_back", &AlbumForm::onBackButtonClicked},
+                   {viewer_, "Button_gallery", &AlbumForm::onGalleryButtonClicked},
+                   {viewer_, "Button_mail", &AlbumForm::onMailButtonClicked},
+                   {viewer_, "Button_delete", &AlbumForm::onDeleteButtonClicked}};
+    for (const auto& b : buttons)
+        if (ui::Widget* button = findWidgetIn(b.parent, b.name))
+            button->addTouchEventListener(touchHandler(b.method));
     fillGrid();
     BulgeNode(panel, 0.6f, 1.0f, nullptr);
     return true;

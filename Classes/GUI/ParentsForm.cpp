@@ -36,7 +36,7 @@ ParentsForm::ParentsForm() : Form(WND_PARENTS) {}
 
 bool ParentsForm::init() {
     if (!Form::init()) return false;
-    if (!loadRootLayout(kLayoutFile)) return false;
+    if (!loadRootLayout(kLayoutFile, "the parents' page")) return false;
     coverWindow();
     auto* panel = ui::Helper::seekWidgetByName(rootLayout, "Image_bg");
     if (!panel) {
@@ -58,21 +58,15 @@ bool ParentsForm::init() {
           Handler{"Button_start_again", &ParentsForm::onStartAgainButtonClicked, nullptr},
           Handler{"Button_album", &ParentsForm::onAlbumButtonClicked, nullptr},
           Handler{"Button_close", &ParentsForm::onCloseButtonClicked, nullptr}}) {
-        auto* button = dynamic_cast<ui::Button*>(ui::Helper::seekWidgetByName(panel, h.name));
-        if (!button) {
-            log("%s: no button \"%s\"; the parents' page goes without it", kLayoutFile, h.name);
-            continue;
-        }
+        auto* button = dynamic_cast<ui::Button*>(findWidgetIn(panel, h.name));
+        if (!button) continue;
         button->addTouchEventListener(touchHandler(h.method));
         if (h.slot) *h.slot = button;
     }
     for (int minutes : PlayTime::kChoices) {
         std::string name = "Button_timer_" + std::to_string(minutes);
-        auto* timer = dynamic_cast<ui::Button*>(ui::Helper::seekWidgetByName(panel, name));
-        if (!timer) {
-            log("%s: no button \"%s\"", kLayoutFile, name.c_str());
-            continue;
-        }
+        auto* timer = dynamic_cast<ui::Button*>(findWidgetIn(panel, name.c_str()));
+        if (!timer) continue;
         timer->setTag(minutes);
         timer->addTouchEventListener(touchHandler(&ParentsForm::onTimerButtonClicked));
         auto* mark = ui::ImageView::create("xingxingbiaoshi.png", ui::TextureResType::PLIST);

@@ -43,7 +43,7 @@ PhotoForm::PhotoForm(Form* source) : Form(WND_PHOTO), ownerForm(source) {
 bool PhotoForm::init() {
     if (!Form::init()) return false;
     showPlayPopAD(0.5f, false);
-    if (!loadRootLayout(kLayoutFile)) return false;
+    if (!loadRootLayout(kLayoutFile, "the photo screen")) return false;
     reorderChild(rootLayout, 1);
     coverWindow();
     addBannerStrip();
@@ -64,10 +64,8 @@ bool PhotoForm::init() {
     for (const Handler& h : {Handler{"Button_facebook", &PhotoForm::onFaceButtonClicked},
                              Handler{"Button_photos", &PhotoForm::onPhotoButtonClicked},
                              Handler{"Button_close", &PhotoForm::onCloseButtonClicked}}) {
-        if (ui::Widget* button = ui::Helper::seekWidgetByName(cameraBg, h.name))
+        if (ui::Widget* button = findWidgetIn(cameraBg, h.name))
             button->addTouchEventListener(touchHandler(h.method));
-        else
-            log("%s: no button \"%s\"; the photo screen goes without it", kLayoutFile, h.name);
     }
 
     previewTexture = windowTexture();
