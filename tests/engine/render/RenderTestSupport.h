@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/base/Color.h"
+#include "engine/render/Image.h"
 #include "engine/render/RenderTypes.h"
 #include "support/LogCapture.h"
 
@@ -25,6 +26,15 @@ inline Quad rectQuad(float x, float y, float w, float h, Color4B color = Color4B
     q.tl = {x, y + h, 0, color, 0, 0};
     q.tr = {x + w, y + h, 0, color, 1, 0};
     return q;
+}
+
+/// A 2 x 2 picture in straight alpha, row 0 at the top: red, green / blue,
+/// half-transparent white.
+inline Image quadrantImage() {
+    const uint8_t pixels[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
+    Image image;
+    image.initWithRawData(pixels, 2, 2, false);
+    return image;
 }
 
 /// An empty folder of its own under the test temp dir, with a trailing slash.

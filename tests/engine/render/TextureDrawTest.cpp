@@ -13,15 +13,8 @@ namespace engine {
 namespace {
 
 using testing::GLTestContext;
+using testing::quadrantImage;
 using testing::rectQuad;
-
-// A 2 x 2 picture, row 0 at the top: red, green / blue, half-transparent white.
-Image quadrantImage() {
-    const uint8_t pixels[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
-    Image image;
-    image.initWithRawData(pixels, 2, 2, false);
-    return image;
-}
 
 TEST(TextureDrawTest, QuadShowsEachTexelWhereItBelongsPremultiplied) {
     GLTestContext gl;

@@ -17,15 +17,8 @@ namespace engine {
 namespace {
 
 using testing::GLTestContext;
+using testing::quadrantImage;
 using testing::rectQuad;
-
-// 2 x 2, straight alpha, row 0 at the top: red, green / blue, half-clear white.
-Image quadrants() {
-    const uint8_t pixels[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
-    Image image;
-    image.initWithRawData(pixels, 2, 2, false);
-    return image;
-}
 
 void drawTextured(GLTestContext& gl, Texture2D* texture, float x, float y) {
     DrawState state;
@@ -36,9 +29,9 @@ void drawTextured(GLTestContext& gl, Texture2D* texture, float x, float y) {
 TEST(TextureFirstUse, UploadsWhenDrawnAndShowsWhatAnUploadedTextureShows) {
     GLTestContext gl;
     ASSERT_TRUE(gl.ok());
-    RefPtr<Texture2D> now(Texture2D::createWithImage(quadrants()));
+    RefPtr<Texture2D> now(Texture2D::createWithImage(quadrantImage()));
     const double uploadedBefore = Texture2D::uploadSeconds();
-    RefPtr<Texture2D> later(Texture2D::createWithImageOnFirstUse(quadrants()));
+    RefPtr<Texture2D> later(Texture2D::createWithImageOnFirstUse(quadrantImage()));
     ASSERT_TRUE(now && later);
     EXPECT_EQ(Texture2D::uploadSeconds(), uploadedBefore) << "uploaded before any draw";
     EXPECT_EQ(later->getContentSize(), Size(2, 2));
@@ -74,7 +67,7 @@ TEST(TextureFirstUse, UploadsWhenDrawnAndShowsWhatAnUploadedTextureShows) {
 TEST(TextureFirstUse, NewTexelsReplaceTheHeldOnes) {
     GLTestContext gl;
     ASSERT_TRUE(gl.ok());
-    RefPtr<Texture2D> texture(Texture2D::createWithImageOnFirstUse(quadrants()));
+    RefPtr<Texture2D> texture(Texture2D::createWithImageOnFirstUse(quadrantImage()));
     ASSERT_TRUE(texture);
     Image blue = testing::solidImage(2, 2, Color4B(0, 0, 255, 255));
     ASSERT_TRUE(texture->updateWithData(blue.getData().data(), 2, 2));
