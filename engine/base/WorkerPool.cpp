@@ -14,9 +14,11 @@ namespace {
 // Linux lets a thread lower its own priority; elsewhere the pool runs as is.
 void lowerThisThread() {
 #ifdef __linux__
-    // A nice value of 19 gives the thread the least share of a core that
-    // other threads of the program want.
-    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
+    // Nice 10: about a tenth of a core that a thread at the normal level
+    // wants too. Not the lowest level: the niceness counts against every
+    // program on the machine, and on one kept busy by others a thread at
+    // 19 would get almost nothing while the main thread waits for it.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
 #endif
 }
 

@@ -19,9 +19,9 @@ public:
     /// How the pool's threads share the cores with the rest of the program.
     enum class Priority {
         Normal,
-        /// Below every other thread of the program (where the system lets a
-        /// thread lower itself): work done ahead of need that must not slow
-        /// what runs now, such as decoding pictures while the window opens.
+        /// Below the program's other threads (where the system lets a thread
+        /// lower itself): work done ahead of need that must not slow what
+        /// runs now, such as decoding pictures while the window opens.
         Background,
     };
 

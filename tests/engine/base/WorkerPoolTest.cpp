@@ -150,7 +150,7 @@ TEST(WorkerPool, BackgroundThreadsRunBelowTheRestOfTheProgram) {
         return getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
     };
     const int own = niceOfThisThread();
-    if (own >= 19) GTEST_SKIP() << "the tests run at the lowest priority already";
+    if (own >= 10) GTEST_SKIP() << "the tests run at a low priority already";
     struct Case {
         WorkerPool::Priority priority;
         bool lower;
