@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Classes/Entity/EntityMgr.h"
+#include "Classes/Entity/ToolTable.h"
 #include "Classes/GUI/Game/BacteriaForm.h"
 #include "Classes/GUI/Game/BandAidForm.h"
 #include "Classes/GUI/Game/DrawForm.h"
@@ -61,22 +62,9 @@ Player* player() { return EntityMgr::getInstance()->getPlayer(); }
 
 void playSound(RES_SOUND_ID id) { SoundManage::getInstance()->playSound(id, false, false); }
 
-bool isToolType(int type) { return type >= 0 && type < ITEM_TYPE_COUNT; }
-
 bool isUsed(EGameItemType type) {
     Player* p = player();
     return p && p->getItemUse(type) == ITEM_USE_DONE;
-}
-
-// The tools whose monsters get arrows while the tool is held.
-bool hasMonsterArrows(int type) {
-    return type == ITEM_OINTMENT || type == ITEM_GAUZE_SCRAPE || type == ITEM_GAUZE_SCRATCH ||
-           type == ITEM_GAUZE;
-}
-
-bool isCoverTool(int type) {
-    return type == ITEM_GAUZE_SCRAPE || type == ITEM_GAUZE_SCRATCH || type == ITEM_GAUZE ||
-           type == ITEM_BANDAID;
 }
 
 // A hidden picture appears from nothing over 1.5 s.
@@ -405,7 +393,7 @@ void GameForm::moveAllItem(bool left) {
     // Each tool keeps to its own slot: one on its way home or away on a
     // monster while the page turns comes back to the slot on its page.
     for (size_t i = 0; i < items.size(); ++i)
-        if (i != ITEM_MICROSCOPE) items[i].slideWithPage(dx, kPageSlide);
+        if (!toolRow(static_cast<int>(i)).staysOnPageTurn) items[i].slideWithPage(dx, kPageSlide);
     ui::Widget* next = nextButton;
     ui::Widget* back = returnButton;
     runAction(Sequence::create(DelayTime::create(kPageSlide), CallFunc::create([next, back] {
@@ -438,22 +426,11 @@ void GameForm::showTips() {
     if (nextButton) nextButton->setVisible(false);
     if (returnButton) returnButton->setVisible(false);
     if (!currentItem) return;
-    switch (currentItem->getType()) {
-        case ITEM_OINTMENT:
-            if (isUsed(ITEM_MICROSCOPE)) currentItem->showMonsterArrow();
-            break;
-        case ITEM_GAUZE_SCRAPE:
-            if (isUsed(ITEM_POTION)) currentItem->showMonsterArrow();
-            break;
-        case ITEM_GAUZE_SCRATCH:
-            if (isUsed(ITEM_COTTON)) currentItem->showMonsterArrow();
-            break;
-        case ITEM_GAUZE:
-            currentItem->showMonsterArrow();
-            break;
-        default:
-            break;
-    }
+    // The arrows point at the tool's monsters once the tool can work on them.
+    const ToolRow& tool = toolRow(currentItem->getType());
+    if (tool.monsterArrows &&
+        (tool.prerequisite < 0 || isUsed(static_cast<EGameItemType>(tool.prerequisite))))
+        currentItem->showMonsterArrow();
 }
 
 void GameForm::hideTips() {
@@ -464,7 +441,7 @@ void GameForm::hideTips() {
     if (menu) menu->setVisible(true);
     if (nextButton) nextButton->setVisible(true);
     if (returnButton) returnButton->setVisible(page != 1);
-    if (currentItem && hasMonsterArrows(currentItem->getType())) currentItem->hideMonsterArrow();
+    if (currentItem && toolRow(currentItem->getType()).monsterArrows) currentItem->hideMonsterArrow();
 }
 
 // --- Notifications ---
@@ -677,7 +654,8 @@ void GameForm::onClockFrameEvent(const std::string& event) {
 
 void GameForm::onClockMovement(MovementEventType type) {
     if (type != MovementEventType::COMPLETE || !currentItem) return;
-    if (isCoverTool(currentItem->getType())) {
+    // A chooser's tool is done waiting when the clock is: the tray is free again.
+    if (toolRow(currentItem->getType()).action == ToolAction::Chooser) {
         targeting = TARGETING_FREE;
         hideTips();
         if (clock) {

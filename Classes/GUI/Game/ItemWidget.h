@@ -24,6 +24,8 @@ class ImageView;
 
 class Item;
 class MonsterWidget;
+struct ToolRow;
+enum class ToolTap : uint8_t;
 
 class ItemWidget : public engine::Ref {
 public:
@@ -142,6 +144,16 @@ private:
     bool CheckTrigger();
     engine::Vec2 CheckItemMoveRange(const engine::Vec2& p) const;
     bool onTriggerMomster();
+    /// A placed tool's flight onto its monster, to wait for taps there.
+    void placeOnMonster(const ToolRow& tool);
+    /// At the monster, the chooser of a band-aid or gauze opens.
+    void waitForChooser(const ToolRow& tool);
+    /// The magnifier's and microscope's markers show where their views have monsters left.
+    void showMarkers();
+    /// Whether a tap lets the running hit animation go on (a free hit is taken here).
+    bool keepsPlayingOnTap(ToolTap tap);
+    /// A fresh armature of the normal animation in the old one's place.
+    void replaceArmature();
     void MoveTarget(void (ItemWidget::*callback)());
     void TurnPos(const engine::Vec2& target, void (ItemWidget::*callback)());
     void onItemTrigger();

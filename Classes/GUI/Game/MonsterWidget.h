@@ -8,6 +8,7 @@
 #include "engine/base/RefPtr.h"
 
 namespace engine {
+class FiniteTimeAction;
 namespace armature {
 class Armature;
 }
@@ -66,6 +67,12 @@ private:
 
     /// The animation of one counted hit, with r = remaining_.
     void runProcess(int process);
+    void runFadeShake();
+    void runFade();
+    /// The processes that lay a picture over the monster (ointment, cover, nail, smear).
+    void runOverlay(int process);
+    /// The step that ends a process animation: onHitComplete().
+    engine::FiniteTimeAction* completion();
 
     engine::RefPtr<engine::armature::Armature> armature_;
     ItemWidget* hitItem_ = nullptr;  // not owned: the tool of the last hit, told when either goes away

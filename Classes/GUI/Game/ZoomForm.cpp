@@ -6,6 +6,7 @@
 #include "Classes/Entity/EntityMgr.h"
 #include "Classes/Entity/Item.h"
 #include "Classes/Entity/Role.h"
+#include "Classes/Entity/ToolTable.h"
 #include "Classes/GUI/Game/DrawForm.h"
 #include "Classes/GUI/Game/GameForm.h"
 #include "Classes/GUI/Game/MagnifiedView.h"
@@ -142,7 +143,7 @@ void ZoomForm::initItem() {
 void ZoomForm::initNormalItem(const Item* item, int) {
     Role* role = player() ? player()->getCurrRole() : nullptr;
     if (!item || !role) return;
-    if (item->ID < 0 || item->ID >= ITEM_TYPE_COUNT) {
+    if (!isToolType(item->ID)) {
         log("Config/Item.json: tool %d is no tool type (0..22); the zoom tray leaves it out", item->ID);
         return;
     }
@@ -186,12 +187,13 @@ void ZoomForm::addMonster(const Monster& record) {
     if (!monster) return;
     rootLayout->addChild(monster, 0);
     monster->setPosition(facePoint(Vec2(windowSize.width / 2, windowSize.height / 2) + record.Pos + offset));
-    if (record.Type >= 0 && record.Type < ITEM_TYPE_COUNT)
+    if (isToolType(record.Type))
         tools[static_cast<size_t>(record.Type)].addMonsterWidget(monster);
     else
         log("%s: monster %d of the zoom view has type %d, which no tool treats",
             ConfigDataCenter::monsterPath(currentRoleId()).c_str(), record.ID, record.Type);
-    if (record.Type != ITEM_ZOOM_SPRAY) return;
+    // The germs of the zoom spray wander, shown only by their animation.
+    if (!toolRow(record.Type).killsGerms) return;
 
     if (const MagnifiedView::MovePath* path = MagnifiedView::movePath(record.Flag)) {
         auto* cycle = Sequence::create(MoveBy::create(kWanderMoveSeconds, (*path)[0]),
@@ -234,7 +236,7 @@ void ZoomForm::onItemTouchListener(Ref* sender, TouchType type) {
     auto* picture = dynamic_cast<ui::Widget*>(sender);
     if (!picture) return;
     int tag = picture->getTag();
-    if (tag < 0 || tag >= ITEM_TYPE_COUNT || !tools[static_cast<size_t>(tag)].isSetUp()) return;
+    if (!isToolType(tag) || !tools[static_cast<size_t>(tag)].isSetUp()) return;
     ItemWidget& tool = tools[static_cast<size_t>(tag)];
     if (currentTool) currentTool->setZOrder(-10);
     currentTool = &tool;
@@ -273,7 +275,7 @@ void ZoomForm::hideItemUserTipZoom(Ref*) {
     Player* owner = player();
     if (!owner) return;
     int i = owner->tipItemIndex;
-    if (i < 0 || i >= ITEM_TYPE_COUNT) return;
+    if (!isToolType(i)) return;
     ItemWidget& tool = tools[static_cast<size_t>(i)];
     if (tool.isSetUp()) tool.hideTips();
     tool.setTipPlaying(false);
