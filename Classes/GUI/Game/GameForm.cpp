@@ -209,6 +209,20 @@ ItemWidget* GameForm::getItemWidget(int type) {
     return isToolType(type) ? &items[static_cast<size_t>(type)] : nullptr;
 }
 
+int GameForm::slotOf(const ItemWidget* tool) const {
+    for (size_t i = 0; i < items.size(); ++i)
+        if (&items[i] == tool) return static_cast<int>(i);
+    return -1;
+}
+
+void GameForm::endTarget(int slot) {
+    if (isToolType(slot)) items[static_cast<size_t>(slot)].TargetEnd();
+}
+
+void GameForm::removeMonster(int slot, MonsterWidget* monster) {
+    if (isToolType(slot)) items[static_cast<size_t>(slot)].removeHitMonster(monster);
+}
+
 // --- The tray ---
 
 void GameForm::initItem() {

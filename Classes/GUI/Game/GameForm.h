@@ -13,6 +13,7 @@
 #include "Classes/GUI/Game/ItemWidget.h"
 #include "Classes/GUI/Game/ShakeGesture.h"
 #include "Classes/GUI/Game/StepPictures.h"
+#include "Classes/GUI/Game/ToolSlots.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/Size.h"
 
@@ -35,7 +36,7 @@ class MenuControl;
 class MonsterWidget;
 class PlayerControl;
 
-class GameForm : public Form {
+class GameForm : public Form, public ToolSlots {
 public:
     /// How touches on the tray are routed.
     enum Targeting {
@@ -56,6 +57,12 @@ public:
     void onExit() override;
     engine::RenderTexture* getPictureRender() override;
     void playCompleteAction() override;
+
+    // ToolSlots: a slot is the tool type.
+    int slotOf(const ItemWidget* tool) const override;
+    int typeInSlot(int slot) const override { return slot; }
+    void endTarget(int slot) override;
+    void removeMonster(int slot, MonsterWidget* monster) override;
 
     // The notifications.
     void onItemTargerTrigger(engine::Ref* object);

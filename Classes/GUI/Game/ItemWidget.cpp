@@ -72,8 +72,6 @@ ItemWidget::ItemWidget() = default;
 
 ItemWidget::~ItemWidget() {
     stopOwnSounds();
-    for (MonsterWidget* monster : monsters_) monster->forgetItem(this);
-    if (hitMonster_) hitMonster_->forgetItem(this);
     // The pictures may outlive this slot for a moment; nothing they run may call back.
     if (picture_) picture_->stopAllActions();
     if (armature_) {
@@ -136,23 +134,20 @@ Armature* ItemWidget::buildArmature() {
     return built;
 }
 
+std::vector<MonsterWidget*> ItemWidget::getMonWidgets() const { return {monsters_.begin(), monsters_.end()}; }
+
 void ItemWidget::setMonWidgets(const std::vector<MonsterWidget*>& monsters) {
-    for (MonsterWidget* old : monsters_)
-        if (std::find(monsters.begin(), monsters.end(), old) == monsters.end()) old->forgetItem(this);
-    monsters_ = monsters;
-    for (MonsterWidget* monster : monsters_) monster->attachTo(this);
+    monsters_.assign(monsters.begin(), monsters.end());
     if (hitMonster_ && std::find(monsters_.begin(), monsters_.end(), hitMonster_) == monsters_.end())
         hitMonster_ = nullptr;
 }
 
 void ItemWidget::addMonsterWidget(MonsterWidget* monster) {
-    if (!monster) return;
-    monsters_.push_back(monster);
-    monster->attachTo(this);
+    if (monster) monsters_.emplace_back(monster);
 }
 
-void ItemWidget::forgetMonster(MonsterWidget* monster) {
-    std::erase(monsters_, monster);
+void ItemWidget::dropMonster(MonsterWidget* monster) {
+    std::erase_if(monsters_, [monster](const RefPtr<MonsterWidget>& m) { return m.get() == monster; });
     if (hitMonster_ == monster) hitMonster_ = nullptr;
 }
 
@@ -257,7 +252,8 @@ bool ItemWidget::CheckTrigger() {
     // Acting on a monster may change the list (notifications attach new
     // monsters), so the walk ends as soon as it has acted.
     for (MonsterWidget* monster : monsters_) {
-        if (!area.containsPoint(monster->convertToWorldSpace(Vec2::ZERO))) continue;
+        // One taken off the screen is no longer there to be touched.
+        if (!monster->getParent() || !area.containsPoint(monster->convertToWorldSpace(Vec2::ZERO))) continue;
         hitMonster_ = monster;
         if (monster->getRemaining() >= 1) return onTriggerMomster();
     }
@@ -295,7 +291,7 @@ bool ItemWidget::onTriggerMomster() {
         // The water drops come on the side of the hand the shower touched.
         const float x = hitMonster_->convertToWorldSpace(Vec2::ZERO).x;
         post(notify::kItemTouchBeganHuaSa,
-             x >= Director::getInstance()->getWinSize().width / 2 ? hitMonster_ : nullptr);
+             x >= Director::getInstance()->getWinSize().width / 2 ? hitMonster_.get() : nullptr);
     }
     onItemHit();
     return true;
@@ -572,9 +568,8 @@ void ItemWidget::removeHitMonster(MonsterWidget* monster) {
     if (MonsterList* list = monsterList())
         list->removeMonster(static_cast<EGameMonsterScene>(record.SceneID),
                             static_cast<EGameMonsterType>(record.Type), record.ID);
-    monster->forgetItem(this);
     monster->removeFromParent(true);
-    forgetMonster(monster);
+    dropMonster(monster);
     if (toolRow(type_).waters) {
         Player* p = player();
         bool female = p && roleHasFemaleVoice(p->currentRole);
@@ -654,9 +649,8 @@ void ItemWidget::removeDingWei() {
     if (MonsterList* list = monsterList())
         list->removeMonster(static_cast<EGameMonsterScene>(record.SceneID),
                             static_cast<EGameMonsterType>(record.Type), record.ID);
-    marker->forgetItem(this);
     marker->removeFromParent(true);
-    forgetMonster(marker);
+    dropMonster(marker);
     hitMonster_ = nullptr;
     if (monsters_.empty()) {
         markFinished();

@@ -7,7 +7,7 @@
 #include "Classes/Entity/EntityMgr.h"
 #include "Classes/Entity/ToolTable.h"
 #include "Classes/GUI/Form.h"
-#include "Classes/GUI/Game/ItemWidget.h"
+#include "Classes/GUI/Game/ToolSlots.h"
 #include "Classes/Notifications.h"
 #include "Classes/SoundManage.h"
 #include "engine/actions/Actions.h"
@@ -65,9 +65,6 @@ Cover coverFor(const ToolRow& tool) {
     return {};
 }
 
-// The row of the tool of the last hit; none for a hit without a tool.
-const ToolRow& rowOf(const ItemWidget* item) { return toolRow(item ? item->getType() : ITEM_TYPE_COUNT); }
-
 // The cover slides in from below right, turning and shrinking onto the monster.
 void layCover(ui::ImageView* monster, const Cover& cover, const Vec2& centre) {
     ui::ImageView* picture = overlayPicture(cover.frame);
@@ -113,10 +110,7 @@ MonsterWidget::MonsterWidget(const Monster& record)
       total_(record.DoneNum),
       mid_(record.ID) {}
 
-MonsterWidget::~MonsterWidget() {
-    if (hitItem_) hitItem_->forgetMonster(this);
-    if (owner_ && owner_ != hitItem_) owner_->forgetMonster(this);
-}
+MonsterWidget::~MonsterWidget() = default;
 
 bool MonsterWidget::init() {
     if (!BaseControl::init()) return false;
@@ -148,10 +142,7 @@ bool MonsterWidget::init() {
     return true;
 }
 
-void MonsterWidget::forgetItem(const ItemWidget* item) {
-    if (hitItem_ == item) hitItem_ = nullptr;
-    if (owner_ == item) owner_ = nullptr;
-}
+ToolSlots* MonsterWidget::hitTray() const { return hitSlot_ >= 0 ? ToolSlots::above(this) : nullptr; }
 
 void MonsterWidget::runAnimation(bool on) {
     if (!armature_) return;
@@ -169,7 +160,9 @@ void MonsterWidget::runAnimation(bool on) {
 
 void MonsterWidget::onHitStart(ItemWidget* item, int process, bool endTarget) {
     if (!img_) return;
-    hitItem_ = item;
+    ToolSlots* tray = item ? ToolSlots::above(this) : nullptr;
+    hitSlot_ = tray ? tray->slotOf(item) : -1;
+    hitType_ = hitSlot_ >= 0 ? tray->typeInSlot(hitSlot_) : ITEM_TYPE_COUNT;
     endTarget_ = endTarget;
     animating_ = true;
 
@@ -236,7 +229,7 @@ void MonsterWidget::runFadeShake() {
 }
 
 void MonsterWidget::runFade() {
-    const ToolRow& tool = rowOf(hitItem_);
+    const ToolRow& tool = toolRow(hitType_);
     float f = remaining_ / static_cast<float>(total_);
     float a = lastOpacity_ < 0 ? f : lastOpacity_ / 100.0f + (100 - lastOpacity_) * f / 100.0f;
     FiniteTimeAction* fade = FadeTo::create(tool.fadeSeconds, opacityOf(a));
@@ -265,7 +258,7 @@ void MonsterWidget::runOverlay(int process) {
                 tagged(Sequence::create(DelayTime::create(4.0f), FadeOut::create(1.0f), completion())));
             break;
         case HIT_COVER:
-            layCover(img_, coverFor(rowOf(hitItem_)), centre);
+            layCover(img_, coverFor(toolRow(hitType_)), centre);
             img_->runAction(tagged(Sequence::create(FadeOut::create(6.0f), completion())));
             break;
         case HIT_NAIL:
@@ -295,7 +288,7 @@ void MonsterWidget::runOverlay(int process) {
 
 void MonsterWidget::onHitComplete() {
     if (remaining_ > 0 || !img_) return;
-    SoundManage::getInstance()->playSound(rowOf(hitItem_).killsGerms ? SOUND_SIWANG : SOUND_ITEM_COMPLETE,
+    SoundManage::getInstance()->playSound(toolRow(hitType_).killsGerms ? SOUND_SIWANG : SOUND_ITEM_COMPLETE,
                                           false, false);
     if (Form* form = owningForm(this))
         form->addMonsterCompletePart(form->convertToNodeSpace(convertToWorldSpace(Vec2::ZERO)));
@@ -306,10 +299,12 @@ void MonsterWidget::onHitComplete() {
     // Finishing a monster may send the tool home and post, both of which can
     // remove widgets: keep this one alive until the step is over.
     RefPtr<MonsterWidget> self(this);
-    ItemWidget* item = hitItem_;
-    if (endTarget_ && item) item->TargetEnd();
-    if (remaining_ == 0 && item) {
-        const ToolReveals reveals = rowOf(item).reveals;
+    const int slot = hitSlot_;
+    const ToolRow& tool = toolRow(hitType_);
+    ToolSlots* tray = hitTray();
+    if (endTarget_ && tray) tray->endTarget(slot);
+    if (remaining_ == 0 && tray) {
+        const ToolReveals reveals = tool.reveals;
         if (reveals == ToolReveals::Scratches)
             NotificationCenter::getInstance()->postNotification(notify::kChangeMonsterZhuaShange);
         else if (reveals == ToolReveals::Scrapes)
@@ -320,8 +315,8 @@ void MonsterWidget::onHitComplete() {
 void MonsterWidget::onHitCompleteCallback(float) {
     animating_ = false;
     RefPtr<MonsterWidget> self(this);
-    if (hitItem_) {
-        hitItem_->removeHitMonster(this);
+    if (ToolSlots* tray = hitTray()) {
+        tray->removeMonster(hitSlot_, this);
     } else {
         // No tool takes this monster away: one run is all it needs.
         unschedule(kCompleteKey);

@@ -122,6 +122,20 @@ bool ZoomForm::init() {
     return true;
 }
 
+int ZoomForm::slotOf(const ItemWidget* tool) const {
+    for (size_t i = 0; i < tools.size(); ++i)
+        if (&tools[i] == tool) return static_cast<int>(i);
+    return -1;
+}
+
+void ZoomForm::endTarget(int slot) {
+    if (isToolType(slot)) tools[static_cast<size_t>(slot)].TargetEnd();
+}
+
+void ZoomForm::removeMonster(int slot, MonsterWidget* monster) {
+    if (isToolType(slot)) tools[static_cast<size_t>(slot)].removeHitMonster(monster);
+}
+
 void ZoomForm::initItem() {
     windowSize = Director::getInstance()->getWinSize();
     trayCount = 0;

@@ -10,6 +10,7 @@
 #include "Classes/Entity/GameEnums.h"
 #include "Classes/GUI/Form.h"
 #include "Classes/GUI/Game/ItemWidget.h"
+#include "Classes/GUI/Game/ToolSlots.h"
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
 
@@ -29,7 +30,7 @@ class Item;
 class Monster;
 class MonsterWidget;
 
-class ZoomForm : public Form {
+class ZoomForm : public Form, public ToolSlots {
 public:
     /// Seconds each move of a wandering zoom monster takes.
     static constexpr float kWanderMoveSeconds = 3.0f;
@@ -44,6 +45,12 @@ public:
 
     /// The view is empty, or the role's tools are all used with the view open.
     void playCompleteAction() override;
+
+    // ToolSlots: a slot is the tool type.
+    int slotOf(const ItemWidget* tool) const override;
+    int typeInSlot(int slot) const override { return slot; }
+    void endTarget(int slot) override;
+    void removeMonster(int slot, MonsterWidget* monster) override;
 
     /// A placement offset: two draws of the C generator as it was seeded,
     /// each giving -50..49. Never reseeds, so a seeded replay places alike.
