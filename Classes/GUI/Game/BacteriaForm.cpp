@@ -150,7 +150,7 @@ void BacteriaForm::onSceneCleaned() {
         addChild(burst, 11);
     }
     if (auto* game = dynamic_cast<GameForm*>(UIManager::getInstance()->findForm(WND_GAME)))
-        if (ItemWidget* tool = game->getCurrentItem()) tool->setUserComplete();
+        if (ItemWidget* tool = game->getCurrentTool()) tool->setUserComplete();
     if (Player* owner = player()) owner->setCleanXiJun(true);
     NotificationCenter::getInstance()->postNotification(notify::kRemoveDingWei);
     if (nextButton) nextButton->setTouchEnabled(false);

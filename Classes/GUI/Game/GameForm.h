@@ -13,7 +13,7 @@
 #include "Classes/GUI/Game/ItemWidget.h"
 #include "Classes/GUI/Game/ShakeGesture.h"
 #include "Classes/GUI/Game/StepPictures.h"
-#include "Classes/GUI/Game/ToolSlots.h"
+#include "Classes/GUI/Game/ToolTray.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/Size.h"
 
@@ -36,7 +36,7 @@ class MenuControl;
 class MonsterWidget;
 class PlayerControl;
 
-class GameForm : public Form, public ToolSlots {
+class GameForm : public Form, public ToolTray {
 public:
     /// How touches on the tray are routed.
     enum Targeting {
@@ -57,12 +57,6 @@ public:
     void onExit() override;
     engine::RenderTexture* getPictureRender() override;
     void playCompleteAction() override;
-
-    // ToolSlots: a slot is the tool type.
-    int slotOf(const ItemWidget* tool) const override;
-    int typeInSlot(int slot) const override { return slot; }
-    void endTarget(int slot) override;
-    void removeMonster(int slot, MonsterWidget* monster) override;
 
     // The notifications.
     void onItemTargerTrigger(engine::Ref* object);
@@ -112,13 +106,10 @@ public:
     int getPage() const { return page; }
     int getPageCount() const { return pageCount; }
     int getTrayCount() const { return trayCount; }
-    ItemWidget* getItemWidget(int type);
-    ItemWidget* getCurrentItem() const { return currentItem; }
     PlayerControl* getPatient() const { return patient.get(); }
     MenuControl* getMenu() const { return menu; }
     engine::ui::Widget* getNextButton() const { return nextButton; }
     engine::ui::Widget* getReturnButton() const { return returnButton; }
-    engine::ui::ImageView* getTipImage() const { return tipImage; }
     engine::armature::Armature* getClock() const { return clock; }
     /// The phone being shaken, shown on a device with an accelerometer.
     engine::armature::Armature* getShakeHint() const { return shakeHint; }
@@ -141,8 +132,6 @@ private:
     void initTouchPanel();
     /// The layout widget `name` with its position scaled; null (logged) when absent.
     engine::ui::Widget* findWidget(const char* name, bool scaleY = true);
-    /// Item "Tips" of the current tool, or "".
-    std::string currentTips() const;
     bool currentToolIs(EGameItemType type) const;
     void onAcceleration(engine::Acceleration* sample);
     /// Touches on the waiting shaker: a wiggle of it is the shake.
@@ -169,13 +158,10 @@ private:
     void openChooser(Form* chooser, WINDOW_ID id);
 
     MenuControl* menu = nullptr;  // not owned: a child of this form
-    std::array<ItemWidget, ITEM_TYPE_COUNT> items;
-    ItemWidget* currentItem = nullptr;  // not owned: one of items
     int targeting = TARGETING_FREE;
     engine::RefPtr<PlayerControl> patient;
     engine::ui::Widget* nextButton = nullptr;         // not owned: widget of rootLayout
     engine::ui::Widget* returnButton = nullptr;       // not owned: widget of rootLayout
-    engine::ui::ImageView* tipImage = nullptr;        // not owned: widget of rootLayout
     engine::armature::Armature* clock = nullptr;      // not owned: a child of this form
     engine::armature::Armature* shakeHint = nullptr;  // not owned: a child of this form
     engine::ui::ImageView* wiggleHint = nullptr;      // not owned: a child of this form

@@ -35,7 +35,6 @@ namespace {
 
 constexpr const char* kLayoutFile = "UI_Zoom.json";
 constexpr const char* kRoleFile = "Config/Role.json";
-constexpr int kTipWiggleTag = 4101;
 
 Player* player() { return EntityMgr::getInstance()->getPlayer(); }
 
@@ -122,20 +121,6 @@ bool ZoomForm::init() {
     return true;
 }
 
-int ZoomForm::slotOf(const ItemWidget* tool) const {
-    for (size_t i = 0; i < tools.size(); ++i)
-        if (&tools[i] == tool) return static_cast<int>(i);
-    return -1;
-}
-
-void ZoomForm::endTarget(int slot) {
-    if (isToolType(slot)) tools[static_cast<size_t>(slot)].TargetEnd();
-}
-
-void ZoomForm::removeMonster(int slot, MonsterWidget* monster) {
-    if (isToolType(slot)) tools[static_cast<size_t>(slot)].removeHitMonster(monster);
-}
-
 void ZoomForm::initItem() {
     windowSize = Director::getInstance()->getWinSize();
     trayCount = 0;
@@ -161,8 +146,6 @@ void ZoomForm::initNormalItem(const Item* item, int) {
         log("Config/Item.json: tool %d is no tool type (0..22); the zoom tray leaves it out", item->ID);
         return;
     }
-    auto* picture = ui::ImageView::create(item->Image, ui::TextureResType::PLIST);
-    rootLayout->addChild(picture, 2);
     ++trayCount;
     auto slot = static_cast<size_t>(trayCount - 1);
     // A missing place would put the tool off the tray; it gets the next
@@ -179,12 +162,7 @@ void ZoomForm::initNormalItem(const Item* item, int) {
     else
         log("%s: role %d: \"ZoomStarPos\" has no entry %zu for tool %d; its star sits at its corner",
             kRoleFile, role->ID, slot + 1, item->ID);
-    picture->setPosition(Vec2(place.x * SCALE_W, place.y + picture->getContentSize().height / 2));
-    picture->setTouchEnabled(true);
-    picture->addTouchEventListener(touchHandler(&ZoomForm::onItemTouchListener));
-    picture->setTag(item->ID);
-    tools[static_cast<size_t>(item->ID)].init(picture, monsterScene, static_cast<EGameItemType>(item->ID),
-                                              star);
+    placeTool(rootLayout, *item, place, star, monsterScene, touchHandler(&ZoomForm::onItemTouchListener));
 }
 
 void ZoomForm::placeMonsters() {
@@ -247,40 +225,23 @@ void ZoomForm::onFangdaqiClicked(Ref*, TouchType type) {
 }
 
 void ZoomForm::onItemTouchListener(Ref* sender, TouchType type) {
-    auto* picture = dynamic_cast<ui::Widget*>(sender);
-    if (!picture) return;
-    int tag = picture->getTag();
-    if (!isToolType(tag) || !tools[static_cast<size_t>(tag)].isSetUp()) return;
-    ItemWidget& tool = tools[static_cast<size_t>(tag)];
-    if (currentTool) currentTool->setZOrder(-10);
-    currentTool = &tool;
-    tool.setZOrder(10);
-
+    ItemWidget* tool = touchedTool(sender);
+    if (!tool) return;
+    makeCurrent(*tool);
     switch (type) {
         case TouchType::BEGAN:
-            if (tipPicture && tool.getItem()) {
-                tipPicture->loadTexture(tool.getItem()->Tips, ui::TextureResType::PLIST);
-                tipPicture->setVisible(true);
-                tipPicture->stopActionByTag(kTipWiggleTag);
-                auto* wiggle = RepeatForever::create(
-                    Sequence::create(RotateTo::create(0.1f, 3.0f), RotateTo::create(0.1f, -3.0f)));
-                wiggle->setTag(kTipWiggleTag);
-                tipPicture->runAction(wiggle);
-            }
+            showTip();
             if (returnButton) returnButton->setVisible(false);
-            tool.TouchBegin();
+            tool->TouchBegin();
             break;
         case TouchType::MOVED:
-            tool.TouchMove();
+            tool->TouchMove();
             break;
         case TouchType::ENDED:
         case TouchType::CANCELED:
-            if (tipPicture) {
-                tipPicture->stopActionByTag(kTipWiggleTag);
-                tipPicture->setVisible(false);
-            }
+            hideTip();
             if (returnButton) returnButton->setVisible(true);
-            tool.TouchEnd();
+            tool->TouchEnd();
             break;
     }
 }
@@ -352,7 +313,7 @@ void ZoomForm::returnToTreatment(float) {
     if (owner && owner->getAllItemUse()) return;
     // The magnifier shows its star on the tray, and the child finishes the hand.
     if (auto* game = dynamic_cast<GameForm*>(UIManager::getInstance()->findForm(WND_GAME)))
-        if (ItemWidget* magnifier = game->getItemWidget(ITEM_MAGNIFIER)) magnifier->setUserComplete();
+        if (ItemWidget* magnifier = game->getTool(ITEM_MAGNIFIER)) magnifier->setUserComplete();
     removeFromParent(true);
 }
 

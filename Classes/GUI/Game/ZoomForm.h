@@ -10,7 +10,7 @@
 #include "Classes/Entity/GameEnums.h"
 #include "Classes/GUI/Form.h"
 #include "Classes/GUI/Game/ItemWidget.h"
-#include "Classes/GUI/Game/ToolSlots.h"
+#include "Classes/GUI/Game/ToolTray.h"
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
 
@@ -30,7 +30,7 @@ class Item;
 class Monster;
 class MonsterWidget;
 
-class ZoomForm : public Form, public ToolSlots {
+class ZoomForm : public Form, public ToolTray {
 public:
     /// Seconds each move of a wandering zoom monster takes.
     static constexpr float kWanderMoveSeconds = 3.0f;
@@ -45,12 +45,6 @@ public:
 
     /// The view is empty, or the role's tools are all used with the view open.
     void playCompleteAction() override;
-
-    // ToolSlots: a slot is the tool type.
-    int slotOf(const ItemWidget* tool) const override;
-    int typeInSlot(int slot) const override { return slot; }
-    void endTarget(int slot) override;
-    void removeMonster(int slot, MonsterWidget* monster) override;
 
     /// A placement offset: two draws of the C generator as it was seeded,
     /// each giving -50..49. Never reseeds, so a seeded replay places alike.
@@ -76,13 +70,10 @@ public:
     void showPerfectForm(float dt);
 
     // For tests.
-    ItemWidget& getTool(int type) { return tools.at(static_cast<size_t>(type)); }
-    ItemWidget* getCurrentTool() const { return currentTool; }
     EGameMonsterScene getMonsterScene() const { return monsterScene; }
     bool isCompleted() const { return completed; }
     engine::ui::Widget* getReturnButton() const { return returnButton; }
     engine::ui::Widget* getNextButton() const { return nextButton; }
-    engine::ui::ImageView* getTipPicture() const { return tipPicture; }
     engine::ui::ImageView* getLens() const { return lens; }
     engine::DrawNode* getLensStencil() const { return lensStencil; }
     engine::ClippingNode* getDarkOverlay() const { return darkOverlay; }
@@ -107,8 +98,6 @@ private:
     void handOver(Form* next);
     void disableReturn();
 
-    std::array<ItemWidget, ITEM_TYPE_COUNT> tools;
-    ItemWidget* currentTool = nullptr;  // not owned: one of tools
     EGameItemType itemType;
     engine::DrawNode* lensStencil = nullptr;      // not owned: held by the dark overlay
     engine::ClippingNode* darkOverlay = nullptr;  // not owned: a child of "Panel_geceng"
@@ -116,7 +105,6 @@ private:
     // Widgets are not owned: nodes of this form's layout.
     engine::ui::Widget* returnButton = nullptr;
     engine::ui::Widget* nextButton = nullptr;
-    engine::ui::ImageView* tipPicture = nullptr;
     engine::ui::ImageView* lens = nullptr;
     engine::ui::ImageView* face = nullptr;
     engine::Vec2 lensGrabOffset;
