@@ -96,6 +96,7 @@ public:
     void showTimeAni();
     /// Keeps the water drops still on the hand for the decoration stage.
     void saveMonsterShui();
+    void keepForDecoration() override { saveMonsterShui(); }
     /// Replaces this form by the perfect screen.
     void showPerfectForm(float dt);
     /// Shows or hides the tray's furniture for the photo.

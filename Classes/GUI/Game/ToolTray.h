@@ -42,6 +42,10 @@ public:
     void endTarget(int slot) override;
     void removeMonster(int slot, MonsterWidget* monster) override;
 
+    /// The game leaves for the decoration stage from a screen over this one:
+    /// this screen keeps what it hands on now (the hand keeps its water drops).
+    virtual void keepForDecoration() {}
+
 protected:
     ToolTray() = default;
 

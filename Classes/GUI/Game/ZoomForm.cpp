@@ -8,7 +8,6 @@
 #include "Classes/Entity/Role.h"
 #include "Classes/Entity/ToolTable.h"
 #include "Classes/GUI/Game/DrawForm.h"
-#include "Classes/GUI/Game/GameForm.h"
 #include "Classes/GUI/Game/MagnifiedView.h"
 #include "Classes/GUI/Game/MonsterWidget.h"
 #include "Classes/GUI/Game/PerfectForm.h"
@@ -312,16 +311,16 @@ void ZoomForm::returnToTreatment(float) {
     // The hand's last tool was used meanwhile: the perfect screen follows instead.
     if (owner && owner->getAllItemUse()) return;
     // The magnifier shows its star on the tray, and the child finishes the hand.
-    if (auto* game = dynamic_cast<GameForm*>(UIManager::getInstance()->findForm(WND_GAME)))
-        if (ItemWidget* magnifier = game->getTool(ITEM_MAGNIFIER)) magnifier->setUserComplete();
+    if (auto* hand = dynamic_cast<ToolTray*>(UIManager::getInstance()->findForm(WND_GAME)))
+        if (ItemWidget* magnifier = hand->getTool(ITEM_MAGNIFIER)) magnifier->setUserComplete();
     removeFromParent(true);
 }
 
 void ZoomForm::openDrawForm() {
     // As the treatment form's own way to the decoration stage: the water
     // drops still on the hand go along.
-    if (auto* game = dynamic_cast<GameForm*>(UIManager::getInstance()->findForm(WND_GAME)))
-        game->saveMonsterShui();
+    if (auto* hand = dynamic_cast<ToolTray*>(UIManager::getInstance()->findForm(WND_GAME)))
+        hand->keepForDecoration();
     DrawForm* draw = UIFactory::getInstance()->showDrawForm();
     if (!draw) {
         // Nothing to hand over to: the child must be able to go back.
