@@ -218,6 +218,9 @@ private:
     // closing the open one there if its state differs.
     void openBatch(const DrawState& state, size_t end);
     void appendVertices(size_t vertexCount, const DrawState& state);
+    // Indices for `quadCount` quads from vertex `firstVertex` of the queue,
+    // for quads drawn in a batch of triangles.
+    void appendQuadIndices(size_t firstVertex, size_t quadCount);
     void closeBatch() { closeBatchAt(vertices_.size()); }
     void closeBatchAt(size_t end);
     bool queueUses(const ProgramState* state) const;
@@ -271,6 +274,7 @@ private:
     // The buffers belong to the context current when the renderer was made.
     uint32_t vertexBuffer_ = 0;
     uint32_t indexBuffer_ = 0;
+    uint32_t quadIndexBuffer_ = 0;
     uint32_t contextGeneration_ = 0;
     // The blend as last set, to skip redundant calls.
     BlendFunc boundBlend_{0xffffffffu, 0xffffffffu};
