@@ -401,41 +401,7 @@ void Renderer::flush() {
     if (cut) cutHiddenParts();
     const std::vector<Vertex>& vertices = cut ? occlusion_.vertices() : vertices_;
     const std::vector<uint16_t>& indices = cut ? occlusion_.indices() : indices_;
-    // Quad batches draw through the fixed quad indices from a whole quad
-    // of the buffer; one starting a vertex or three past that (after some
-    // triangles) has the attributes pointed that far in. Triangle batches
-    // draw through their own indices, which count from the buffer's start.
-    size_t pointedAt = SIZE_MAX;
-    auto pointAttributes = [&](size_t firstVertex) {
-        if (firstVertex == pointedAt) return;
-        pointedAt = firstVertex;
-        const size_t at = firstVertex * sizeof(Vertex);
-        glVertexAttribPointer(ShaderProgram::kAttribPosition, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                              reinterpret_cast<const void*>(at + offsetof(Vertex, x)));
-        glVertexAttribPointer(ShaderProgram::kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                              reinterpret_cast<const void*>(at + offsetof(Vertex, color)));
-        glVertexAttribPointer(ShaderProgram::kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                              reinterpret_cast<const void*>(at + offsetof(Vertex, u)));
-    };
-    uint32_t boundIndices = 0;
-    auto bindIndices = [&](uint32_t buffer) {
-        if (buffer == boundIndices) return;
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer);
-        boundIndices = buffer;
-    };
-    if (!batches_.empty() && !vertices.empty()) {
-        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
-                     vertices.data(), GL_STREAM_DRAW);
-        if (!indices.empty()) {
-            bindIndices(indexBuffer_);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
-                         indices.data(), GL_STREAM_DRAW);
-        }
-        glEnableVertexAttribArray(ShaderProgram::kAttribPosition);
-        glEnableVertexAttribArray(ShaderProgram::kAttribColor);
-        glEnableVertexAttribArray(ShaderProgram::kAttribTexCoord);
-    }
+    if (!batches_.empty() && !vertices.empty()) uploadQueue(vertices, indices);
     for (const Batch& batch : batches_) {
         if (batch.quadsOnly ? batch.vertexCount < 4 : batch.indexCount == 0) continue;
         ShaderProgram* program = programFor(batch.state);
@@ -457,20 +423,7 @@ void Renderer::flush() {
         GLState::bindTexture(0, batch.state.texture ? batch.state.texture->getName() : 0);
         if (batch.state.texture) batch.state.texture->applySampling(batch.state.exactTexels);
         applyBlend(batch.state.blend);
-        if (batch.quadsOnly) {
-            const uint32_t skew = batch.firstVertex % 4;
-            pointAttributes(skew);
-            bindIndices(quadIndexBuffer_);
-            const size_t firstQuad = (batch.firstVertex - skew) / 4;
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.vertexCount / 4 * 6), GL_UNSIGNED_SHORT,
-                           reinterpret_cast<const void*>(firstQuad * 6 * sizeof(uint16_t)));
-        } else {
-            pointAttributes(0);
-            bindIndices(indexBuffer_);
-            glDrawElements(
-                GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_SHORT,
-                reinterpret_cast<const void*>(static_cast<size_t>(batch.firstIndex) * sizeof(uint16_t)));
-        }
+        drawElements(batch);
         ++stats_.drawCalls;
         stats_.vertices += batch.vertexCount;
         if (pixelCounting_ && batch.quadsOnly) {
@@ -484,6 +437,61 @@ void Renderer::flush() {
     occlusion_.clear();
     vertices_.clear();
     indices_.clear();
+}
+
+void Renderer::uploadQueue(const std::vector<Vertex>& vertices, const std::vector<uint16_t>& indices) {
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+                 GL_STREAM_DRAW);
+    boundIndexBuffer_ = 0;
+    if (!indices.empty()) {
+        bindIndexBuffer(indexBuffer_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
+                     indices.data(), GL_STREAM_DRAW);
+    }
+    glEnableVertexAttribArray(ShaderProgram::kAttribPosition);
+    glEnableVertexAttribArray(ShaderProgram::kAttribColor);
+    glEnableVertexAttribArray(ShaderProgram::kAttribTexCoord);
+    attributesAt_ = SIZE_MAX;
+}
+
+void Renderer::pointAttributes(size_t firstVertex) {
+    if (firstVertex == attributesAt_) return;
+    attributesAt_ = firstVertex;
+    const size_t at = firstVertex * sizeof(Vertex);
+    glVertexAttribPointer(ShaderProgram::kAttribPosition, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(at + offsetof(Vertex, x)));
+    glVertexAttribPointer(ShaderProgram::kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(at + offsetof(Vertex, color)));
+    glVertexAttribPointer(ShaderProgram::kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(at + offsetof(Vertex, u)));
+}
+
+void Renderer::bindIndexBuffer(uint32_t buffer) {
+    if (buffer == boundIndexBuffer_) return;
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer);
+    boundIndexBuffer_ = buffer;
+}
+
+void Renderer::drawElements(const Batch& batch) {
+    // Quad batches draw through the fixed quad indices from a whole quad of
+    // the buffer; one that starts one to three vertices past that (after
+    // triangles) has the attributes pointed that far in. Triangle batches
+    // draw through their own indices, which count from the buffer's start.
+    if (batch.quadsOnly) {
+        const uint32_t skew = batch.firstVertex % 4;
+        pointAttributes(skew);
+        bindIndexBuffer(quadIndexBuffer_);
+        const size_t firstQuad = (batch.firstVertex - skew) / 4;
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.vertexCount / 4 * 6), GL_UNSIGNED_SHORT,
+                       reinterpret_cast<const void*>(firstQuad * 6 * sizeof(uint16_t)));
+    } else {
+        pointAttributes(0);
+        bindIndexBuffer(indexBuffer_);
+        glDrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_SHORT,
+            reinterpret_cast<const void*>(static_cast<size_t>(batch.firstIndex) * sizeof(uint16_t)));
+    }
 }
 
 void Renderer::cutHiddenParts() {
