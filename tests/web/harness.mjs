@@ -21,6 +21,9 @@ const types = {
   '.mendora': 'text/plain',
 };
 
+// What a host sends to give a page SharedArrayBuffer (the threaded build).
+export const isolating = { 'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp' };
+
 // Serves a site (default the single-threaded build) at /, the program's
 // input scripts at /scripts/ and these checks' own at /checks/, on
 // 127.0.0.1 only. `headers` go with every answer.

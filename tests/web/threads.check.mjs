@@ -4,10 +4,9 @@
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { assertPlaysAsNative, launch, open, root, serve, until } from './harness.mjs';
+import { assertPlaysAsNative, isolating, launch, open, root, serve, until } from './harness.mjs';
 
 const site = process.env.MENDORA_WEB_THREADS_SITE || path.join(root, 'build/web-threads');
-const isolating = { 'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp' };
 
 describe('the threaded browser build', () => {
   let isolated, plain;
