@@ -43,10 +43,6 @@ constexpr const char* kEraserBrush = "clean_brush.png";
 constexpr const char* kStamps[] = {"tuan_01.png", "tuan_02.png", "tuan_03.png", "tuan_04.png", "tuan_05.png",
                                    "tuan_06.png", "tuan_07.png", "tuan_08.png", "tuan_09.png"};
 
-Player* player() { return EntityMgr::getInstance()->getPlayer(); }
-
-void playSound(RES_SOUND_ID id) { SoundManage::getInstance()->playSound(id, false, false); }
-
 // A chosen index from the player state, kept inside its table.
 int tableIndex(int index) { return index >= 0 && index <= 8 ? index : 0; }
 

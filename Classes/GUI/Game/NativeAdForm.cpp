@@ -1,7 +1,6 @@
 #include "Classes/GUI/Game/NativeAdForm.h"
 
 #include "Classes/GUI/Game/CaseForm.h"
-#include "Classes/GUI/Game/GameForm.h"
 #include "Classes/LumJni.h"
 #include "Classes/Mendora.h"
 #include "Classes/Notifications.h"
@@ -84,15 +83,9 @@ void NativeAdForm::updateComplete(float /*dt*/) {
     RefPtr<NativeAdForm> self(this);
     removeFromParent(true);
 
-    GameForm* game = UIFactory::getInstance()->showGameForm();
+    Form* game = UIFactory::getInstance()->showFormByID(WND_GAME);
     if (!game) return;
-    auto* card = new CaseForm();
-    if (card->init()) {
-        card->autorelease();
-    } else {
-        card->release();
-        card = nullptr;
-    }
+    CaseForm* card = Form::make<CaseForm>();
     if (Scene* scene = Mendora::getInstance()->currentScene) {
         scene->addChild(game);
         if (card) scene->addChild(card);
