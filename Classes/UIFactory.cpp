@@ -18,14 +18,21 @@
 #include "Classes/GUI/HomeForm.h"
 #include "Classes/GUI/LogoForm.h"
 #include "Classes/GUI/SelectForm.h"
+#include "Classes/GameScene.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 
 LogoForm* UIFactory::showLogoForm() { return showForm<LogoForm>(WND_LOGO); }
 HomeForm* UIFactory::showHomeForm() { return showForm<HomeForm>(WND_HOME); }
 SelectForm* UIFactory::showSelectForm() { return showForm<SelectForm>(WND_SELECT); }
-GameForm* UIFactory::showGameForm() { return showForm<GameForm>(WND_GAME); }
-DrawForm* UIFactory::showDrawForm() { return showForm<DrawForm>(WND_DRAW); }
+GameForm* UIFactory::showGameForm() {
+    GameScene::enterStage(GameScene::Stage::Treatment);
+    return showForm<GameForm>(WND_GAME);
+}
+DrawForm* UIFactory::showDrawForm() {
+    GameScene::enterStage(GameScene::Stage::Decoration);
+    return showForm<DrawForm>(WND_DRAW);
+}
 PhotoForm* UIFactory::showPhotoForm(Form* source) { return showForm<PhotoForm>(WND_PHOTO, source); }
 BandAidForm* UIFactory::showBandAidForm() { return showForm<BandAidForm>(WND_BANDAID); }
 ShaBuForm* UIFactory::showShaBuForm() { return showForm<ShaBuForm>(WND_SHABU); }
@@ -37,7 +44,10 @@ AdornForm* UIFactory::showAdornForm() { return showForm<AdornForm>(WND_ADORN); }
 BrushForm* UIFactory::showBrushForm() { return showForm<BrushForm>(WND_BRUSH); }
 PictureForm* UIFactory::showPictureForm() { return showForm<PictureForm>(WND_PICTURE); }
 VideoForm* UIFactory::showVideoForm() { return showForm<VideoForm>(WND_VIDEO); }
-NativeAdForm* UIFactory::showNativeAdForm() { return showForm<NativeAdForm>(WND_NATIVEAD); }
+NativeAdForm* UIFactory::showNativeAdForm() {
+    GameScene::enterStage(GameScene::Stage::Loading);
+    return showForm<NativeAdForm>(WND_NATIVEAD);
+}
 WellDoneForm* UIFactory::showWellDoneForm() { return showForm<WellDoneForm>(WND_WELLDONE); }
 
 Form* UIFactory::showMessgeBox(MessageBoxArg& arg) {
