@@ -2,7 +2,7 @@
 
 #include "Classes/Entity/EntityMgr.h"
 #include "Classes/Entity/Role.h"
-#include "Classes/GUI/Game/NativeAdForm.h"
+#include "Classes/GUI/Form.h"
 #include "Classes/GUI/Game/PlayerControl.h"
 #include "Classes/SoundManage.h"
 #include "Classes/UIFactory.h"
@@ -69,7 +69,7 @@ bool GameScene::init() {
     SoundManage::getInstance()->stopMusic();
     SoundManage::getInstance()->playMusic(SOUND_BG);
     // The loading picture stays above everything the treatment adds under it.
-    if (NativeAdForm* loading = UIFactory::getInstance()->showNativeAdForm()) addChild(loading, 100);
+    if (Form* loading = UIFactory::getInstance()->showFormByID(WND_NATIVEAD)) addChild(loading, 100);
     return true;
 }
 

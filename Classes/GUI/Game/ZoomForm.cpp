@@ -36,12 +36,8 @@ constexpr const char* kLayoutFile = "UI_Zoom.json";
 constexpr const char* kRoleFile = "Config/Role.json";
 constexpr int kTipWiggleTag = 4101;
 
-Player* player() { return EntityMgr::getInstance()->getPlayer(); }
-
-void playSound(RES_SOUND_ID id) { SoundManage::getInstance()->playSound(id, false, false); }
-
 int currentRoleId() {
-    Player* owner = player();
+    Player* owner = Form::player();
     return owner ? owner->currentRole : 0;
 }
 
