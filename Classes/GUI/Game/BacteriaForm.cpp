@@ -25,10 +25,6 @@ namespace {
 
 constexpr const char* kLayoutFile = "UI_Bacteria.json";
 
-Player* player() { return EntityMgr::getInstance()->getPlayer(); }
-
-void playSound(RES_SOUND_ID id) { SoundManage::getInstance()->playSound(id, false, false); }
-
 }  // namespace
 
 BacteriaForm::BacteriaForm(int scene)

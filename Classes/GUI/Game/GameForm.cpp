@@ -58,12 +58,8 @@ constexpr const char* kHelpKey = "GameForm.help";
 constexpr float kHelpInterval = 0.25f;
 constexpr const char* kTapFingerPicture = "hint_tap_finger.png";
 
-Player* player() { return EntityMgr::getInstance()->getPlayer(); }
-
-void playSound(RES_SOUND_ID id) { SoundManage::getInstance()->playSound(id, false, false); }
-
 bool isUsed(EGameItemType type) {
-    Player* p = player();
+    Player* p = Form::player();
     return p && p->getItemUse(type) == ITEM_USE_DONE;
 }
 

@@ -35,12 +35,8 @@ namespace {
 constexpr const char* kLayoutFile = "UI_Zoom.json";
 constexpr const char* kRoleFile = "Config/Role.json";
 
-Player* player() { return EntityMgr::getInstance()->getPlayer(); }
-
-void playSound(RES_SOUND_ID id) { SoundManage::getInstance()->playSound(id, false, false); }
-
 int currentRoleId() {
-    Player* owner = player();
+    Player* owner = Form::player();
     return owner ? owner->currentRole : 0;
 }
 
