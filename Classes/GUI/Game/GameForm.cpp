@@ -104,17 +104,7 @@ GameForm::GameForm() : Form(WND_GAME) {
     center->addObserver(this, &GameForm::onPopAdShow, notify::kNotPopAdShow);
 }
 
-GameForm::~GameForm() {
-    stopShakeWait();
-    auto* center = NotificationCenter::getInstance();
-    for (const char* name :
-         {notify::kItemTargetTrigger, notify::kItemTargetNormal, notify::kItemTargetBandAid,
-          notify::kSetBandAidImg, notify::kItemTargetShake, notify::kItemMoveUP, notify::kZoomFormOpen,
-          notify::kBacteriaFormOpen, notify::kItemTouchBeganHuaSa, notify::kChangeMonsterCaShang,
-          notify::kChangeMonsterZhuaShange, notify::kShowItemTips, notify::kHideItemTips,
-          notify::kItemTargetShaBu, notify::kSetShaBuImg, notify::kRemoveDingWei, notify::kNotPopAdShow})
-        center->removeObserver(this, name);
-}
+GameForm::~GameForm() { stopShakeWait(); }
 
 bool GameForm::init() {
     if (!Form::init()) return false;
@@ -123,7 +113,7 @@ bool GameForm::init() {
     auto* background = ui::ImageView::create("game_bg.png", ui::TextureResType::PLIST);
     background->setPosition(Vec2(winSize.width / 2, winSize.height / 2));
     background->setScale(SCALE_W, SCALE_H);
-    if (loadRootLayout(kLayoutFile)) {
+    if (loadRootLayout(kLayoutFile, "the treatment screen")) {
         reorderChild(rootLayout, 1);
     } else {
         // Without its layout the screen still shows the patient and its
@@ -139,11 +129,12 @@ bool GameForm::init() {
 
     // The tray stretches across a wider window, its slot marks and its tools with it.
     for (const char* name : {"Image_prop_bg", "Panel_First", "Panel_Second", "Panel_Third", "Panel_Four"})
-        if (ui::Widget* part = findWidget(name, false)) part->setScaleX(SCALE_W);
-    if ((tipPicture = dynamic_cast<ui::ImageView*>(findWidget("Image_tips")))) tipPicture->setVisible(false);
-    if ((nextButton = findWidget("Button_right")))
+        if (ui::Widget* part = findWidget(name, Stretch::kAcross)) part->setScaleX(SCALE_W);
+    if ((tipPicture = dynamic_cast<ui::ImageView*>(findWidget("Image_tips", Stretch::kBoth))))
+        tipPicture->setVisible(false);
+    if ((nextButton = findWidget("Button_right", Stretch::kBoth)))
         nextButton->addTouchEventListener(touchHandler(&GameForm::onNextButtonClicked));
-    if ((returnButton = findWidget("Button_left"))) {
+    if ((returnButton = findWidget("Button_left", Stretch::kBoth))) {
         returnButton->addTouchEventListener(touchHandler(&GameForm::onReturnButtonClicked));
         returnButton->setVisible(false);
     }
@@ -188,17 +179,6 @@ void GameForm::onExit() {
     stopShakeWait();
     stopClockSound();
     Form::onExit();
-}
-
-ui::Widget* GameForm::findWidget(const char* name, bool scaleY) {
-    ui::Widget* widget = ui::Helper::seekWidgetByName(rootLayout, name);
-    if (!widget) {
-        log("%s: no widget \"%s\"; the treatment screen goes without it", kLayoutFile, name);
-        return nullptr;
-    }
-    widget->setPosition(Vec2(widget->getPositionX() * SCALE_W,
-                             scaleY ? widget->getPositionY() * SCALE_H : widget->getPositionY()));
-    return widget;
 }
 
 // --- The tray ---

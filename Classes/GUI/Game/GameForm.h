@@ -47,7 +47,7 @@ public:
     };
 
     GameForm();
-    /// Removes the observers and calls off a shake wait.
+    /// Calls off a shake wait.
     ~GameForm() override;
 
     bool init() override;
@@ -131,8 +131,6 @@ private:
     void initNormalItem(const Item& item);
     void initMonsters();
     void initTouchPanel();
-    /// The layout widget `name` with its position scaled; null (logged) when absent.
-    engine::ui::Widget* findWidget(const char* name, bool scaleY = true);
     bool currentToolIs(EGameItemType type) const;
     void onAcceleration(engine::Acceleration* sample);
     /// Touches on the waiting shaker: a wiggle of it is the shake.

@@ -24,7 +24,6 @@
 #include "engine/nodes/ClippingNode.h"
 #include "engine/nodes/DrawNode.h"
 #include "engine/nodes/ParticleSystemQuad.h"
-#include "engine/ui/Helper.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
 
@@ -50,7 +49,7 @@ ZoomForm::ZoomForm(int scene, int itemType)
                                                    notify::kHideItemTipsZoom);
 }
 
-ZoomForm::~ZoomForm() { NotificationCenter::getInstance()->removeObserver(this, notify::kHideItemTipsZoom); }
+ZoomForm::~ZoomForm() = default;
 
 Vec2 ZoomForm::randomOffset() {
     int x = static_cast<int>(engine::Random::next() % 100) - 50;
@@ -60,45 +59,29 @@ Vec2 ZoomForm::randomOffset() {
 
 Vec2 ZoomForm::facePoint(const Vec2& viewPoint) { return viewPoint / SCALE_W; }
 
-ui::Widget* ZoomForm::findWidget(const char* name) const {
-    ui::Widget* widget = ui::Helper::seekWidgetByName(rootLayout, name);
-    if (!widget && rootLayout) log("%s: no widget \"%s\"; the zoom view goes without it", kLayoutFile, name);
-    return widget;
-}
-
 bool ZoomForm::init() {
     if (!Form::init()) return false;
     windowSize = Director::getInstance()->getWinSize();
-    if (!loadRootLayout(kLayoutFile)) return false;
+    if (!loadRootLayout(kLayoutFile, "the zoom view")) return false;
     reorderChild(rootLayout, 1);
     // The close-up of the skin ends at 640 units: its outer colour fills the rest.
     coverWindow(Color4B(235, 198, 167, 255));
 
     addBannerStrip();
 
-    if ((returnButton = findWidget("Button_return"))) {
+    if ((returnButton = findWidget("Button_return", Stretch::kBoth)))
         returnButton->addTouchEventListener(touchHandler(&ZoomForm::onReturnButtonClicked));
-        returnButton->setPosition(
-            Vec2(returnButton->getPositionX() * SCALE_W, returnButton->getPositionY() * SCALE_H));
-    }
-    if ((nextButton = findWidget("Button_Next"))) {
+    if ((nextButton = findWidget("Button_Next", Stretch::kBoth)))
         nextButton->addTouchEventListener(touchHandler(&ZoomForm::onNextButtonClicked));
-        nextButton->setPosition(
-            Vec2(nextButton->getPositionX() * SCALE_W, nextButton->getPositionY() * SCALE_H));
-    }
     if ((tipPicture = dynamic_cast<ui::ImageView*>(findWidget("Image_tips")))) {
         tipPicture->setVisible(false);
         tipPicture->setPositionY(tipPicture->getPositionY() * SCALE_H);
     }
-    if ((lens = dynamic_cast<ui::ImageView*>(findWidget("Image_zoom"))))
-        lens->setPositionX(lens->getPositionX() * SCALE_W);
-    ui::Widget* panel = findWidget("Panel_geceng");
-    if (panel) panel->setPositionX(panel->getPositionX() * SCALE_W);
+    lens = dynamic_cast<ui::ImageView*>(findWidget("Image_zoom", Stretch::kAcross));
+    ui::Widget* panel = findWidget("Panel_geceng", Stretch::kAcross);
     // The tray spans a wider window, its tools spread with it as on the treatment screen.
-    if (ui::Widget* tray = findWidget("Image_tray")) {
-        tray->setPositionX(tray->getPositionX() * SCALE_W);
+    if (ui::Widget* tray = findWidget("Image_tray", Stretch::kAcross))
         tray->setScaleX(tray->getScaleX() * SCALE_W);
-    }
 
     initItem();
 

@@ -81,8 +81,6 @@ public:
     int getTrayCount() const { return trayCount; }
 
 private:
-    /// Layout widget by name, logged when missing.
-    engine::ui::Widget* findWidget(const char* name) const;
     /// Where a point of the magnified picture lands: the face and its
     /// monsters go through this one mapping so they stay together.
     static engine::Vec2 facePoint(const engine::Vec2& viewPoint);
