@@ -15,6 +15,7 @@
 #include "Classes/GUI/Game/PhotoForm.h"
 #include "Classes/GUI/Game/PictureForm.h"
 #include "Classes/GUI/Game/PlayerControl.h"
+#include "Classes/GameScene.h"
 #include "Classes/Mendora.h"
 #include "Classes/Notifications.h"
 #include "Classes/SoundManage.h"
@@ -99,6 +100,8 @@ ui::Widget* DrawForm::scaledWidget(const char* name) {
 
 bool DrawForm::init() {
     if (!Form::init()) return false;
+    // The treatment's pictures that nothing here shows go after this frame.
+    GameScene::enterStage(GameScene::Stage::Decoration);
     if (!loadRootLayout(kLayoutFile)) return false;
     reorderChild(rootLayout, 1);
 

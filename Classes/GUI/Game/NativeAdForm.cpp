@@ -1,6 +1,7 @@
 #include "Classes/GUI/Game/NativeAdForm.h"
 
 #include "Classes/GUI/Game/CaseForm.h"
+#include "Classes/GameScene.h"
 #include "Classes/LumJni.h"
 #include "Classes/Mendora.h"
 #include "Classes/Notifications.h"
@@ -35,6 +36,7 @@ NativeAdForm::~NativeAdForm() { LumJni::getInstance()->HideNativeAd(); }
 
 bool NativeAdForm::init() {
     if (!Form::init()) return false;
+    GameScene::enterStage(GameScene::Stage::Loading);
     const Size win = Director::getInstance()->getWinSize();
     LumJni* host = LumJni::getInstance();
 
@@ -83,6 +85,7 @@ void NativeAdForm::updateComplete(float /*dt*/) {
     RefPtr<NativeAdForm> self(this);
     removeFromParent(true);
 
+    GameScene::enterStage(GameScene::Stage::Treatment);
     Form* game = UIFactory::getInstance()->showFormByID(WND_GAME);
     if (!game) return;
     CaseForm* card = Form::make<CaseForm>();
