@@ -68,6 +68,7 @@ bool AlbumForm::init() {
     coverWindow();
     auto* panel = ui::Helper::seekWidgetByName(rootLayout, "Image_bg");
     grid_ = panel ? ui::Helper::seekWidgetByName(panel, "Panel_grid") : nullptr;
+    empty_ = panel ? findWidgetIn(panel, "Panel_empty") : nullptr;
     viewer_ = ui::Helper::seekWidgetByName(rootLayout, "Panel_viewer");
     fullImage_ =
         viewer_ ? dynamic_cast<ui::ImageView*>(ui::Helper::seekWidgetByName(viewer_, "Image_full")) : nullptr;
@@ -113,6 +114,8 @@ void AlbumForm::fillGrid() {
     grid_->removeAllChildren();
     photos_ = listPhotos();
     if (photos_.size() > static_cast<size_t>(kMaxPhotos)) photos_.resize(kMaxPhotos);
+    // An empty album says where photos come from rather than showing a blank page.
+    if (empty_) empty_->setVisible(photos_.empty());
     const Size box = grid_->getContentSize();
     for (size_t i = 0; i < photos_.size(); ++i) {
         auto* card = ui::Button::create(kCardImage, kCardImage, "", ui::TextureResType::PLIST);
