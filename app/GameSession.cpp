@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -75,6 +76,10 @@ std::unique_ptr<GameSession> GameSession::start(const SessionConfig& config, std
     // without a name to recognise them by.
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         if (config.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        // Without drawn frames only a screenshot or a photo is drawn: the
+        // software rasterizer draws those on this thread and spares its
+        // threads' buffers (~13 MB). A value set by the user stays.
+        if (config.headless && config.skipDraws) setenv("LP_NUM_THREADS", "0", 0);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || SDL_GL_LoadLibrary(nullptr) != 0) {
             error = std::string(config.headless ? "no offscreen video: " : "no display: ") + SDL_GetError() +
                     (config.headless ? "" : "; try --headless");
