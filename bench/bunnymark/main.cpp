@@ -5,7 +5,15 @@
 // one full-screen blended quad. The last line sums it up:
 //   bunnymark ours=N sdl2=M ratio=R fill_ms=F fill_max=X
 // where X is how many sprites' worth of pixels that quad's rate blends in
-// the budget: what the rasterizer could draw at best.
+// the budget: what the rasterizer could draw at best if a sprite's pixels
+// cost what a full screen's do. They do not: a small turned quad pays for
+// its triangles' setup and for the partly covered pixel blocks along its
+// edges. So the line goes on with
+//   raster_max=Y of_raster=Q px_full=A px_sprite=B
+// Y: how many of these sprites the rasterizer alone draws in the budget
+// (the last found frame's quads, already placed, sent in one call: no
+// update, no transform); A and B: ns a pixel for the same pixels drawn as
+// full-screen quads and as the sprites.
 // Options: --frames K (timed frames per trial), --shots DIR (writes a PNG of
 // each renderer's frame there).
 #include <GLES2/gl2.h>
@@ -248,6 +256,52 @@ struct Ours {
         renderer.endFrame();
         glFinish();
     }
+
+    /// The sprites as the world has them now, placed in world space.
+    std::vector<Quad> placedSprites() const {
+        std::vector<Quad> out;
+        out.reserve(world.bunnies().size());
+        for (const Bunny& b : world.bunnies()) {
+            Mat4 m = Mat4::translation(b.x, b.y) * Mat4::rotationZ(-b.angle * kPi / 180);
+            Quad q = frames[b.frame];
+            for (engine::Vertex* v : {&q.bl, &q.br, &q.tl, &q.tr}) {
+                engine::Vec2 p = m.transformPoint({v->x, v->y});
+                v->x = p.x;
+                v->y = p.y;
+            }
+            out.push_back(q);
+        }
+        return out;
+    }
+
+    /// `sprites` sent as they are, untinted like the sprites: what is left is
+    /// the rasterizer's work.
+    void placedFrame(const std::vector<Quad>& quads) {
+        renderer.beginFrame();
+        engine::DrawState state;
+        state.texture = sheet.get();
+        state.untinted = true;
+        renderer.drawQuads(quads.data(), quads.size(), Mat4::identity(), state);
+        renderer.endFrame();
+        glFinish();
+    }
+
+    /// As many pixels as `sprites` sprites cover, as full-screen quads (the
+    /// last one only as high as the rest needs), through the sprites' program.
+    std::vector<Quad> fullScreenQuads(size_t sprites) const {
+        std::vector<Quad> out;
+        double rows = static_cast<double>(sprites) * kSprite * kSprite / kWidth;
+        for (; rows > 0; rows -= kHeight) {
+            Quad q = frames[0];
+            const auto top = static_cast<float>(std::min<double>(rows, kHeight));
+            q.bl.x = q.tl.x = 0;
+            q.br.x = q.tr.x = kWidth;
+            q.bl.y = q.br.y = 0;
+            q.tl.y = q.tr.y = top;
+            out.push_back(q);
+        }
+        return out;
+    }
 };
 
 // -- SDL2's renderer ---------------------------------------------------------
@@ -358,8 +412,24 @@ int main(int argc, char** argv) {
     double ratio = sdlN ? static_cast<double>(oursN) / static_cast<double>(sdlN) : 0;
     const double spritesPerScreen = static_cast<double>(kWidth) * kHeight / (kSprite * kSprite);
     const auto fillMax = static_cast<size_t>(kBudgetMs / fillMs * spritesPerScreen);
-    std::printf("bunnymark ours=%zu sdl2=%zu ratio=%.2f fill_ms=%.3f fill_max=%zu of_fill=%.2f\n", oursN,
-                sdlN, ratio, fillMs, fillMax,
-                fillMax ? static_cast<double>(oursN) / static_cast<double>(fillMax) : 0.0);
+
+    // The rasterizer's own figures, at the size ours reached.
+    a.reset(std::max<size_t>(oursN, 1));
+    const std::vector<Quad> placed = ours.placedSprites();
+    const std::vector<Quad> screens = ours.fullScreenQuads(placed.size());
+    double spriteMs = 1e9, fullMs = 1e9;
+    for (int round = 0; round < 3; ++round) {
+        spriteMs = std::min(spriteMs, medianFrame([&] { ours.placedFrame(placed); }, frames));
+        fullMs = std::min(fullMs, medianFrame([&] { ours.placedFrame(screens); }, frames));
+    }
+    const double pixels = static_cast<double>(placed.size()) * kSprite * kSprite;
+    const auto rasterMax = static_cast<size_t>(static_cast<double>(placed.size()) * kBudgetMs / spriteMs);
+    std::printf(
+        "bunnymark ours=%zu sdl2=%zu ratio=%.2f fill_ms=%.3f fill_max=%zu of_fill=%.2f raster_max=%zu "
+        "of_raster=%.2f px_full=%.2f px_sprite=%.2f\n",
+        oursN, sdlN, ratio, fillMs, fillMax,
+        fillMax ? static_cast<double>(oursN) / static_cast<double>(fillMax) : 0.0, rasterMax,
+        rasterMax ? static_cast<double>(oursN) / static_cast<double>(rasterMax) : 0.0, fullMs * 1e6 / pixels,
+        spriteMs * 1e6 / pixels);
     return 0;
 }

@@ -156,9 +156,7 @@ BatchSpan OcclusionCuller::cutBatch(const BatchSpan& batch, std::span<const Vert
 }
 
 void OcclusionCuller::appendQuad(const Vertex* corners) {
-    auto b = static_cast<uint16_t>(cutVertices_.size());
     cutVertices_.insert(cutVertices_.end(), corners, corners + 4);
-    for (uint16_t k : {0, 1, 2, 1, 3, 2}) cutIndices_.push_back(static_cast<uint16_t>(b + k));
 }
 
 void OcclusionCuller::appendCut(const Vertex* q, uint32_t at, const PixelGrid& grid) {

@@ -13,8 +13,10 @@
 
 namespace engine {
 
-/// A run of queued vertices and indices drawn with one state; `quadsOnly`:
-/// four vertices a quad, two triangles each (bl, br, tl) and (br, tr, tl).
+/// A run of queued vertices drawn with one state. `quadsOnly`: four vertices
+/// a quad, two triangles each (bl, br, tl) and (br, tr, tl), which the
+/// renderer's fixed quad indices draw, so such a run has no indices of its
+/// own; otherwise triangles through the run of indices.
 struct BatchSpan {
     uint32_t firstVertex = 0, vertexCount = 0;
     uint32_t firstIndex = 0, indexCount = 0;

@@ -27,6 +27,10 @@ Renderer* gCurrent = nullptr;
 
 // Indices are 16-bit, so a batch holds at most this many vertices.
 constexpr size_t kMaxBatchVertices = 65536;
+// Quads are drawn through one fixed index list, made once: quad k is the
+// triangles (4k, 4k+1, 4k+2) and (4k+1, 4k+3, 4k+2).
+constexpr size_t kMaxQuads = kMaxBatchVertices / 4;
+constexpr uint16_t kQuadCorners[6] = {0, 1, 2, 1, 3, 2};
 // On a software rasterizer: a batch this large is sent and started at once.
 constexpr size_t kSoftwareBatchVertices = 8192;
 // Room kept from the start, so ordinary frames never grow the storage.
@@ -50,7 +54,8 @@ inline void transformInto(Vertex& out, const Vertex& in, const Mat4& t) {
 Renderer::Renderer() {
     ENGINE_ASSERT(GLContext::liveGeneration() != 0, "a renderer needs a current GL context");
     vertices_.reserve(kInitialQuads * 4);
-    indices_.reserve(kInitialQuads * 6);
+    // Only triangle draws have indices of their own.
+    indices_.reserve(kInitialQuads * 3);
     batches_.reserve(256);
     matrixStack_.reserve(16);
     matrixStack_.push_back(Mat4::identity());
@@ -60,11 +65,21 @@ Renderer::Renderer() {
     target().projection = Mat4::orthographic(0, designSize_.width, 0, designSize_.height, kNearZ, kFarZ);
     target().projectionStamp = nextProjectionStamp_++;
     target().extent = designSize_;
-    GLuint buffers[2] = {0, 0};
-    glGenBuffers(2, buffers);
+    GLuint buffers[3] = {0, 0, 0};
+    glGenBuffers(3, buffers);
     vertexBuffer_ = buffers[0];
     indexBuffer_ = buffers[1];
+    quadIndexBuffer_ = buffers[2];
     contextGeneration_ = GLContext::liveGeneration();
+    {
+        std::vector<uint16_t> quadIndices(kMaxQuads * 6);
+        for (size_t k = 0; k < kMaxQuads; ++k)
+            for (size_t i = 0; i < 6; ++i)
+                quadIndices[k * 6 + i] = static_cast<uint16_t>(k * 4 + kQuadCorners[i]);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadIndices.size() * sizeof(uint16_t)),
+                     quadIndices.data(), GL_STATIC_DRAW);
+    }
     // Built now, so the first frame does not stall on compiling.
     for (DefaultProgram p : {DefaultProgram::TextureColor, DefaultProgram::Color, DefaultProgram::AlphaTest,
                              DefaultProgram::Texture})
@@ -83,8 +98,8 @@ Renderer::~Renderer() {
     if (gCurrent == this) gCurrent = nullptr;
     // In another context these names may belong to someone else.
     if (contextGeneration_ != 0 && contextGeneration_ == GLContext::liveGeneration()) {
-        GLuint buffers[2] = {vertexBuffer_, indexBuffer_};
-        glDeleteBuffers(2, buffers);
+        GLuint buffers[3] = {vertexBuffer_, indexBuffer_, quadIndexBuffer_};
+        glDeleteBuffers(3, buffers);
     }
 }
 
@@ -263,7 +278,15 @@ void Renderer::closeBatchAt(size_t end) {
     batchOpen_ = false;
     open_.vertexCount = static_cast<uint32_t>(end) - open_.firstVertex;
     open_.indexCount = static_cast<uint32_t>(indices_.size()) - open_.firstIndex;
-    if (open_.indexCount > 0) batches_.push_back(open_);
+    if (open_.quadsOnly ? open_.vertexCount >= 4 : open_.indexCount > 0) batches_.push_back(open_);
+}
+
+void Renderer::appendQuadIndices(size_t firstVertex, size_t quadCount) {
+    const size_t at = indices_.size();
+    indices_.resize(at + quadCount * 6);
+    uint16_t* idx = indices_.data() + at;
+    for (size_t k = 0; k < quadCount; ++k)
+        for (uint16_t corner : kQuadCorners) *idx++ = static_cast<uint16_t>(firstVertex + k * 4 + corner);
 }
 
 bool Renderer::queueUses(const ProgramState* state) const {
@@ -316,18 +339,8 @@ void Renderer::drawQuads(const Quad* quads, size_t count, const Mat4& transform,
         }
         state.exactTexels = exact;
         openBatch(state, base);
-        const size_t ibase = indices_.size();
-        indices_.resize(ibase + n * 6);
-        uint16_t* idx = indices_.data() + ibase;
-        for (size_t i = 0; i < n; ++i, idx += 6) {
-            auto b = static_cast<uint16_t>(base + i * 4);
-            idx[0] = b;
-            idx[1] = static_cast<uint16_t>(b + 1);
-            idx[2] = static_cast<uint16_t>(b + 2);
-            idx[3] = static_cast<uint16_t>(b + 1);
-            idx[4] = static_cast<uint16_t>(b + 3);
-            idx[5] = static_cast<uint16_t>(b + 2);
-        }
+        // Quads joining a batch of triangles need indices of their own.
+        if (!open_.quadsOnly) appendQuadIndices(base, n);
         stats_.quads += static_cast<uint32_t>(n);
         done += n;
     }
@@ -339,7 +352,11 @@ void Renderer::drawTriangles(const Vertex* vertices, size_t vertexCount, const u
     if (!ENGINE_CHECK(vertexCount <= kMaxBatchVertices, "too many vertices for one triangle draw")) return;
     const DrawState state = effectiveState(drawState);
     appendVertices(vertexCount, state);
-    open_.quadsOnly = false;
+    if (open_.quadsOnly) {
+        // The batch's quads so far go on as triangles with it.
+        appendQuadIndices(open_.firstVertex, (vertices_.size() - open_.firstVertex) / 4);
+        open_.quadsOnly = false;
+    }
     size_t base = vertices_.size();
     vertices_.resize(base + vertexCount);
     for (size_t i = 0; i < vertexCount; ++i) transformInto(vertices_[base + i], vertices[i], transform);
@@ -384,25 +401,9 @@ void Renderer::flush() {
     if (cut) cutHiddenParts();
     const std::vector<Vertex>& vertices = cut ? occlusion_.vertices() : vertices_;
     const std::vector<uint16_t>& indices = cut ? occlusion_.indices() : indices_;
-    if (!batches_.empty() && !indices.empty()) {
-        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
-                     vertices.data(), GL_STREAM_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
-                     indices.data(), GL_STREAM_DRAW);
-        glEnableVertexAttribArray(ShaderProgram::kAttribPosition);
-        glEnableVertexAttribArray(ShaderProgram::kAttribColor);
-        glEnableVertexAttribArray(ShaderProgram::kAttribTexCoord);
-        glVertexAttribPointer(ShaderProgram::kAttribPosition, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                              reinterpret_cast<const void*>(offsetof(Vertex, x)));
-        glVertexAttribPointer(ShaderProgram::kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                              reinterpret_cast<const void*>(offsetof(Vertex, color)));
-        glVertexAttribPointer(ShaderProgram::kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                              reinterpret_cast<const void*>(offsetof(Vertex, u)));
-    }
+    if (!batches_.empty() && !vertices.empty()) uploadQueue(vertices, indices);
     for (const Batch& batch : batches_) {
-        if (batch.indexCount == 0) continue;
+        if (batch.quadsOnly ? batch.vertexCount < 4 : batch.indexCount == 0) continue;
         ShaderProgram* program = programFor(batch.state);
         if (!program || program->getProgram() == 0) continue;
         Target& t = target();
@@ -422,9 +423,7 @@ void Renderer::flush() {
         GLState::bindTexture(0, batch.state.texture ? batch.state.texture->getName() : 0);
         if (batch.state.texture) batch.state.texture->applySampling(batch.state.exactTexels);
         applyBlend(batch.state.blend);
-        glDrawElements(
-            GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_SHORT,
-            reinterpret_cast<const void*>(static_cast<size_t>(batch.firstIndex) * sizeof(uint16_t)));
+        drawElements(batch);
         ++stats_.drawCalls;
         stats_.vertices += batch.vertexCount;
         if (pixelCounting_ && batch.quadsOnly) {
@@ -438,6 +437,61 @@ void Renderer::flush() {
     occlusion_.clear();
     vertices_.clear();
     indices_.clear();
+}
+
+void Renderer::uploadQueue(const std::vector<Vertex>& vertices, const std::vector<uint16_t>& indices) {
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+                 GL_STREAM_DRAW);
+    boundIndexBuffer_ = 0;
+    if (!indices.empty()) {
+        bindIndexBuffer(indexBuffer_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
+                     indices.data(), GL_STREAM_DRAW);
+    }
+    glEnableVertexAttribArray(ShaderProgram::kAttribPosition);
+    glEnableVertexAttribArray(ShaderProgram::kAttribColor);
+    glEnableVertexAttribArray(ShaderProgram::kAttribTexCoord);
+    attributesAt_ = SIZE_MAX;
+}
+
+void Renderer::pointAttributes(size_t firstVertex) {
+    if (firstVertex == attributesAt_) return;
+    attributesAt_ = firstVertex;
+    const size_t at = firstVertex * sizeof(Vertex);
+    glVertexAttribPointer(ShaderProgram::kAttribPosition, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(at + offsetof(Vertex, x)));
+    glVertexAttribPointer(ShaderProgram::kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(at + offsetof(Vertex, color)));
+    glVertexAttribPointer(ShaderProgram::kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(at + offsetof(Vertex, u)));
+}
+
+void Renderer::bindIndexBuffer(uint32_t buffer) {
+    if (buffer == boundIndexBuffer_) return;
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer);
+    boundIndexBuffer_ = buffer;
+}
+
+void Renderer::drawElements(const Batch& batch) {
+    // Quad batches draw through the fixed quad indices from a whole quad of
+    // the buffer; one that starts one to three vertices past that (after
+    // triangles) has the attributes pointed that far in. Triangle batches
+    // draw through their own indices, which count from the buffer's start.
+    if (batch.quadsOnly) {
+        const uint32_t skew = batch.firstVertex % 4;
+        pointAttributes(skew);
+        bindIndexBuffer(quadIndexBuffer_);
+        const size_t firstQuad = (batch.firstVertex - skew) / 4;
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.vertexCount / 4 * 6), GL_UNSIGNED_SHORT,
+                       reinterpret_cast<const void*>(firstQuad * 6 * sizeof(uint16_t)));
+    } else {
+        pointAttributes(0);
+        bindIndexBuffer(indexBuffer_);
+        glDrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_SHORT,
+            reinterpret_cast<const void*>(static_cast<size_t>(batch.firstIndex) * sizeof(uint16_t)));
+    }
 }
 
 void Renderer::cutHiddenParts() {

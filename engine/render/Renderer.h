@@ -218,6 +218,9 @@ private:
     // closing the open one there if its state differs.
     void openBatch(const DrawState& state, size_t end);
     void appendVertices(size_t vertexCount, const DrawState& state);
+    // Indices for `quadCount` quads from vertex `firstVertex` of the queue,
+    // for quads drawn in a batch of triangles.
+    void appendQuadIndices(size_t firstVertex, size_t quadCount);
     void closeBatch() { closeBatchAt(vertices_.size()); }
     void closeBatchAt(size_t end);
     bool queueUses(const ProgramState* state) const;
@@ -226,6 +229,14 @@ private:
     // batches are renumbered to match.
     void cutHiddenParts();
     PixelGrid pixelGrid() const;
+    // Puts the queue to draw (`vertices`, and the triangles' `indices`) in
+    // the GL buffers.
+    void uploadQueue(const std::vector<Vertex>& vertices, const std::vector<uint16_t>& indices);
+    // Points the vertex attributes at vertex `firstVertex` of the buffer.
+    void pointAttributes(size_t firstVertex);
+    void bindIndexBuffer(uint32_t buffer);
+    // The draw call of one batch of the uploaded queue.
+    void drawElements(const Batch& batch);
     // Issues the frame clear that beginFrame() put off, unless the queue
     // starts with an opaque quad covering the whole frame.
     void resolvePendingClear();
@@ -271,6 +282,10 @@ private:
     // The buffers belong to the context current when the renderer was made.
     uint32_t vertexBuffer_ = 0;
     uint32_t indexBuffer_ = 0;
+    uint32_t quadIndexBuffer_ = 0;
+    // What the uploaded queue's draws have bound so far.
+    size_t attributesAt_ = SIZE_MAX;
+    uint32_t boundIndexBuffer_ = 0;
     uint32_t contextGeneration_ = 0;
     // The blend as last set, to skip redundant calls.
     BlendFunc boundBlend_{0xffffffffu, 0xffffffffu};

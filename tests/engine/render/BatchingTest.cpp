@@ -80,6 +80,115 @@ const BatchCase kCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, BatchingTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<BatchCase>& info) { return info.param.name; });
 
+// Quads are drawn through one fixed index list, triangles through their own
+// indices; a quad run may start at any vertex after triangles, join a
+// triangle batch of the same state, or be joined by one. Every shape must
+// still land in its own cell: a shape off by a vertex shows the wrong colour
+// or none.
+TEST(BatchingQuadIndices, MixedRunsOfQuadsAndTrianglesLandWhereDrawn) {
+    struct Shape {
+        char kind;  // 'q': quads (one a cell), 't': a triangle fan of `vertices`
+        int count;  // quads, or the fan's vertices (3: one triangle, the cell's lower left half)
+        bool additive = false;
+        bool opaque = false;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Shape> shapes;
+        uint32_t drawCalls;
+    };
+    const Case cases[] = {
+        {"quads after a triangle, same state", {{'t', 3}, {'q', 2}}, 1},
+        {"quads after a triangle, other state", {{'t', 3}, {'q', 2, true}}, 2},
+        {"quads after five vertices, other state", {{'t', 5}, {'q', 3, true}, {'q', 1}}, 3},
+        {"a triangle after quads, same state", {{'q', 3}, {'t', 3}, {'q', 1}}, 1},
+        {"alternating", {{'q', 1}, {'t', 6, true}, {'q', 2}, {'t', 3, true}, {'q', 1}}, 5},
+        {"one quad after six vertices", {{'t', 6}, {'q', 1, true}}, 2},
+    };
+    GLTestContext gl;
+    ASSERT_TRUE(gl.ok());
+    constexpr int kCell = 8;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gl.beginFrame(Color4F(0, 0, 0, 1));
+        struct Probe {
+            int x, y;
+            Color4B color;
+        };
+        std::vector<Probe> probes;
+        int cell = 0;
+        for (const Shape& shape : c.shapes) {
+            DrawState state;
+            state.blend = shape.additive ? BlendFunc::kAdditive : BlendFunc::kAlphaPremultiplied;
+            state.opaque = shape.opaque;
+            auto cellColor = [](int n) {
+                return Color4B(static_cast<uint8_t>(40 + n * 20), static_cast<uint8_t>(200 - n * 10), 90,
+                               255);
+            };
+            auto origin = [&](int n) {
+                return Vec2(static_cast<float>(n % 8 * kCell), static_cast<float>(n / 8 * kCell));
+            };
+            if (shape.kind == 'q') {
+                std::vector<Quad> quads;
+                for (int i = 0; i < shape.count; ++i, ++cell) {
+                    const Vec2 o = origin(cell);
+                    quads.push_back(rectQuad(o.x, o.y, kCell, kCell, cellColor(cell)));
+                    probes.push_back({static_cast<int>(o.x) + 4, static_cast<int>(o.y) + 4, cellColor(cell)});
+                }
+                gl.renderer().drawQuads(quads.data(), quads.size(), Mat4::identity(), state);
+            } else {
+                const Vec2 o = origin(cell);
+                const Quad q = rectQuad(o.x, o.y, kCell, kCell, cellColor(cell));
+                // The square's corners, then vertices no index names.
+                std::vector<Vertex> fan = {q.bl, q.br, q.tl, q.tr};
+                fan.resize(static_cast<size_t>(shape.count), Vertex{});
+                const uint16_t square[] = {0, 1, 2, 1, 3, 2};
+                gl.renderer().drawTriangles(fan.data(), fan.size(), square, shape.count == 3 ? 3 : 6,
+                                            Mat4::identity(), state);
+                probes.push_back({static_cast<int>(o.x) + 2, static_cast<int>(o.y) + 2, cellColor(cell)});
+                ++cell;
+            }
+        }
+        gl.endFrame();
+        EXPECT_EQ(gl.renderer().getStats().drawCalls, c.drawCalls);
+        for (const Probe& p : probes) {
+            SCOPED_TRACE(::testing::Message() << "pixel " << p.x << "," << p.y);
+            EXPECT_COLOR_NEAR(gl.pixel(p.x, p.y), p.color);
+        }
+        // Nothing beyond the cells drawn.
+        EXPECT_COLOR_NEAR(gl.pixel(cell % 8 * kCell + 4, cell / 8 * kCell + 4), Color4B(0, 0, 0, 255));
+    }
+}
+
+// An opaque backdrop cut around a later opaque quad, with a triangle queued
+// between them: the rebuilt queue puts the later quads at an odd vertex.
+TEST(BatchingQuadIndices, CutQueueWithTrianglesDrawsEveryPiece) {
+    GLTestContext gl;
+    ASSERT_TRUE(gl.ok());
+    gl.beginFrame(Color4F(0, 0, 0, 1));
+    DrawState opaque;
+    opaque.opaque = true;
+    const Color4B back(200, 40, 40, 255), front(40, 200, 40, 255), tri(40, 40, 200, 255);
+    gl.renderer().drawQuad(rectQuad(0, 0, 64, 64, back), Mat4::identity(), opaque);
+    const Quad t = rectQuad(0, 48, 16, 16, tri);
+    const Vertex fan[] = {t.bl, t.br, t.tl};
+    const uint16_t one[] = {0, 1, 2};
+    gl.renderer().drawTriangles(fan, 3, one, 3, Mat4::identity(), DrawState{});
+    gl.renderer().drawQuad(rectQuad(16, 8, 40, 36, front), Mat4::identity(), opaque);
+    gl.endFrame();
+    EXPECT_GT(gl.renderer().getStats().hiddenPixels, 0);
+    struct Probe {
+        int x, y;
+        Color4B color;
+    };
+    const Probe probes[] = {{4, 4, back},  {60, 60, back}, {8, 30, back}, {60, 30, back},
+                            {30, 4, back}, {30, 50, back}, {2, 50, tri},  {30, 30, front}};
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(::testing::Message() << "pixel " << p.x << "," << p.y);
+        EXPECT_COLOR_NEAR(gl.pixel(p.x, p.y), p.color);
+    }
+}
+
 TEST(BatchingIdleFrame, RepeatingAFrameAllocatesNothing) {
     GLTestContext gl;
     ASSERT_TRUE(gl.ok());

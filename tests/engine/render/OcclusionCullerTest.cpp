@@ -64,10 +64,13 @@ TEST(OcclusionCuller, PiecesTileWhatStaysVisible) {
                        c.whole ? std::span<const Rect>() : std::span<const Rect>(opaqueTexels), Size(64, 64),
                        kGrid);
         culler.beginCut(queue.size());
-        const BatchSpan backBatch{backAt, 4, 0, 6, true};
+        const BatchSpan backBatch{backAt, 4, 0, 0, true};
         const BatchSpan cut = culler.cutBatch(backBatch, queue, {}, kGrid);
+        // Whole quads, drawn through the renderer's fixed quad indices.
         ASSERT_EQ(cut.vertexCount % 4, 0u) << c.name;
-        EXPECT_EQ(cut.indexCount, cut.vertexCount / 4 * 6) << c.name;
+        EXPECT_TRUE(cut.quadsOnly) << c.name;
+        EXPECT_EQ(cut.indexCount, 0u) << c.name;
+        EXPECT_TRUE(culler.indices().empty()) << c.name;
 
         const std::vector<Vertex>& pieces = culler.vertices();
         double visible = 0;
@@ -79,17 +82,6 @@ TEST(OcclusionCuller, PiecesTileWhatStaysVisible) {
         EXPECT_NEAR(visible, c.visible, 1e-3) << c.name;
         EXPECT_NEAR(culler.hiddenPixels(), 128 * 128 - c.visible, 1e-3) << c.name;
         expectOnBackdropMap(pieces, c.name);
-        // The triangles name the pieces' own corners, in the quad's order.
-        for (uint32_t i = 0; i < cut.indexCount; i += 6) {
-            const uint16_t* idx = culler.indices().data() + cut.firstIndex + i;
-            const std::array<uint16_t, 6> expected = {idx[0],
-                                                      static_cast<uint16_t>(idx[0] + 1),
-                                                      static_cast<uint16_t>(idx[0] + 2),
-                                                      static_cast<uint16_t>(idx[0] + 1),
-                                                      static_cast<uint16_t>(idx[0] + 3),
-                                                      static_cast<uint16_t>(idx[0] + 2)};
-            EXPECT_TRUE(std::equal(expected.begin(), expected.end(), idx)) << c.name;
-        }
     }
 }
 
@@ -106,17 +98,19 @@ TEST(OcclusionCuller, OnlyUprightEvenQuadsAreCutAndTrianglesPassThrough) {
     queue.insert(queue.end(), shaded.begin(), shaded.end());
     queue.insert(queue.end(), shaded.begin(), shaded.begin() + 3);  // one triangle
     queue.insert(queue.end(), cover.begin(), cover.end());
-    const std::vector<uint16_t> indices = {0, 1, 2, 1, 3, 2, 4, 5, 6, 5, 7, 6, 10, 9, 8};
+    // Quads have no indices of their own; the triangle's count from the queue's start.
+    const std::vector<uint16_t> indices = {10, 9, 8};
 
     OcclusionCuller culler;
     culler.addQuad(queue.data() + 11, 11, true, {}, Size(), kGrid);
     culler.beginCut(queue.size());
-    const BatchSpan quads = culler.cutBatch({0, 8, 0, 12, true}, queue, indices, kGrid);
-    const BatchSpan triangle = culler.cutBatch({8, 3, 12, 3, false}, queue, indices, kGrid);
+    const BatchSpan quads = culler.cutBatch({0, 8, 0, 0, true}, queue, indices, kGrid);
+    const BatchSpan triangle = culler.cutBatch({8, 3, 0, 3, false}, queue, indices, kGrid);
     EXPECT_EQ(quads.vertexCount, 8u);
+    EXPECT_EQ(quads.indexCount, 0u);
     EXPECT_EQ(culler.hiddenPixels(), 0);
     EXPECT_EQ(triangle.firstVertex, 8u);
-    EXPECT_EQ(triangle.firstIndex, 12u);
+    EXPECT_EQ(triangle.firstIndex, 0u);
     ASSERT_EQ(triangle.indexCount, 3u);
     // Renumbered to where the triangle's vertices lie now.
     const uint16_t* idx = culler.indices().data() + triangle.firstIndex;
