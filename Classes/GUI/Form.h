@@ -44,6 +44,8 @@ public:
 
     /// Registers the form in its window slot and turns key events on.
     explicit Form(WINDOW_ID id);
+    /// Frees the slot, and drops every notification observer the form (or
+    /// its subclass) registered: a gone screen is never called back.
     ~Form() override;
 
     /// The creation step; subclasses call it first and then load their layout.

@@ -2,9 +2,9 @@
 
 #include "Classes/ConfigDataCenter.h"
 #include "Classes/Entity/EntityMgr.h"
-#include "Classes/GUI/Game/GameForm.h"
 #include "Classes/GUI/Game/MagnifiedView.h"
 #include "Classes/GUI/Game/MonsterWidget.h"
+#include "Classes/GUI/Game/ToolTray.h"
 #include "Classes/Mendora.h"
 #include "Classes/Notifications.h"
 #include "Classes/SoundManage.h"
@@ -145,8 +145,8 @@ void BacteriaForm::onSceneCleaned() {
         burst->setPosition(Vec2(0.5f * DEFAULT_W, 50));
         addChild(burst, 11);
     }
-    if (auto* game = dynamic_cast<GameForm*>(UIManager::getInstance()->findForm(WND_GAME)))
-        if (ItemWidget* tool = game->getCurrentItem()) tool->setUserComplete();
+    if (auto* hand = dynamic_cast<ToolTray*>(UIManager::getInstance()->findForm(WND_GAME)))
+        if (ItemWidget* tool = hand->getCurrentTool()) tool->setUserComplete();
     if (Player* owner = player()) owner->setCleanXiJun(true);
     NotificationCenter::getInstance()->postNotification(notify::kRemoveDingWei);
     if (nextButton) nextButton->setTouchEnabled(false);
