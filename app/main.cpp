@@ -4,23 +4,10 @@
 #include <string>
 #include <vector>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 #include "app/Program.h"
 #include "engine/platform/JniHelper.h"
 
 int main(int argc, char** argv) {
-#ifdef __GLIBC__
-    // glibc raises the size from which a block gets a mapping of its own to
-    // the largest block freed so far; after the first picture goes, sheets,
-    // decode buffers and the software rasterizer's textures all come from
-    // the heap, and what they leave there stays with the process (~27 MB
-    // over a play-through). A fixed size keeps them in their own mappings,
-    // returned to the system as they go.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-#endif
     int code = app::Program::run(std::vector<std::string>(argv + 1, argv + argc));
     // A JVM cannot be unloaded and its threads keep running: a normal exit
     // would run this program's static destructors under them.
