@@ -3,13 +3,9 @@
 #include "Classes/ConfigDataCenter.h"
 #include "Classes/Entity/EntityMgr.h"
 #include "Classes/GUI/Game/PlayerControl.h"
-#include "Classes/GameScene.h"
-#include "Classes/HomeScene.h"
 #include "Classes/JsonReader.h"
-#include "Classes/LogoScene.h"
 #include "Classes/PlayTime.h"
 #include "Classes/SaveManage.h"
-#include "Classes/SelectScene.h"
 #include "Classes/SoundManage.h"
 #include "Classes/UIFactory.h"
 #include "Classes/UIManager.h"
@@ -53,7 +49,7 @@ void Mendora::onGameInit() {
     files->addSearchPath("Config");
     SoundManage::getInstance();
     currentSceneId = SCENE_LOGO;
-    currentScene = LogoScene::create();
+    currentScene = createScene(SCENE_LOGO);
     if (currentScene) engine::Director::getInstance()->runWithScene(currentScene);
 }
 
@@ -66,23 +62,8 @@ void Mendora::onStatusChanged(ESceneID id) {
     currentSceneId = id;
     if (engine::Trace::enabled()) engine::Trace::event("status", "%d", static_cast<int>(id));
     if (alreadyPending) return;
-    engine::Scene* scene = nullptr;
-    switch (id) {
-        case SCENE_LOGO:
-            scene = LogoScene::create();
-            break;
-        case SCENE_HOME:
-            scene = HomeScene::create();
-            break;
-        case SCENE_SELECT:
-            scene = SelectScene::create();
-            break;
-        case SCENE_GAME:
-            scene = GameScene::create();
-            break;
-        default:
-            return;
-    }
+    if (id < SCENE_LOGO || id > SCENE_GAME) return;  // no scene of its own: the id is only stored
+    engine::Scene* scene = createScene(id);
     // The loading scene is the first scene: it goes on stage at once (or, with a
     // scene already running, replaces it); the others switch in the next frame.
     PlayTime::onScene(scene, id);

@@ -32,6 +32,11 @@ public:
 private:
     friend class lum::Singleton<Mendora, lum::SingletonBase>;
     Mendora() = default;
+    /// A new top-level scene for `id` (autoreleased), null for an id without
+    /// one. Defined by the table of scenes (SceneTable.cpp), the one file
+    /// that includes the scenes: they include their forms, and every form
+    /// includes this header.
+    static engine::Scene* createScene(ESceneID id);
 };
 
 /// Computes the four globals from a frame of `width` x `height` pixels.

@@ -5,8 +5,8 @@
 #include <ctime>
 #include <utility>
 
-#include "Classes/GUI/RestForm.h"
 #include "Classes/SaveManage.h"
+#include "Classes/UIFactory.h"
 #include "engine/base/Log.h"
 #include "engine/core/Scene.h"
 
@@ -85,7 +85,7 @@ void PlayTime::onScene(engine::Scene* scene, ESceneID id) {
                 if (whole > 0) store()->setIntSave(SAVE_PLAY_SECONDS, getSecondsToday() + whole);
             }
             // Between patients the resting screen comes as soon as the time is up.
-            if (between && isTimeUp()) RestForm::show();
+            if (between && isTimeUp()) UIFactory::getInstance()->showFormByID(WND_REST);
         },
         1.0f, kCountKey);
 }

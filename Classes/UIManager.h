@@ -48,6 +48,10 @@ public:
     /// Where a patient's treatment is under way: the open zoom view, else
     /// the treatment form, else null (not owned). Completion is told there.
     Form* findTreatmentForm() const;
+    /// Runs playCompleteAction() on findTreatmentForm(), when there is one:
+    /// how the records tell that a view is cleared or the tools are all used.
+    /// Defined with Form (Form.cpp), so that the records include no form.
+    void playTreatmentComplete() const;
     /// Empties the slot; -1 does nothing.
     void releaseForm(WINDOW_ID id);
 

@@ -4,9 +4,14 @@
 #include <SDL2/SDL.h>
 #include <unistd.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -75,6 +80,22 @@ std::unique_ptr<GameSession> GameSession::start(const SessionConfig& config, std
     // without a name to recognise them by.
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         if (config.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        if (config.headless && config.skipDraws) {
+            // Without drawn frames only a screenshot or a photo is drawn: the
+            // software rasterizer draws those on this thread and spares its
+            // threads' buffers (~13 MB). A value set by the user stays.
+            setenv("LP_NUM_THREADS", "0", 0);
+#ifdef __GLIBC__
+            // glibc raises the size from which a block gets a mapping of its
+            // own to the largest block freed so far; after the first picture
+            // goes, sheets, decode buffers and the rasterizer's textures come
+            // from the heap, and the holes they leave stay resident (~27 MB
+            // over a play-through). A fixed size returns them as they go. Not
+            // with drawn frames: the blocks each presented frame takes and
+            // frees would then be mapped and faulted in anew every frame.
+            mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+        }
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || SDL_GL_LoadLibrary(nullptr) != 0) {
             error = std::string(config.headless ? "no offscreen video: " : "no display: ") + SDL_GetError() +
                     (config.headless ? "" : "; try --headless");

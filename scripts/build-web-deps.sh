@@ -10,13 +10,20 @@
 # for. A prefix that is already complete is reused as it is; a security update
 # of a source package gives a new prefix. Prints the prefix on its last line.
 #
-# Usage: scripts/build-web-deps.sh
+# Usage: scripts/build-web-deps.sh [threads]
+# threads: compiled with -pthread for the threaded browser build (a prefix of
+# its own: wasm-ld refuses to link code without atomics into shared memory).
 # MENDORA_WEB_DEPS_CACHE: where prefixes are kept (default ~/.cache/mendora-web-deps).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 cache=${MENDORA_WEB_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/mendora-web-deps}
 sources=(zlib libpng1.6 libdeflate freetype sqlite3 libsdl2 libsdl2-mixer pugixml)
 jobs=${MENDORA_JOBS:-$(nproc)}
+case "${1:-}" in
+  "") flavour=single ;;
+  threads) flavour=threads ;;
+  *) echo "build-web-deps: unknown build '$1' (none or threads)" >&2; exit 2 ;;
+esac
 
 # Debian's emscripten runs its JavaScript tools with the system's Node modules.
 export NODE_PATH=/usr/share/nodejs
@@ -86,7 +93,7 @@ if ! versions=$(source_versions); then
   versions=$(source_versions) || { echo "build-web-deps: apt-get source finds no sources for ${sources[*]}" >&2; exit 1; }
 fi
 sdl2_checks=$here/web-deps/sdl2-emcc-checks.cmake
-key=$( { echo "$versions"; emcc --version | head -1; cat "$0" "$sdl2_checks"; } | sha256sum | cut -c1-16)
+key=$( { echo "$versions"; echo "$flavour"; emcc --version | sed -n 1p; cat "$0" "$sdl2_checks"; } | sha256sum | cut -c1-16)
 prefix=$cache/$key
 if [ -e "$prefix/.complete" ]; then
   echo "$prefix"
@@ -107,6 +114,7 @@ tree() { find "$work" -maxdepth 1 -mindepth 1 -type d -name "$1-[0-9]*" | head -
 
 toolchain=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
 cflags="-O2"
+[ "$flavour" = single ] || cflags="-O2 -pthread"
 # emcmake would pass Node a flag that Node 20 refuses; configure-time test
 # programs run under Node directly. --no-experimental-fetch keeps the old
 # emscripten runtime off Node's own fetch when it loads its wasm.
@@ -194,7 +202,7 @@ build_sdl2() {
   # SDL2's configure checks, one test program after another, are most of a
   # cold build; their answers for this compiler and this SDL2 are kept in the
   # clone and handed over. Any other pair runs them.
-  if grep -qxF "# emcc: $(emcc --version | head -1)" "$sdl2_checks" &&
+  if grep -qxF "# emcc: $(emcc --version | sed -n 1p)" "$sdl2_checks" &&
      grep -qxF "# sdl2: $(basename "$src")" "$sdl2_checks"; then
     answers=(-C "$sdl2_checks")
   fi

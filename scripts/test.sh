@@ -4,7 +4,9 @@
 # AddressSanitizer and UBSan built with clang, then every fuzz target for a
 # few seconds, then the tests of threaded code under ThreadSanitizer; last the
 # browser build, checked in headless Chromium.
-# Usage: scripts/test.sh [debug|sanitize|fuzz|tsan|web|all]   (default all)
+# Usage: scripts/test.sh [debug|sanitize|fuzz|tsan|web|web-threads|all]   (default all)
+# web-threads (not part of all): the threaded browser build, checked on a
+# host that sends the cross-origin isolation headers and on one that does not.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -32,6 +34,12 @@ web() {
   (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
   node --test --test-concurrency=1 tests/web/
 }
+web_threads() {
+  ./scripts/install-deps.sh web
+  ./scripts/build.sh web-threads
+  (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+  node --test --test-concurrency=1 tests/web/threads.check.mjs
+}
 fuzz() {
   ./scripts/build.sh fuzz
   ./scripts/fuzz.sh 5
@@ -46,6 +54,7 @@ case "$which" in
   fuzz) fuzz ;;
   tsan) tsan ;;
   web) web ;;
+  web-threads) web_threads ;;
   all) run debug; fuzz; run sanitize; tsan; web ;;
-  *) echo "unknown test kind: $which (debug, sanitize, fuzz, tsan, web or all)" >&2; exit 2 ;;
+  *) echo "unknown test kind: $which (debug, sanitize, fuzz, tsan, web, web-threads or all)" >&2; exit 2 ;;
 esac

@@ -35,7 +35,15 @@
     style.setProperty('--top', Math.max(0, Math.floor((window.innerHeight - b.height) / 2)) + 'px');
   }
   fit();
+  // SDL listens to the same event (registered after this one): it reads the
+  // new CSS size and draws at the device's pixel ratio from the next frame.
   window.addEventListener('resize', fit);
+  // Some phones report the turned size only after their orientation event,
+  // with the resize before it still measuring the old shape: measure again
+  // a frame later and hand the game the size through the same event.
+  const turned = () => requestAnimationFrame(() => window.dispatchEvent(new Event('resize')));
+  if (screen.orientation && screen.orientation.addEventListener) screen.orientation.addEventListener('change', turned);
+  else window.addEventListener('orientationchange', turned);
 
   // ---- The page is the game: no menus, selection, scrolling or zoom.
   for (const type of ['contextmenu', 'selectstart', 'dragstart', 'gesturestart', 'dblclick'])
@@ -59,9 +67,9 @@
   }
   window.addEventListener('error', (e) => {
     if (/SharedArrayBuffer/.test(String(e.message)))
-      problem('This build decodes pictures on threads: the server must send the headers ' +
+      problem('This copy of the game needs its web server to send two headers: ' +
               'Cross-Origin-Opener-Policy: same-origin and Cross-Origin-Embedder-Policy: require-corp ' +
-              '(SharedArrayBuffer is not defined). The default build needs neither.');
+              '(without them: SharedArrayBuffer is not defined). The ordinary build needs neither.');
   });
 
   // ---- The data folder on IndexedDB. Loaded before main; written back

@@ -3,15 +3,12 @@
 #include <algorithm>
 
 #include "Classes/ConfigDataCenter.h"
-#include "Classes/Entity/EntityMgr.h"
-#include "Classes/GUI/Form.h"
 #include "Classes/UIManager.h"
 
 MonsterList::~MonsterList() { releaseMonsterList(); }
 
 void MonsterList::initMonsterList() {
-    Player* player = EntityMgr::getInstance()->getPlayer();
-    int role = player ? player->currentRole : 0;
+    const int role = currentRole_ ? *currentRole_ : 0;
     const RecordSink& sink = ConfigDataCenter::problemSink();
     initMonsterList(ConfigDataCenter::getInstance()->monster(role), ConfigDataCenter::monsterPath(role),
                     &sink);
@@ -65,7 +62,7 @@ void MonsterList::removeMonster(EGameMonsterScene scene, EGameMonsterType type, 
     // Drop the view before telling the form, so that a form which asks the
     // list again sees it cleared.
     scenes_.erase(view);
-    if (Form* form = UIManager::getInstance()->findTreatmentForm()) form->playCompleteAction();
+    UIManager::getInstance()->playTreatmentComplete();
 }
 
 void MonsterList::removeMonster(Monster* monster) {

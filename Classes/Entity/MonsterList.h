@@ -17,6 +17,9 @@ public:
     using TypeMap = std::map<int, MonsterVec>;
 
     MonsterList() = default;
+    /// A list whose initMonsterList() reads the role at `currentRole` (the
+    /// owning player's field, which outlives the list; not owned).
+    explicit MonsterList(const int* currentRole) : currentRole_(currentRole) {}
     ~MonsterList() override;
 
     virtual std::vector<Monster> getVecMonsters() const { return waterDrops_; }
@@ -26,7 +29,7 @@ public:
     virtual bool getusedItemHuaSa() const { return usedItemHuaSa_; }
     virtual void setusedItemHuaSa(bool value) { usedItemHuaSa_ = value; }
 
-    /// Rebuilds from the monster file of the player's current role.
+    /// Rebuilds from the monster file of the owning player's current role (0 without an owner).
     void initMonsterList();
     /// Rebuilds from a document (Monster::readAll); views 0..3 always exist
     /// afterwards. Problems go to `sink` (null: logged). The water-drop flags
@@ -56,4 +59,5 @@ private:
     bool hasNewMonsterShui_ = false;
     bool usedItemHuaSa_ = false;
     std::map<int, TypeMap> scenes_;
+    const int* currentRole_ = nullptr;  // not owned: the owning player's field
 };

@@ -5,7 +5,6 @@
 
 #include "Classes/ConfigDataCenter.h"
 #include "Classes/Entity/GameTables.h"
-#include "Classes/GUI/Form.h"
 #include "Classes/SaveMapping.h"
 #include "Classes/UIManager.h"
 #include "engine/armature/Armature.h"
@@ -24,7 +23,7 @@ bool Player::init() {
     itemList = engine::RefPtr<ItemList>::adopt(new ItemList(config->item(), &sink));
     aniList = engine::RefPtr<AniList>::adopt(new AniList(config->animation(), &sink));
     roleList = engine::RefPtr<RoleList>::adopt(new RoleList(config->role(), &sink));
-    monsterList = engine::RefPtr<MonsterList>::adopt(new MonsterList());
+    monsterList = engine::RefPtr<MonsterList>::adopt(new MonsterList(&currentRole));
     // A grown-up opened everything on this device (the parents' page).
     if (engine::UserDefault::getInstance()->getBoolForKey(SaveMapping::getSaveKey(SAVE_OPEN_EVERYTHING),
                                                           false))
@@ -76,7 +75,7 @@ void Player::setItemUse(int item, EItemUseType state) {
     itemUse_[static_cast<size_t>(item)] = state;
     if (engine::Trace::enabled()) engine::Trace::event("item-use", "%d %d", item, static_cast<int>(state));
     if (state != ITEM_USE_DONE || item == ITEM_MAGNIFIER || !getAllItemUse()) return;
-    if (Form* form = UIManager::getInstance()->findTreatmentForm()) form->playCompleteAction();
+    UIManager::getInstance()->playTreatmentComplete();
 }
 
 EItemUseType Player::getItemUse(int item) const {

@@ -5,7 +5,6 @@
 #include <system_error>
 
 #include "Classes/LumJni.h"
-#include "Classes/SoundManage.h"
 #include "Classes/UIFactory.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -27,8 +26,6 @@ constexpr float kThumbWidth = 130, kThumbHeight = 170;
 constexpr float kCardWidth = 150, kCardHeight = 200;
 constexpr float kGap = 30;
 
-void playButtonSound() { SoundManage::getInstance()->playSound(SOUND_BUTTON, false, false); }
-
 std::string fullPathOf(const std::string& name) { return FileUtils::getInstance()->getWritablePath() + name; }
 
 // A photo the game's host named: "photo-" ... ".png", nothing that climbs out.
@@ -42,13 +39,6 @@ void fit(Node* image, float w, float h) {
     const Size size = image->getContentSize();
     if (size.width <= 0 || size.height <= 0) return;
     image->setScale(std::min(w / size.width, h / size.height));
-}
-
-void listen(Node* root, const char* name, ui::Widget::TouchCallback callback) {
-    if (ui::Widget* widget = ui::Helper::seekWidgetByName(root, name))
-        widget->addTouchEventListener(std::move(callback));
-    else
-        log("%s: no button \"%s\"; the album goes without it", AlbumForm::kLayoutFile, name);
 }
 
 }  // namespace
@@ -74,10 +64,11 @@ AlbumForm::AlbumForm() : Form(WND_ALBUM) {}
 
 bool AlbumForm::init() {
     if (!Form::init()) return false;
-    if (!loadRootLayout(kLayoutFile)) return false;
+    if (!loadRootLayout(kLayoutFile, "the album")) return false;
     coverWindow();
     auto* panel = ui::Helper::seekWidgetByName(rootLayout, "Image_bg");
     grid_ = panel ? ui::Helper::seekWidgetByName(panel, "Panel_grid") : nullptr;
+    empty_ = panel ? findWidgetIn(panel, "Panel_empty") : nullptr;
     viewer_ = ui::Helper::seekWidgetByName(rootLayout, "Panel_viewer");
     fullImage_ =
         viewer_ ? dynamic_cast<ui::ImageView*>(ui::Helper::seekWidgetByName(viewer_, "Image_full")) : nullptr;
@@ -102,11 +93,18 @@ bool AlbumForm::init() {
     for (const auto& p : places)
         if (ui::Widget* button = ui::Helper::seekWidgetByName(viewer_, p.name)) button->setPosition(p.at);
 
-    listen(panel, "Button_close", touchHandler(&AlbumForm::onCloseButtonClicked));
-    listen(viewer_, "Button_back", touchHandler(&AlbumForm::onBackButtonClicked));
-    listen(viewer_, "Button_gallery", touchHandler(&AlbumForm::onGalleryButtonClicked));
-    listen(viewer_, "Button_mail", touchHandler(&AlbumForm::onMailButtonClicked));
-    listen(viewer_, "Button_delete", touchHandler(&AlbumForm::onDeleteButtonClicked));
+    const struct {
+        ui::Widget* parent;
+        const char* name;
+        void (AlbumForm::*method)(Ref*, TouchType);
+    } buttons[] = {{panel, "Button_close", &AlbumForm::onCloseButtonClicked},
+                   {viewer_, "Button_back", &AlbumForm::onBackButtonClicked},
+                   {viewer_, "Button_gallery", &AlbumForm::onGalleryButtonClicked},
+                   {viewer_, "Button_mail", &AlbumForm::onMailButtonClicked},
+                   {viewer_, "Button_delete", &AlbumForm::onDeleteButtonClicked}};
+    for (const auto& b : buttons)
+        if (ui::Widget* button = findWidgetIn(b.parent, b.name))
+            button->addTouchEventListener(touchHandler(b.method));
     fillGrid();
     BulgeNode(panel, 0.6f, 1.0f, nullptr);
     return true;
@@ -116,6 +114,8 @@ void AlbumForm::fillGrid() {
     grid_->removeAllChildren();
     photos_ = listPhotos();
     if (photos_.size() > static_cast<size_t>(kMaxPhotos)) photos_.resize(kMaxPhotos);
+    // An empty album says where photos come from rather than showing a blank page.
+    if (empty_) empty_->setVisible(photos_.empty());
     const Size box = grid_->getContentSize();
     for (size_t i = 0; i < photos_.size(); ++i) {
         auto* card = ui::Button::create(kCardImage, kCardImage, "", ui::TextureResType::PLIST);
@@ -152,32 +152,32 @@ void AlbumForm::onThumbnailClicked(Ref* sender, TouchType type) {
     if (!buttonReleased(sender, type) || !card) return;
     const auto i = static_cast<size_t>(card->getTag());
     if (i >= photos_.size()) return;
-    playButtonSound();
+    playSound(SOUND_BUTTON);
     view(photos_[i]);
 }
 
 void AlbumForm::onBackButtonClicked(Ref* sender, TouchType type) {
     if (!buttonReleased(sender, type)) return;
-    playButtonSound();
+    playSound(SOUND_BUTTON);
     closeViewer();
 }
 
 // The album is behind the grown-ups' gate already: these reach the host at once.
 void AlbumForm::onGalleryButtonClicked(Ref* sender, TouchType type) {
     if (!buttonReleased(sender, type) || viewed_.empty()) return;
-    playButtonSound();
+    playSound(SOUND_BUTTON);
     LumJni::getInstance()->FlushCapturePicture(viewed_.c_str());
 }
 
 void AlbumForm::onMailButtonClicked(Ref* sender, TouchType type) {
     if (!buttonReleased(sender, type) || viewed_.empty()) return;
-    playButtonSound();
+    playSound(SOUND_BUTTON);
     LumJni::getInstance()->shareToEmail(viewed_.c_str());
 }
 
 void AlbumForm::onDeleteButtonClicked(Ref* sender, TouchType type) {
     if (!buttonReleased(sender, type) || viewed_.empty()) return;
-    playButtonSound();
+    playSound(SOUND_BUTTON);
     showMessageBoxID("Item6", AlertHandler::of<AlbumForm>(this, &AlbumForm::onDeleteAsked), MT_YESNO);
 }
 
@@ -200,7 +200,7 @@ void AlbumForm::onDeleteConfirmed(MBCLICK_TYPE type, void*) {
 
 void AlbumForm::onCloseButtonClicked(Ref* sender, TouchType type) {
     if (!buttonReleased(sender, type)) return;
-    playButtonSound();
+    playSound(SOUND_BUTTON);
     removeFromParent(true);
 }
 

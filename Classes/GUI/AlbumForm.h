@@ -55,6 +55,7 @@ private:
     std::string viewed_;
     // Not owned: parts of this form's layout.
     engine::ui::Widget* grid_ = nullptr;
+    engine::ui::Widget* empty_ = nullptr;  // shown while there is no photo; optional
     engine::ui::Widget* viewer_ = nullptr;
     engine::ui::ImageView* fullImage_ = nullptr;
 };

@@ -1,7 +1,6 @@
 #include "Classes/GUI/Dialog_Yes.h"
 
-#include "Classes/Entity/EntityMgr.h"
-#include "Classes/SoundManage.h"
+#include "Classes/Entity/Player.h"
 #include "engine/base/Log.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/ImageView.h"
@@ -50,8 +49,8 @@ bool Dialog_Yes::init() {
         picture->setScale(notice.scale);
         picture->setVisible(true);
     }
-    Player* player = EntityMgr::getInstance()->getPlayer();
-    if (player && player->popAdPending) showPlayPopAD(1.0f, false);
+    Player* owner = player();
+    if (owner && owner->popAdPending) showPlayPopAD(1.0f, false);
     BulgeNode(panel, 0, 1, nullptr);
     return true;
 }
@@ -61,7 +60,7 @@ void Dialog_Yes::onYesButtonClicked(engine::Ref*, Widget::TouchEventType type) {
     // The handler may close this dialog; it lives to the end of this call.
     engine::RefPtr<Dialog_Yes> self(this);
     handler.call(MBCLICK_YES);
-    SoundManage::getInstance()->playSound(SOUND_BUTTON, false, false);
+    playSound(SOUND_BUTTON);
     BulgeNodeReverse(panel, 0, 1, FORM_CALLBACK(Dialog_Yes::HideMsgComplete));
 }
 

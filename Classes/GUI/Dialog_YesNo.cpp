@@ -1,8 +1,7 @@
 #include "Classes/GUI/Dialog_YesNo.h"
 
-#include "Classes/Entity/EntityMgr.h"
+#include "Classes/Entity/Player.h"
 #include "Classes/LumJni.h"
-#include "Classes/SoundManage.h"
 #include "engine/core/Director.h"
 #include "engine/ui/Button.h"
 
@@ -39,10 +38,10 @@ bool Dialog_YesNo::init() {
 
     auto* host = LumJni::getInstance();
     host->hideBannerAD();
-    Player* player = EntityMgr::getInstance()->getPlayer();
-    if (player && player->popAdPending) {
-        if (player->popAdMissed) {
-            player->popAdMissed = false;
+    Player* owner = player();
+    if (owner && owner->popAdPending) {
+        if (owner->popAdMissed) {
+            owner->popAdMissed = false;
             host->showPopADBegin(false);
         } else {
             showPlayPopAD(1.0f, false);
@@ -58,7 +57,7 @@ bool Dialog_YesNo::init() {
 
 void Dialog_YesNo::onYesButtonClicked(engine::Ref*, Widget::TouchEventType type) {
     if (type != Widget::TouchEventType::ENDED) return;
-    SoundManage::getInstance()->playSound(SOUND_BUTTON, false, false);
+    playSound(SOUND_BUTTON);
     BulgeNodeReverse(panel, 0, 1, FORM_CALLBACK(Dialog_YesNo::yesButtonCallback));
 }
 
@@ -66,7 +65,7 @@ void Dialog_YesNo::onNoButtonClicked(engine::Ref*, Widget::TouchEventType type) 
     if (type != Widget::TouchEventType::ENDED) return;
     // The handler may close this dialog; it lives to the end of this call.
     engine::RefPtr<Dialog_YesNo> self(this);
-    SoundManage::getInstance()->playSound(SOUND_BUTTON, false, false);
+    playSound(SOUND_BUTTON);
     handler.call(MBCLICK_NO);
     BulgeNodeReverse(panel, 0, 1, FORM_CALLBACK(Dialog_YesNo::noButtonCallback));
 }

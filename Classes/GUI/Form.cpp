@@ -9,6 +9,7 @@
 #include "Classes/Entity/EntityMgr.h"
 #include "Classes/LumJni.h"
 #include "Classes/Mendora.h"
+#include "Classes/SoundManage.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
@@ -16,8 +17,10 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerKeyboard.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
+#include "engine/events/NotificationCenter.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/ParticleSystemQuad.h"
+#include "engine/ui/Helper.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/Widget.h"
@@ -74,6 +77,7 @@ Form::Form(WINDOW_ID id) : windowId(id) {
 }
 
 Form::~Form() {
+    NotificationCenter::getInstance()->removeAllObservers(this);
     if (touchGuard_) EventDispatcher::getInstance()->removeEventListener(touchGuard_.get());
     // The slot is emptied even when a newer form of the same kind holds it:
     // with two dialogs open, closing the first frees the slot.
@@ -141,13 +145,13 @@ void Form::onGameBackKey(const Event* event) {
     handledEvent = event;
     handledFrame = frame;
 
-    Player* player = EntityMgr::getInstance()->getPlayer();
-    if (player && !player->backKeyEnabled) return;
+    Player* owner = player();
+    if (owner && !owner->backKeyEnabled) return;
     if (Form* dialog = UIManager::getInstance()->findForm(WND_MESSAGEBOX)) {
         dialog->removeFromParent(true);
         return;
     }
-    if (player) player->popAdPending = true;
+    if (owner) owner->popAdPending = true;
     showMessageBoxID("Item2", AlertHandler::of<Form>(this, &Form::onHomeBtnCallBack), MT_YESNO);
 }
 
@@ -166,9 +170,15 @@ void Form::addMonsterCompletePart(const Vec2& position) {
 
 void Form::playCompleteAction() {}
 
+void UIManager::playTreatmentComplete() const {
+    if (Form* form = findTreatmentForm()) form->playCompleteAction();
+}
+
 void Form::showPlayPopAD(float, bool) {}
 
-bool Form::loadRootLayout(const std::string& file) {
+bool Form::loadRootLayout(const std::string& file, const char* screen) {
+    layoutFile_ = file;
+    screen_ = screen ? screen : className();
     ui::Widget* widget = ui::LayoutReader::getInstance()->widgetFromJsonFile(file);
     rootLayout = dynamic_cast<ui::Layout*>(widget);
     if (!rootLayout) {
@@ -178,6 +188,30 @@ bool Form::loadRootLayout(const std::string& file) {
     addChild(rootLayout);
     return true;
 }
+
+ui::Widget* Form::findWidget(const char* name, Stretch stretch) const {
+    return findWidgetIn(rootLayout, name, stretch);
+}
+
+ui::Widget* Form::findWidgetIn(ui::Widget* parent, const char* name, Stretch stretch) const {
+    ui::Widget* widget = parent ? ui::Helper::seekWidgetByName(parent, name) : nullptr;
+    if (!widget) {
+        if (parent)
+            log("%s: no widget \"%s\"; %s goes without it", layoutFile_.c_str(), name,
+                screen_.empty() ? className() : screen_.c_str());
+        return nullptr;
+    }
+    if (stretch != Stretch::kNone) {
+        const float y = widget->getPositionY();
+        widget->setPosition(
+            Vec2(widget->getPositionX() * SCALE_W, stretch == Stretch::kBoth ? y * SCALE_H : y));
+    }
+    return widget;
+}
+
+Player* Form::player() { return EntityMgr::getInstance()->getPlayer(); }
+
+void Form::playSound(RES_SOUND_ID id) { SoundManage::getInstance()->playSound(id, false, false); }
 
 void Form::addBannerStrip() {
     auto bannerHeight = static_cast<float>(LumJni::getInstance()->GetBannerHeight());

@@ -4,9 +4,11 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Classes/GUI/MessageBox.h"
+#include "Classes/SoundMapping.h"
 #include "Classes/UIManager.h"
 #include "engine/base/Color.h"
 #include "engine/base/RefPtr.h"
@@ -29,6 +31,7 @@ class Layout;
 }  // namespace engine
 
 class Form;
+class Player;
 /// A no-argument method of the calling form; null calls nothing.
 using FormCallback = void (Form::*)();
 /// Turns a subclass method into a FormCallback: FORM_CALLBACK(HomeForm::onShown).
@@ -41,6 +44,8 @@ public:
 
     /// Registers the form in its window slot and turns key events on.
     explicit Form(WINDOW_ID id);
+    /// Frees the slot, and drops every notification observer the form (or
+    /// its subclass) registered: a gone screen is never called back.
     ~Form() override;
 
     /// The creation step; subclasses call it first and then load their layout.
@@ -102,9 +107,43 @@ public:
     static engine::FiniteTimeAction* genBounceShowAction();
     static engine::FiniteTimeAction* genBounceDisappearAction();
 
+    /// A new T(args...) that ran its creation step, autoreleased; null (and
+    /// freed) when the step failed. It takes no window slot check: the caller
+    /// decides whether a second form of the kind may open.
+    template <class T, class... Args>
+    static T* make(Args&&... args) {
+        T* form = new T(std::forward<Args>(args)...);
+        if (!form->init()) {
+            form->release();
+            return nullptr;
+        }
+        form->autorelease();
+        return form;
+    }
+
+    /// The player whose game is on (not owned).
+    static Player* player();
+    /// A one-shot sound effect (nothing while sound is off).
+    static void playSound(RES_SOUND_ID id);
+
 protected:
-    /// Loads a layout file as rootLayout and adds it; false (logged) when it can't be read.
-    bool loadRootLayout(const std::string& file);
+    /// How findWidget moves what it finds. Layouts are laid out at the design
+    /// size; a widget that keeps its place towards the window's edges has its
+    /// position stretched by the window's scale (SCALE_W, SCALE_H).
+    enum class Stretch { kNone, kAcross, kBoth };
+
+    /// Loads a layout file as rootLayout and adds it; false (logged) when it
+    /// can't be read. `screen` names what the player sees ("the carousel") in
+    /// the log lines of findWidget; without one the class name stands in.
+    bool loadRootLayout(const std::string& file, const char* screen = nullptr);
+    /// The widget called `name` under the root layout, moved as `stretch`
+    /// says. A widget the layout lacks gives null, logged as
+    /// "<layout>: no widget "<name>"; <screen> goes without it".
+    engine::ui::Widget* findWidget(const char* name, Stretch stretch = Stretch::kNone) const;
+    /// findWidget under `parent`; a null parent gives null without a second
+    /// log line (its own absence was logged).
+    engine::ui::Widget* findWidgetIn(engine::ui::Widget* parent, const char* name,
+                                     Stretch stretch = Stretch::kNone) const;
     /// A widget touch callback that calls `method` on this form (F is the form's own class).
     template <class F>
     engine::ui::Widget::TouchCallback touchHandler(void (F::*method)(engine::Ref*, TouchType)) {
@@ -136,4 +175,6 @@ private:
     engine::RefPtr<engine::EventListenerKeyboard> keyListener_;
     engine::RefPtr<engine::EventListenerTouchOneByOne> touchGuard_;
     std::string className_ = "Form";
+    std::string layoutFile_;
+    std::string screen_;
 };

@@ -4,7 +4,6 @@
 
 #include "Classes/ConfigDataCenter.h"
 #include "Classes/LumString.h"
-#include "Classes/SoundManage.h"
 #include "Classes/UIFactory.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -46,8 +45,6 @@ std::string numberWord(int n) {
     log("Config/text.json: no word for %d in \"numbers\"", n);
     return kNumberWords[n];
 }
-
-void playButtonSound() { SoundManage::getInstance()->playSound(SOUND_BUTTON, false, false); }
 
 }  // namespace
 
@@ -122,7 +119,7 @@ void GateForm::onKeyButtonClicked(Ref* sender, TouchType type) {
     if (!buttonReleased(sender, type) || finished_) return;
     auto* key = dynamic_cast<Node*>(sender);
     if (!key) return;
-    playButtonSound();
+    playSound(SOUND_BUTTON);
     int digit = key->getTag();
     if (typed_.size() < slots_.size() && slots_[typed_.size()])
         slots_[typed_.size()]->setString(std::to_string(digit));
@@ -134,7 +131,7 @@ void GateForm::onKeyButtonClicked(Ref* sender, TouchType type) {
 
 void GateForm::onCloseButtonClicked(Ref* sender, TouchType type) {
     if (!buttonReleased(sender, type) || finished_) return;
-    playButtonSound();
+    playSound(SOUND_BUTTON);
     finish(false);
 }
 

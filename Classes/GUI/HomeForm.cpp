@@ -1,6 +1,6 @@
 #include "Classes/GUI/HomeForm.h"
 
-#include "Classes/Entity/EntityMgr.h"
+#include "Classes/Entity/Player.h"
 #include "Classes/GUI/GateForm.h"
 #include "Classes/GUI/HoldRing.h"
 #include "Classes/GUI/ParentsForm.h"
@@ -33,10 +33,6 @@ constexpr const char* kIdle = "Ani_normal";
 constexpr const char* kSmile = "Ani_smile";
 constexpr const char* kBlink = "Ani_eyeclose";
 
-Player* player() { return EntityMgr::getInstance()->getPlayer(); }
-
-void playSound(RES_SOUND_ID id) { SoundManage::getInstance()->playSound(id, false, false); }
-
 }  // namespace
 
 HomeForm::HomeForm() : Form(WND_HOME) {}
@@ -68,20 +64,31 @@ bool HomeForm::init() {
 
     // A screen without its layout still shows its pictures and characters;
     // the buttons it lacks are simply not there.
-    if (loadRootLayout(kLayoutFile)) reorderChild(rootLayout, 3);
+    if (loadRootLayout(kLayoutFile, "the home screen")) reorderChild(rootLayout, 3);
 
     addBannerStrip();
     delayExecute(rootLayout, 4.0f, [] { LumJni::getInstance()->showBannerAD(); });
 
-    ui::Widget* start = findButton("Button_start");
-    ui::Widget* share = findButton("Button_share");
-    ui::Widget* musicOn = findButton("Button_music_on");
-    ui::Widget* musicOff = findButton("Button_music_off");
-    ui::Widget* more = findButton("Button_more");
-    ui::Widget* rate = findButton("Button_rate");
-    ui::Widget* forParent = findButton("Button_ForParent");
-    ui::Widget* dev = findButton("Button_dev");
-    if (ui::Widget* corner = findButton("Button_grownups"))
+    setUpButtons();
+    addCharacters(win);
+
+    playRoleAni();
+    SoundManage::getInstance()->playMusic(SOUND_MUSIC_PLAY);
+    scheduleOnce([this](float dt) { updateicon(dt); }, 0.5f, kIconKey);
+    LumJni::getInstance()->showOnLoadAd();
+    return true;
+}
+
+void HomeForm::setUpButtons() {
+    ui::Widget* start = findWidget("Button_start", Stretch::kBoth);
+    ui::Widget* share = findWidget("Button_share", Stretch::kBoth);
+    ui::Widget* musicOn = findWidget("Button_music_on", Stretch::kBoth);
+    ui::Widget* musicOff = findWidget("Button_music_off", Stretch::kBoth);
+    ui::Widget* more = findWidget("Button_more", Stretch::kBoth);
+    ui::Widget* rate = findWidget("Button_rate", Stretch::kBoth);
+    ui::Widget* forParent = findWidget("Button_ForParent", Stretch::kBoth);
+    ui::Widget* dev = findWidget("Button_dev", Stretch::kBoth);
+    if (ui::Widget* corner = findWidget("Button_grownups", Stretch::kBoth))
         grownUps_ = engine::RefPtr<HoldRing>::adopt(new HoldRing(
             corner, this, [this] { GateForm::ask(this, "parents", [] { ParentsForm::show(); }); }));
     bool soundOn = SoundManage::getInstance()->isSoundOn();
@@ -106,7 +113,9 @@ bool HomeForm::init() {
     if (rate) rate->addTouchEventListener(touchHandler(&HomeForm::onRateButtonClicked));
     if (forParent) forParent->addTouchEventListener(touchHandler(&HomeForm::onForParentButtonClicked));
     if ((devButton = dev)) dev->setVisible(false);
+}
 
+void HomeForm::addCharacters(const Size& win) {
     if (Armature* upper = createArmature(kUpperAni, false)) {
         upper->setPosition(Vec2(0.5f * win.width, 0.78f * win.height));
         addChild(upper, 2);
@@ -117,22 +126,6 @@ bool HomeForm::init() {
         startArmature->setVisible(false);
         addChild(startArmature, 4);
     }
-
-    playRoleAni();
-    SoundManage::getInstance()->playMusic(SOUND_MUSIC_PLAY);
-    scheduleOnce([this](float dt) { updateicon(dt); }, 0.5f, kIconKey);
-    LumJni::getInstance()->showOnLoadAd();
-    return true;
-}
-
-ui::Widget* HomeForm::findButton(const char* name) {
-    ui::Widget* widget = ui::Helper::seekWidgetByName(rootLayout, name);
-    if (!widget) {
-        if (rootLayout) log("%s: no widget \"%s\"; the home screen goes without it", kLayoutFile, name);
-        return nullptr;
-    }
-    widget->setPosition(Vec2(widget->getPositionX() * SCALE_W, widget->getPositionY() * SCALE_H));
-    return widget;
 }
 
 Armature* HomeForm::createArmature(int aniId, bool listen) {

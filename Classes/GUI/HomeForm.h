@@ -9,6 +9,7 @@
 #include "Classes/GUI/HoldRing.h"
 #include "engine/armature/ArmatureAnimation.h"
 #include "engine/base/RefPtr.h"
+#include "engine/base/Size.h"
 #include "engine/ui/Widget.h"
 
 namespace engine {
@@ -64,8 +65,10 @@ public:
     engine::armature::Armature* getWomanArmature() const { return womanArmature; }
 
 private:
-    /// A layout widget by name, its position scaled to the screen; null (logged) when missing.
-    engine::ui::Widget* findButton(const char* name);
+    /// Finds the layout's buttons, wires them and shows those that belong.
+    void setUpButtons();
+    /// The upper-body character and the start button's animation.
+    void addCharacters(const engine::Size& win);
     /// Flips the two music buttons and the sound switch (stored).
     void switchSound(bool on);
     /// Calls `callback` once, 0.3 s from now (from the last call for the same key).

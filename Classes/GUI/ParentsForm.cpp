@@ -19,8 +19,6 @@ using namespace engine;
 
 namespace {
 
-void playButtonSound() { SoundManage::getInstance()->playSound(SOUND_BUTTON, false, false); }
-
 void showSwitch(ui::Button* button, const char* stem, bool on) {
     if (!button) return;
     std::string normal = std::string(stem) + (on ? "_on" : "_off");
@@ -38,7 +36,7 @@ ParentsForm::ParentsForm() : Form(WND_PARENTS) {}
 
 bool ParentsForm::init() {
     if (!Form::init()) return false;
-    if (!loadRootLayout(kLayoutFile)) return false;
+    if (!loadRootLayout(kLayoutFile, "the parents' page")) return false;
     coverWindow();
     auto* panel = ui::Helper::seekWidgetByName(rootLayout, "Image_bg");
     if (!panel) {
@@ -60,21 +58,15 @@ bool ParentsForm::init() {
           Handler{"Button_start_again", &ParentsForm::onStartAgainButtonClicked, nullptr},
           Handler{"Button_album", &ParentsForm::onAlbumButtonClicked, nullptr},
           Handler{"Button_close", &ParentsForm::onCloseButtonClicked, nullptr}}) {
-        auto* button = dynamic_cast<ui::Button*>(ui::Helper::seekWidgetByName(panel, h.name));
-        if (!button) {
-            log("%s: no button \"%s\"; the parents' page goes without it", kLayoutFile, h.name);
-            continue;
-        }
+        auto* button = dynamic_cast<ui::Button*>(findWidgetIn(panel, h.name));
+        if (!button) continue;
         button->addTouchEventListener(touchHandler(h.method));
         if (h.slot) *h.slot = button;
     }
     for (int minutes : PlayTime::kChoices) {
         std::string name = "Button_timer_" + std::to_string(minutes);
-        auto* timer = dynamic_cast<ui::Button*>(ui::Helper::seekWidgetByName(panel, name));
-        if (!timer) {
-            log("%s: no button \"%s\"", kLayoutFile, name.c_str());
-            continue;
-        }
+        auto* timer = dynamic_cast<ui::Button*>(findWidgetIn(panel, name.c_str()));
+        if (!timer) continue;
         timer->setTag(minutes);
         timer->addTouchEventListener(touchHandler(&ParentsForm::onTimerButtonClicked));
         auto* mark = ui::ImageView::create("xingxingbiaoshi.png", ui::TextureResType::PLIST);
@@ -108,7 +100,7 @@ void ParentsForm::refresh() {
 void ParentsForm::onMusicButtonClicked(Ref* sender, TouchType type) {
     if (!buttonReleased(sender, type)) return;
     SoundManage::getInstance()->setMusicOn(!SoundManage::getInstance()->isMusicOn());
-    playButtonSound();
+    playSound(SOUND_BUTTON);
     refresh();
 }
 
@@ -116,20 +108,20 @@ void ParentsForm::onEffectsButtonClicked(Ref* sender, TouchType type) {
     if (!buttonReleased(sender, type)) return;
     SoundManage::getInstance()->setEffectsOn(!SoundManage::getInstance()->isEffectsOn());
     // Heard only when they are on now: the switch answers for itself.
-    playButtonSound();
+    playSound(SOUND_BUTTON);
     refresh();
 }
 
 void ParentsForm::onOpenAllButtonClicked(Ref* sender, TouchType type) {
     if (!buttonReleased(sender, type)) return;
-    playButtonSound();
+    playSound(SOUND_BUTTON);
     ParentSettings::openEverything();
     refresh();
 }
 
 void ParentsForm::onStartAgainButtonClicked(Ref* sender, TouchType type) {
     if (!buttonReleased(sender, type)) return;
-    playButtonSound();
+    playSound(SOUND_BUTTON);
     showMessageBoxID("Item5", AlertHandler::of<ParentsForm>(this, &ParentsForm::onStartAgainAnswer),
                      MT_YESNO);
 }
@@ -142,21 +134,21 @@ void ParentsForm::onStartAgainAnswer(MBCLICK_TYPE type, void*) {
 
 void ParentsForm::onAlbumButtonClicked(Ref* sender, TouchType type) {
     if (!buttonReleased(sender, type)) return;
-    playButtonSound();
+    playSound(SOUND_BUTTON);
     AlbumForm::show();
 }
 
 void ParentsForm::onTimerButtonClicked(Ref* sender, TouchType type) {
     auto* timer = dynamic_cast<Node*>(sender);
     if (!buttonReleased(sender, type) || !timer) return;
-    playButtonSound();
+    playSound(SOUND_BUTTON);
     PlayTime::setMinutes(timer->getTag());
     refresh();
 }
 
 void ParentsForm::onCloseButtonClicked(Ref* sender, TouchType type) {
     if (!buttonReleased(sender, type)) return;
-    playButtonSound();
+    playSound(SOUND_BUTTON);
     removeFromParent(true);
 }
 

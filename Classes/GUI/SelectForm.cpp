@@ -1,10 +1,9 @@
 #include "Classes/GUI/SelectForm.h"
 
-#include "Classes/Entity/EntityMgr.h"
+#include "Classes/Entity/Player.h"
 #include "Classes/Entity/Role.h"
 #include "Classes/LumJni.h"
 #include "Classes/Mendora.h"
-#include "Classes/SoundManage.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -26,10 +25,6 @@ constexpr const char* kCardNames[SelectForm::ROLE_INDEX_COUNT] = {"Image_front",
 const Color3B kSideColor(128, 128, 128);
 constexpr float kSideScale = 0.7f;
 
-Player* player() { return EntityMgr::getInstance()->getPlayer(); }
-
-void playSound(RES_SOUND_ID id) { SoundManage::getInstance()->playSound(id, false, false); }
-
 }  // namespace
 
 SelectForm::SelectForm() : Form(WND_SELECT) {}
@@ -45,7 +40,7 @@ bool SelectForm::init() {
 
     // Without its layout the screen shows its background and the banner
     // strip; every lookup below then finds nothing.
-    if (loadRootLayout(kLayoutFile)) reorderChild(rootLayout, 1);
+    if (loadRootLayout(kLayoutFile, "the carousel")) reorderChild(rootLayout, 1);
 
     addBannerStrip();
     LumJni::getInstance()->showBannerAD();
@@ -59,17 +54,17 @@ bool SelectForm::init() {
 
     panel = dynamic_cast<ui::Layout*>(ui::Helper::seekWidgetByName(rootLayout, "Panel_panel"));
     if (!panel && rootLayout) log("%s: no panel \"Panel_panel\"; the carousel is missing", kLayoutFile);
-    shade = findScaled(panel, "Image_shade");
+    shade = findWidgetIn(panel, "Image_shade", Stretch::kBoth);
     ui::Widget* rolesWidget = ui::Helper::seekWidgetByName(panel, "Panel_roles");
     for (int i = 0; i < ROLE_INDEX_COUNT; ++i) {
-        ui::Widget* card = findScaled(rolesWidget, kCardNames[i]);
+        ui::Widget* card = findWidgetIn(rolesWidget, kCardNames[i], Stretch::kBoth);
         roles[i].setWidget(card, true);
         locks[i] = dynamic_cast<ui::ImageView*>(ui::Helper::seekWidgetByName(card, "Image_lock"));
         if (card) card->addTouchEventListener(touchHandler(&SelectForm::onRoleSelectBtnClick));
     }
-    if ((leftButton = findScaled(panel, "Button_left")))
+    if ((leftButton = findWidgetIn(panel, "Button_left", Stretch::kBoth)))
         leftButton->addTouchEventListener(touchHandler(&SelectForm::onLeftBtnClick));
-    if ((rightButton = findScaled(panel, "Button_right")))
+    if ((rightButton = findWidgetIn(panel, "Button_right", Stretch::kBoth)))
         rightButton->addTouchEventListener(touchHandler(&SelectForm::onRightBtnClick));
     if (leftButton) leftRest_ = leftButton->getPosition();
     if (rightButton) rightRest_ = rightButton->getPosition();
@@ -77,16 +72,6 @@ bool SelectForm::init() {
 
     RefreshData();
     return true;
-}
-
-ui::Widget* SelectForm::findScaled(ui::Widget* parent, const char* name) {
-    ui::Widget* widget = ui::Helper::seekWidgetByName(parent, name);
-    if (!widget) {
-        if (parent) log("%s: no widget \"%s\"; the carousel goes without it", kLayoutFile, name);
-        return nullptr;
-    }
-    widget->setPosition(Vec2(widget->getPositionX() * SCALE_W, widget->getPositionY() * SCALE_H));
-    return widget;
 }
 
 Role* SelectForm::findRole(int role) const {

@@ -97,8 +97,6 @@ public:
     engine::ui::Widget* getShade() const { return shade; }
 
 private:
-    /// A widget of `parent` by name, its position scaled; null (logged) when missing.
-    engine::ui::Widget* findScaled(engine::ui::Widget* parent, const char* name);
     /// The role's record; null (logged) when the configuration lacks it.
     Role* findRole(int role) const;
     /// Shows `role` on card `index`: its picture, lock, colour, scale and whether it takes taps.

@@ -4,7 +4,9 @@
 // frames per second on the home and treatment screens, and the page's peak
 // memory (the renderer process's resident peak, and the wasm heap).
 //
-//   node bench/web/web_bench.mjs [--runs N]
+//   node bench/web/web_bench.mjs [--runs N] [--threads]
+// --threads: the threaded build (scripts/build.sh web-threads), served with
+// the cross-origin isolation headers.
 // Needs scripts/build.sh web and scripts/build.sh release (bench/start) and
 // the checks' npm packages (cd tests/web && npm ci). The last line:
 //   web wasm_br_kib=W data_br_kib=D home_ms=H native_home_ms=N fps_home=F fps_treatment=T peak_mib=P
@@ -12,16 +14,18 @@ import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { launch, open, root, serve, site, until } from '../../tests/web/harness.mjs';
+import { isolating, launch, root, serve, site, traced, until } from '../../tests/web/harness.mjs';
 
 const runs = Number(process.argv[process.argv.indexOf('--runs') + 1]) || 5;
+const threads = process.argv.includes('--threads');
+const served = threads ? path.join(root, 'build/web-threads') : site;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const kib = (n) => (n / 1024).toFixed(0);
 
 // ---- Sizes.
 const sizes = {};
 for (const file of ['mendora.wasm', 'mendora.data', 'mendora.js']) {
-  const bytes = readFileSync(path.join(site, file));
+  const bytes = readFileSync(path.join(served, file));
   const br = zlib.brotliCompressSync(bytes, { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11 } });
   sizes[file] = { raw: bytes.length, br: br.length };
   console.log(`${file}: ${kib(bytes.length)} KiB raw, ${kib(br.length)} KiB brotli`);
@@ -80,10 +84,7 @@ const fpsOver = async (page, ms) => {
   const to = await page.evaluate(() => window.mendoraBench.frames.length);
   return ((to - from) * 1000) / ms;
 };
-const traced = (text) => Module.FS.analyzePath('/run/trace.txt').exists &&
-  Module.FS.readFile('/run/trace.txt', { encoding: 'utf8' }).includes(text);
-
-const server = await serve();
+const server = await serve(threads ? isolating : {}, served);
 const homes = [];
 let fpsHome = 0, fpsTreatment = 0, peakMiB = 0, heapMiB = 0;
 try {

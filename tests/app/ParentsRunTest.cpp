@@ -84,6 +84,14 @@ TEST(ParentsRunTest, NoAnswerNoPage) {
 namespace {
 
 // Three photos the game saved and a picture that is not one of them.
+// A node the dump lists as drawn.
+bool shown(const ProgramResult& r, const std::string& name) {
+    for (const auto& line : r.trace)
+        if (line.find(" name=" + name + " ") != std::string::npos && line.ends_with(" visible=1"))
+            return true;
+    return false;
+}
+
 void writePhotos(const ProgramRun& run) {
     const std::string png = ProgramRun::read(std::string(MENDORA_BUILT_ASSETS) + "/Picture/grownups.png");
     for (const char* name : {"photo-20270101-090000.png", "photo-20270102-090000.png",
@@ -127,6 +135,21 @@ TEST(ParentsRunTest, TheAlbumShowsTheSavedPhotosHandsOneOverAndDeletesItOnlyWhen
     EXPECT_TRUE(std::filesystem::exists(run.path("data/photo-20270101-090000.png")));
     EXPECT_TRUE(std::filesystem::exists(run.path("data/drawing.png")));
     EXPECT_EQ(cards(gone), 3 + 2) << "three before, two after";
+}
+
+TEST(ParentsRunTest, AnEmptyAlbumSaysWherePhotosComeFromAndAPhotoTakesItsPlace) {
+    REQUIRE_CONTENT();
+    ProgramRun run;
+    const std::string toAlbum = kToParents + "tap @Button_album\nwait 1\ndump\n";
+    ProgramResult empty = run.runScript(toAlbum);
+    ASSERT_EQ(empty.exitCode, 0) << empty.err;
+    EXPECT_TRUE(shown(empty, "Panel_empty")) << "no photo yet: the camera and its words";
+
+    writePhotos(run);
+    ProgramResult some = run.runScript(toAlbum);
+    ASSERT_EQ(some.exitCode, 0) << some.err;
+    EXPECT_FALSE(shown(some, "Panel_empty"));
+    EXPECT_EQ(cards(some), 3);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // What the browser checks share: a static server for the built page, headless
 // Chromium driven by puppeteer-core, the native program for comparison, and
 // PNG pixels for comparing pictures.
+import assert from 'node:assert/strict';
 import { spawn, spawnSync } from 'node:child_process';
 import { createReadStream, existsSync, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
 import http from 'node:http';
@@ -20,12 +21,15 @@ const types = {
   '.mendora': 'text/plain',
 };
 
-// Serves the site at /, the program's input scripts at /scripts/ and these
-// checks' own at /checks/, on
+// What a host sends to give a page SharedArrayBuffer (the threaded build).
+export const isolating = { 'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp' };
+
+// Serves a site (default the single-threaded build) at /, the program's
+// input scripts at /scripts/ and these checks' own at /checks/, on
 // 127.0.0.1 only. `headers` go with every answer.
-export function serve(headers = {}) {
+export function serve(headers = {}, served = site) {
   const folders = [
-    ['/scripts/', path.join(root, 'app/scripts')], ['/checks/', path.join(root, 'tests/web')], ['/', site]];
+    ['/scripts/', path.join(root, 'app/scripts')], ['/checks/', path.join(root, 'tests/web')], ['/', served]];
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://127.0.0.1');
     const [prefix, folder] = folders.find(([p]) => url.pathname.startsWith(p));
@@ -188,3 +192,45 @@ export function psnr(a, b) {
 }
 
 export function readPng(file) { return decodePng(readFileSync(file)); }
+
+// Screenshots of the same frame drawn by Mesa natively and by SwiftShader
+// through WebGL differ only in rounding at edges and in blending: at least
+// this many dB (47 to 64 seen) apart from an identical picture.
+export const MIN_PSNR_DB = 40;
+
+// The GL description line names the driver; everything else must be equal.
+// A photo is named after the wall clock, the same way in both.
+const withoutGlLine = (trace) => trace.split('\n').filter((l) => l && !/^\S+ log mendora: (headless|window) /.test(l))
+  .map((l) => l.replace(/photo-\d{8}-\d{6}(-\d+)?\.png/g, 'photo-NAME.png'));
+
+export const exited = () => Module.mendoraExitCode !== undefined;
+// Whether the page's trace so far holds `text` (run in the page).
+export const traced = (text) => Module.FS.analyzePath('/run/trace.txt').exists &&
+  Module.FS.readFile('/run/trace.txt', { encoding: 'utf8' }).includes(text);
+
+// Plays app/scripts/NAME natively (--seed `seed`, 640 x 960) and in `page`
+// (opened with the same script and seed, window=640x960): the traces equal
+// line for line, every screenshot of the script within MIN_PSNR_DB.
+export async function assertPlaysAsNative(page, name, seed, timeoutMs) {
+  const dir = tempDir('native');
+  try {
+    const script = path.join(root, 'app/scripts', name);
+    const native = runNative(['--script', script, '--trace', 'trace.txt', '--seed', String(seed), '--data', 'data'], dir);
+    assert.equal(native.code, 0, native.stderr);
+    const nativeTrace = readFileSync(path.join(dir, 'trace.txt'), 'utf8');
+    await until(page, exited, null, timeoutMs, `${name} to end`);
+    assert.equal(await page.evaluate(() => Module.mendoraExitCode), 0, page.mendoraConsole.join('\n'));
+    const a = withoutGlLine(nativeTrace), b = withoutGlLine(await traceOf(page));
+    for (let i = 0; i < Math.max(a.length, b.length); i++)
+      assert.equal(b[i], a[i], `trace line ${i + 2} differs (native, then browser)`);
+    const shots = (readFileSync(script, 'utf8').match(/^screenshot\s+(\S+)/gm) || []).map((l) => l.split(/\s+/)[1]);
+    assert.ok(shots.length > 0, `${name} takes no screenshot`);
+    for (const shot of shots) {
+      const db = psnr(readPng(path.join(dir, shot)), decodePng(await fileOf(page, '/' + shot)));
+      console.log(`${shot}: ${db.toFixed(1)} dB`);
+      assert.ok(db >= MIN_PSNR_DB, `${shot}: ${db.toFixed(1)} dB, below ${MIN_PSNR_DB}`);
+    }
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}

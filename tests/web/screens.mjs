@@ -6,7 +6,7 @@
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
-import { launch, open, root, serve, tempDir, until } from './harness.mjs';
+import { launch, root, serve, tempDir, traced, until } from './harness.mjs';
 
 const out = path.resolve(process.argv[2] || path.join(root, 'build/web-screens'));
 mkdirSync(out, { recursive: true });
@@ -14,8 +14,6 @@ const devices = [
   { name: 'phone', width: 390, height: 844, dpr: 3 },
   { name: 'tablet', width: 820, height: 1180, dpr: 2 },
 ].filter((d) => !process.argv[3] || d.name === process.argv[3]);
-const traced = (text) => Module.FS.analyzePath('/run/trace.txt').exists &&
-  Module.FS.readFile('/run/trace.txt', { encoding: 'utf8' }).includes(text);
 
 // A store in which patient 2 (the zoom view) is unlocked, as play-2.mendora
 // describes; python3's sqlite3 writes it.
@@ -35,29 +33,38 @@ async function shoot(page, marker, delayMs, file) {
   console.log(file);
 }
 
+// Each screen is reached by the shortest script that gets there: at a
+// tablet's 1640 x 2360 pixels SwiftShader draws a few frames a second, and
+// the scripts count frames, not seconds.
+async function visit(browser, d, url, shots, beforeStart) {
+  const page = await browser.newPage();
+  if (beforeStart) {
+    await page.evaluateOnNewDocument((bytes) => {
+      window.mendoraBeforeStart = (FS, data) => FS.writeFile(data + '/UserDefault.sqlite', new Uint8Array(bytes));
+    }, Array.from(beforeStart));
+  }
+  await page.setViewport({ width: d.width, height: d.height, deviceScaleFactor: d.dpr });
+  await page.goto(`${server.url}?${url}&sw=off`);
+  for (const [marker, delayMs, screen] of shots) await shoot(page, marker, delayMs, path.join(out, `${d.name}-${screen}.png`));
+  await page.close();
+}
+
 const server = await serve();
 try {
   for (const d of devices) {
     const chromium = await launch();
     try {
-      let page = await open(chromium.browser, `${server.url}?script=scripts/play-0.mendora&seed=7&sw=off`, d);
-      const at = (screen) => path.join(out, `${d.name}-${screen}.png`);
-      await shoot(page, 'form-open 1 HomeForm', 900, at('home'));
-      await shoot(page, 'form-close 11 CaseForm', 500, at('treatment'));
-      await shoot(page, 'form-open 4 DrawForm', 800, at('decoration'));
-      await shoot(page, 'form-open 5 PhotoForm', 900, at('photo'));
-      await until(page, () => Module.mendoraExitCode !== undefined, null, 900000, 'play-0 to end');
-      await page.close();
-
+      await visit(chromium.browser, d, 'script=scripts/decorate-0.mendora&seed=1', [
+        ['form-open 1 HomeForm', 900, 'home'],
+        ['form-close 11 CaseForm', 500, 'treatment'],
+        ['form-open 4 DrawForm', 800, 'decoration'],
+      ]);
+      // The treatment's camera button opens the photo screen.
+      await visit(chromium.browser, d, 'script=checks/photo.mendora&seed=1', [['form-open 5 PhotoForm', 900, 'photo']]);
       // The zoom view needs patient 2 unlocked: the store is laid into the
       // data folder before the game starts.
-      page = await chromium.browser.newPage();
-      await page.evaluateOnNewDocument((bytes) => {
-        window.mendoraBeforeStart = (FS, data) => FS.writeFile(data + '/UserDefault.sqlite', new Uint8Array(bytes));
-      }, Array.from(unlockedStore()));
-      await page.setViewport({ width: d.width, height: d.height, deviceScaleFactor: d.dpr });
-      await page.goto(`${server.url}?script=scripts/play-2.mendora&seed=1&sw=off`);
-      await shoot(page, 'ZoomForm', 1200, at('side-view'));
+      await visit(chromium.browser, d, 'script=scripts/play-2.mendora&seed=1', [['ZoomForm', 1200, 'side-view']],
+        unlockedStore());
     } finally {
       await chromium.close();
     }

@@ -2,26 +2,10 @@
 // program, real touches, saving across launches, and play without a server.
 // Run by scripts/test.sh web (node --test tests/web/).
 import assert from 'node:assert/strict';
-import { readFileSync, rmSync } from 'node:fs';
-import path from 'node:path';
+import { rmSync } from 'node:fs';
 import { after, before, describe, test } from 'node:test';
-import {
-  decodePng, fileOf, launch, open, psnr, readPng, root, runNative, serve, tempDir, traceOf, until,
-} from './harness.mjs';
+import { assertPlaysAsNative, exited, launch, open, serve, tempDir, traceOf, traced, until } from './harness.mjs';
 
-// Screenshots of the same frame drawn by Mesa natively and by SwiftShader
-// through WebGL differ only in rounding at edges and in blending: at least
-// this many dB (47 to 64 seen) apart from an identical picture.
-const MIN_PSNR_DB = 40;
-
-// The GL description line names the driver; everything else must be equal.
-// A photo is named after the wall clock, the same way in both.
-const withoutGlLine = (trace) => trace.split('\n').filter((l) => l && !/^\S+ log mendora: (headless|window) /.test(l))
-  .map((l) => l.replace(/photo-\d{8}-\d{6}(-\d+)?\.png/g, 'photo-NAME.png'));
-
-const exited = () => Module.mendoraExitCode !== undefined;
-const traced = (text) => Module.FS.analyzePath('/run/trace.txt').exists &&
-  Module.FS.readFile('/run/trace.txt', { encoding: 'utf8' }).includes(text);
 
 let server;
 before(async () => { server = await serve(); });
@@ -29,38 +13,13 @@ after(async () => { await server.close(); });
 
 describe('the browser build', () => {
   test('plays patient 0 with the same trace and pictures as the native program', { timeout: 900000 }, async () => {
-    const dir = tempDir('native');
+    const chromium = await launch();
     try {
-      const script = path.join(root, 'app/scripts/play-0.mendora');
-      const native = runNative(['--script', script, '--trace', 'trace.txt', '--seed', '7', '--data', 'data'], dir);
-      assert.equal(native.code, 0, native.stderr);
-      const nativeTrace = readFileSync(path.join(dir, 'trace.txt'), 'utf8');
-
-      const chromium = await launch();
-      try {
-        const page = await open(chromium.browser,
-          `${server.url}?script=scripts/play-0.mendora&seed=7&host=off&sw=off&window=640x960`);
-        await until(page, exited, null, 800000, 'play-0.mendora to end');
-        assert.equal(await page.evaluate(() => Module.mendoraExitCode), 0, page.mendoraConsole.join('\n'));
-        const webTrace = await traceOf(page);
-        const a = withoutGlLine(nativeTrace), b = withoutGlLine(webTrace);
-        for (let i = 0; i < Math.max(a.length, b.length); i++)
-          assert.equal(b[i], a[i], `trace line ${i + 2} differs (native, then browser)`);
-
-        const shots = nativeTrace.length && readFileSync(script, 'utf8').match(/^screenshot\s+(\S+)/gm)
-          .map((l) => l.split(/\s+/)[1]);
-        assert.ok(shots.length > 0);
-        for (const shot of shots) {
-          const web = decodePng(await fileOf(page, '/' + shot));
-          const db = psnr(readPng(path.join(dir, shot)), web);
-          console.log(`${shot}: ${db.toFixed(1)} dB`);
-          assert.ok(db >= MIN_PSNR_DB, `${shot}: ${db.toFixed(1)} dB, below ${MIN_PSNR_DB}`);
-        }
-      } finally {
-        await chromium.close();
-      }
+      const page = await open(chromium.browser,
+        `${server.url}?script=scripts/play-0.mendora&seed=7&host=off&sw=off&window=640x960`);
+      await assertPlaysAsNative(page, 'play-0.mendora', 7, 800000);
     } finally {
-      rmSync(dir, { recursive: true, force: true });
+      await chromium.close();
     }
   });
 
@@ -110,6 +69,49 @@ describe('the browser build', () => {
       if (process.env.MENDORA_WEB_DEBUG) console.log(await traceOf(page), tool, target);
       assert.equal(await page.evaluate(() => Module.mendoraExitCode), 0, page.mendoraConsole.join('\n'));
       assert.match(await traceOf(page), /notify ItemTouchBeganHuaSa/);
+    } finally {
+      await chromium.close();
+    }
+  });
+
+  test('draws at the new size and takes taps right after the device turns', { timeout: 300000 }, async () => {
+    const chromium = await launch();
+    try {
+      const phone = { width: 390, height: 844, dpr: 3, touch: true };
+      const page = await open(chromium.browser, `${server.url}?trace=1&seed=3&host=off&sw=off`, phone);
+      await until(page, traced, 'scene HomeScene', 120000, 'the home screen');
+      const canvas = () => page.evaluate(() => {
+        const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
+        return { width: c.width, height: c.height, left: r.left, top: r.top, cssWidth: r.width, cssHeight: r.height };
+      });
+      // Each turn: the largest 2:3 box of the viewport, centred, drawn at
+      // the device's pixel ratio. The last one leaves bars left and right.
+      const turns = [
+        { width: 844, height: 390, dpr: 3, box: [260, 390] },
+        { width: 820, height: 1180, dpr: 2, box: [787, 1180] },
+        { width: 1180, height: 820, dpr: 2, box: [547, 820] },
+      ];
+      for (const t of turns) {
+        await page.setViewport({
+          width: t.width, height: t.height, deviceScaleFactor: t.dpr, hasTouch: true, isMobile: true,
+          isLandscape: t.width > t.height,
+        });
+        const [w, h] = t.box;
+        const want = { width: w * t.dpr, height: h * t.dpr };
+        await until(page, (s) => document.getElementById('canvas').width === s.width &&
+          document.getElementById('canvas').height === s.height, want, 30000, `a ${want.width} x ${want.height} drawable`);
+        const c = await canvas();
+        assert.deepEqual([c.cssWidth, c.cssHeight], [w, h], `${t.width} x ${t.height}`);
+        assert.equal(c.left, Math.floor((t.width - w) / 2));
+        assert.equal(c.top, Math.floor((t.height - h) / 2));
+      }
+      // Design units (640 x 960, y upwards) to the page's CSS pixels.
+      const c = await canvas();
+      const at = await page.evaluate(() => Module.ccall('mendora_web_where', 'string', ['string'], ['@Button_start']));
+      assert.ok(at, 'no start button on the screen');
+      const [x, y] = at.split(',').map(Number);
+      await page.touchscreen.tap(c.left + (x / 640) * c.cssWidth, c.top + ((960 - y) / 960) * c.cssHeight);
+      await until(page, traced, 'scene SelectScene', 30000, 'the selection after a touch on start');
     } finally {
       await chromium.close();
     }

@@ -17,6 +17,7 @@
 #include "Classes/Entity/Monster.h"
 #include "Classes/Entity/RecordMap.h"
 #include "Classes/Entity/Role.h"
+#include "Classes/Entity/ToolTable.h"
 #include "engine/base/ContentName.h"
 #include "engine/base/JsonRead.h"
 #include "tools/contentcheck/GameNames.h"
@@ -345,8 +346,8 @@ private:
     static bool hits(int tool) {
         // Band-aids and gauzes cover through their chooser; the magnifier and
         // microscope open views. Every other tool hits through its animation.
-        return !(tool == ITEM_BANDAID || tool == ITEM_GAUZE_SCRAPE || tool == ITEM_GAUZE_SCRATCH ||
-                 tool == ITEM_GAUZE || tool == ITEM_MAGNIFIER || tool == ITEM_MICROSCOPE);
+        const ToolAction action = toolRow(tool).action;
+        return action != ToolAction::Chooser && action != ToolAction::OpenView;
     }
 
     void readItems() {
@@ -415,7 +416,7 @@ private:
                                        " of animation " + std::to_string(a[k]));
         }
         if (const AniRec* hit = a[2] ? ani(a[2]) : nullptr; hit && def->movement(hit->movement)) {
-            const bool loopsByDesign = item.id == ITEM_SMOKE || item.id == ITEM_ZOOM_LOOP;
+            const bool loopsByDesign = toolRow(item.id).scoresAtLoopEnd;
             const ArmatureMovement* m = def->movement(hit->movement);
             if (!loopsByDesign && m->loop)
                 r.problem("AniID", "hit movement " + quoted(hit->movement) +
@@ -492,7 +493,7 @@ private:
         for (int t : role.items) {
             if (!items_.count(t) && itemsRead_)
                 r.problem("ItemID", "tool " + std::to_string(t) + " has no record in Config/Item.json");
-            else if (t >= ITEM_ZOOM_SMOKE)
+            else if (toolRow(t).inZoomView)
                 r.problem("ItemID",
                           "tool " + std::to_string(t) + " belongs to the zoom view; put it in InsideItemID");
             if (!seen.insert(t).second)
@@ -501,7 +502,7 @@ private:
         for (int t : role.inside) {
             if (!items_.count(t) && itemsRead_)
                 r.problem("InsideItemID", "tool " + std::to_string(t) + " has no record in Config/Item.json");
-            else if (t == ITEM_MAGNIFIER || t == ITEM_MICROSCOPE)
+            else if (toolRow(t).action == ToolAction::OpenView)
                 r.problem("InsideItemID",
                           "tool " + std::to_string(t) + " cannot be used inside the zoom view");
             if (!seen.insert(t).second)
@@ -536,7 +537,7 @@ private:
             for (size_t i = 0; i < role.items.size(); ++i) {
                 const Vec2 p = (*role.initPos)[i];
                 const int page = static_cast<int>(std::floor(p.x / kTrayPage)) + 1;
-                if (role.items[i] == ITEM_MICROSCOPE && page != 1)
+                if (toolRow(role.items[i]).staysOnPageTurn && page != 1)
                     r.problem("InitPos",
                               "the microscope stays put when the tray pages, so it must stand on page 1");
                 else if (p.x < 0 || (pages > 0 && page > pages))
@@ -603,7 +604,7 @@ private:
     }
 
     void checkMonster(const Record& r, const MonsterRec& m) {
-        const bool marker = m.type == ITEM_MAGNIFIER || m.type == ITEM_MICROSCOPE;
+        const bool marker = toolRow(m.type).action == ToolAction::OpenView;
         if (m.picture == "null") {
             if (!marker) r.problem("Picture", "a monster without a picture ignores every hit");
         } else {
@@ -612,7 +613,7 @@ private:
         if (m.done < 1)
             r.problem("DoneNum", "must be 1 or more: a monster needing no hits is never finished");
         const bool needsAni = marker || m.type == MONSTER_ANIMATED || m.scene >= MONSTER_SCENE_BACTERIA_A ||
-                              (m.scene == MONSTER_SCENE_ZOOM && m.type == ITEM_ZOOM_SPRAY);
+                              (m.scene == MONSTER_SCENE_ZOOM && toolRow(m.type).killsGerms);
         if (needsAni && m.ani == 0)
             r.problem("AniID", "this monster is shown by its animation and needs one");
         if (m.type == ITEM_MAGNIFIER) {
@@ -627,8 +628,8 @@ private:
             if (m.flag != MONSTER_SCENE_BACTERIA_A && m.flag != MONSTER_SCENE_BACTERIA_B)
                 r.problem("Flag", "a microscope marker opens a germ view: Flag must be 2 or 3");
         }
-        if (m.type == ITEM_SHAKE && m.picture != "mao1.png" && m.picture != "mao2.png" &&
-            m.picture != "mao3.png")
+        if (toolRow(m.type).action == ToolAction::Shake && m.picture != "mao1.png" &&
+            m.picture != "mao2.png" && m.picture != "mao3.png")
             r.problem("Picture",
                       "the shake tool only knows how to reach \"mao1.png\", \"mao2.png\" and \"mao3.png\"");
         if (m.scene >= MONSTER_SCENE_BACTERIA_A) {
@@ -639,7 +640,7 @@ private:
             else
                 checkPath(r, "Pos", m.pos, m.rotation, 0, kScreenH, 0, "germ");
         }
-        if (m.scene == MONSTER_SCENE_ZOOM && m.type == ITEM_ZOOM_SPRAY) {
+        if (m.scene == MONSTER_SCENE_ZOOM && toolRow(m.type).killsGerms) {
             if (m.flag < 0 || m.flag >= kPathCount)
                 r.problem("Flag", "selects the wandering path: 0 to 5");
             else
@@ -654,7 +655,7 @@ private:
             r.problem("Pos", "(" + number(x) + ", " + number(y) +
                                  ") from the patient's centre lies off the hand: keep x within ±320 and y "
                                  "within -310 … 480");
-        if (m.scene == MONSTER_SCENE_ZOOM && !(m.type == ITEM_ZOOM_SPRAY) &&
+        if (m.scene == MONSTER_SCENE_ZOOM && !toolRow(m.type).killsGerms &&
             (std::abs(x) + kZoomJitter > kScreenW / 2 || y - kZoomJitter < kTrayTop - kScreenH / 2 ||
              y + kZoomJitter > kScreenH / 2))
             r.problem(
@@ -768,15 +769,11 @@ private:
                               " has no magnifier (17) on its tray");
 
         // Tools that wait for another one: the other must be on the same tray.
-        const std::pair<int, int> needs[] = {{ITEM_WIPE, ITEM_SHOWER},
-                                             {ITEM_GAUZE_SCRAPE, ITEM_POTION},
-                                             {ITEM_GAUZE_SCRATCH, ITEM_COTTON},
-                                             {ITEM_OINTMENT, ITEM_MICROSCOPE}};
-        for (const auto& [tool, first] : needs)
-            if (onTray(tool) && !onTray(first))
+        for (const ToolRow& tool : tooltable::kRows)
+            if (tool.prerequisite >= 0 && onTray(tool.type) && !onTray(tool.prerequisite))
                 problems_.add(roleFile, roleKey + ".ItemID",
-                              "tool " + std::to_string(tool) + " can only be used after tool " +
-                                  std::to_string(first) + ", which is not on the tray");
+                              "tool " + std::to_string(tool.type) + " can only be used after tool " +
+                                  std::to_string(tool.prerequisite) + ", which is not on the tray");
 
         if (role.itemNum && *role.itemNum > finishable)
             problems_.add(roleFile, roleKey + ".ItemNum",

@@ -2,9 +2,9 @@
 
 #include "Classes/ConfigDataCenter.h"
 #include "Classes/Entity/EntityMgr.h"
-#include "Classes/GUI/Game/GameForm.h"
 #include "Classes/GUI/Game/MagnifiedView.h"
 #include "Classes/GUI/Game/MonsterWidget.h"
+#include "Classes/GUI/Game/ToolTray.h"
 #include "Classes/Mendora.h"
 #include "Classes/Notifications.h"
 #include "Classes/SoundManage.h"
@@ -24,10 +24,6 @@ using namespace engine;
 namespace {
 
 constexpr const char* kLayoutFile = "UI_Bacteria.json";
-
-Player* player() { return EntityMgr::getInstance()->getPlayer(); }
-
-void playSound(RES_SOUND_ID id) { SoundManage::getInstance()->playSound(id, false, false); }
 
 }  // namespace
 
@@ -149,8 +145,8 @@ void BacteriaForm::onSceneCleaned() {
         burst->setPosition(Vec2(0.5f * DEFAULT_W, 50));
         addChild(burst, 11);
     }
-    if (auto* game = dynamic_cast<GameForm*>(UIManager::getInstance()->findForm(WND_GAME)))
-        if (ItemWidget* tool = game->getCurrentItem()) tool->setUserComplete();
+    if (auto* hand = dynamic_cast<ToolTray*>(UIManager::getInstance()->findForm(WND_GAME)))
+        if (ItemWidget* tool = hand->getCurrentTool()) tool->setUserComplete();
     if (Player* owner = player()) owner->setCleanXiJun(true);
     NotificationCenter::getInstance()->postNotification(notify::kRemoveDingWei);
     if (nextButton) nextButton->setTouchEnabled(false);

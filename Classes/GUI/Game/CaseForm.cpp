@@ -1,8 +1,7 @@
 #include "Classes/GUI/Game/CaseForm.h"
 
-#include "Classes/Entity/EntityMgr.h"
+#include "Classes/Entity/Player.h"
 #include "Classes/Mendora.h"
-#include "Classes/SoundManage.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -37,15 +36,15 @@ bool CaseForm::init() {
     panel->setPositionX(panel->getPositionX() * SCALE_W);
 
     auto* caseImage = dynamic_cast<ui::ImageView*>(ui::Helper::seekWidgetByName(panel, "Image_Case"));
-    Player* player = EntityMgr::getInstance()->getPlayer();
-    Role* role = player ? player->getCurrRole() : nullptr;
+    Player* owner = player();
+    Role* role = owner ? owner->getCurrRole() : nullptr;
     if (caseImage && role && !role->CaseImg.empty())
         caseImage->loadTexture(role->CaseImg, ui::TextureResType::PLIST);
 
     const Vec2 place = panel->getPosition();
     panel->setPosition(Vec2(0.5f * win.width, win.height + panel->getContentSize().height));
     panel->runAction(MoveTo::create(kSlideIn, place));
-    SoundManage::getInstance()->playSound(SOUND_BUTTON, false, false);
+    playSound(SOUND_BUTTON);
 
     ui::Widget* close = ui::Helper::seekWidgetByName(panel, "Button_close");
     if (!close) {
@@ -57,6 +56,6 @@ bool CaseForm::init() {
 }
 
 void CaseForm::onCloseButtonClicked(Ref* /*sender*/, TouchType type) {
-    if (type == TouchType::BEGAN) SoundManage::getInstance()->playSound(SOUND_BUTTON, false, false);
+    if (type == TouchType::BEGAN) playSound(SOUND_BUTTON);
     if (type == TouchType::ENDED) removeFromParent(true);
 }

@@ -2,11 +2,10 @@
 
 #include <string>
 
-#include "Classes/Entity/EntityMgr.h"
+#include "Classes/Entity/Player.h"
 #include "Classes/GUI/Game/VideoForm.h"
 #include "Classes/Mendora.h"
 #include "Classes/Notifications.h"
-#include "Classes/SoundManage.h"
 #include "Classes/UIFactory.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
@@ -32,10 +31,6 @@ constexpr float kCornerIconRotation = 41;
 ChooserForm::ChooserForm(WINDOW_ID id, const Style& style) : Form(id), style_(style) {
     NotificationCenter::getInstance()->addObserver(this, &ChooserForm::onLockVideoNot,
                                                    notify::kFinishWatchVideo);
-}
-
-ChooserForm::~ChooserForm() {
-    NotificationCenter::getInstance()->removeObserver(this, notify::kFinishWatchVideo);
 }
 
 bool ChooserForm::init() {
@@ -104,19 +99,19 @@ ui::Widget* ChooserForm::getVideoIcon(int i) const {
 }
 
 bool ChooserForm::isTileLocked(int k) const {
-    Player* player = EntityMgr::getInstance()->getPlayer();
-    return player && (player->*style_.isLocked)(k);
+    Player* owner = player();
+    return owner && (owner->*style_.isLocked)(k);
 }
 
 void ChooserForm::unlockTile(int k) {
-    Player* player = EntityMgr::getInstance()->getPlayer();
-    if (!player) return;
-    if (style_.chooseOnUnlock) player->*style_.choice = k;
-    (player->*style_.setLocked)(k, false);
+    Player* owner = player();
+    if (!owner) return;
+    if (style_.chooseOnUnlock) owner->*style_.choice = k;
+    (owner->*style_.setLocked)(k, false);
 }
 
 void ChooserForm::choose(int k) {
-    if (Player* player = EntityMgr::getInstance()->getPlayer()) player->*style_.choice = k;
+    if (Player* owner = player()) owner->*style_.choice = k;
 }
 
 void ChooserForm::post(const char* name) {
@@ -125,7 +120,7 @@ void ChooserForm::post(const char* name) {
 
 void ChooserForm::onChoiceClicked(Ref* sender, TouchType type) {
     if (type != TouchType::ENDED) return;
-    if (style_.tapSound) SoundManage::getInstance()->playSound(SOUND_BUTTON, false, false);
+    if (style_.tapSound) playSound(SOUND_BUTTON);
     auto* tile = dynamic_cast<ui::Button*>(sender);
     int k = tile ? tile->getTag() : -1;
     if (!tile || getChoiceButton(k) != tile) return;

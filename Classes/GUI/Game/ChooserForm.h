@@ -6,6 +6,7 @@
 #include <array>
 
 #include "Classes/GUI/Form.h"
+#include "Classes/GUI/Game/VideoOfferOwner.h"
 
 class Player;
 
@@ -14,7 +15,7 @@ class Button;
 class Widget;
 }  // namespace engine::ui
 
-class ChooserForm : public Form {
+class ChooserForm : public Form, public VideoOfferOwner {
 public:
     static constexpr int kTileCount = 9;
     /// Tag of the video sign on a locked tile.
@@ -56,7 +57,6 @@ public:
         bool chooseOnUnlock;
     };
 
-    ~ChooserForm() override;
     bool init() override;
 
     void onCloseButtonClicked(engine::Ref* sender, TouchType type);
@@ -66,9 +66,9 @@ public:
 
     /// Told by the video offer right before it asks the host for a video;
     /// the host may report the video watched within that call.
-    void onOfferVideoStarting();
+    void onOfferVideoStarting() override;
     /// Told by the video offer when it closes without starting a video.
-    void onOfferDismissed();
+    void onOfferDismissed() override;
 
     /// Tile i (null when the layout lacks it).
     engine::ui::Button* getChoiceButton(int i) const;

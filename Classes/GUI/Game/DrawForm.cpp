@@ -15,6 +15,7 @@
 #include "Classes/GUI/Game/PhotoForm.h"
 #include "Classes/GUI/Game/PictureForm.h"
 #include "Classes/GUI/Game/PlayerControl.h"
+#include "Classes/GameScene.h"
 #include "Classes/Mendora.h"
 #include "Classes/Notifications.h"
 #include "Classes/SoundManage.h"
@@ -42,10 +43,6 @@ constexpr const char* kPenBrush = "pen_brush_1.png";
 constexpr const char* kEraserBrush = "clean_brush.png";
 constexpr const char* kStamps[] = {"tuan_01.png", "tuan_02.png", "tuan_03.png", "tuan_04.png", "tuan_05.png",
                                    "tuan_06.png", "tuan_07.png", "tuan_08.png", "tuan_09.png"};
-
-Player* player() { return EntityMgr::getInstance()->getPlayer(); }
-
-void playSound(RES_SOUND_ID id) { SoundManage::getInstance()->playSound(id, false, false); }
 
 // A chosen index from the player state, kept inside its table.
 int tableIndex(int index) { return index >= 0 && index <= 8 ? index : 0; }
@@ -103,6 +100,8 @@ ui::Widget* DrawForm::scaledWidget(const char* name) {
 
 bool DrawForm::init() {
     if (!Form::init()) return false;
+    // The treatment's pictures that nothing here shows go after this frame.
+    GameScene::enterStage(GameScene::Stage::Decoration);
     if (!loadRootLayout(kLayoutFile)) return false;
     reorderChild(rootLayout, 1);
 

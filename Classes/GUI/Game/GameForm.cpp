@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Classes/Entity/EntityMgr.h"
+#include "Classes/Entity/ToolTable.h"
 #include "Classes/GUI/Game/BacteriaForm.h"
 #include "Classes/GUI/Game/BandAidForm.h"
 #include "Classes/GUI/Game/DrawForm.h"
@@ -57,26 +58,9 @@ constexpr const char* kHelpKey = "GameForm.help";
 constexpr float kHelpInterval = 0.25f;
 constexpr const char* kTapFingerPicture = "hint_tap_finger.png";
 
-Player* player() { return EntityMgr::getInstance()->getPlayer(); }
-
-void playSound(RES_SOUND_ID id) { SoundManage::getInstance()->playSound(id, false, false); }
-
-bool isToolType(int type) { return type >= 0 && type < ITEM_TYPE_COUNT; }
-
 bool isUsed(EGameItemType type) {
-    Player* p = player();
+    Player* p = Form::player();
     return p && p->getItemUse(type) == ITEM_USE_DONE;
-}
-
-// The tools whose monsters get arrows while the tool is held.
-bool hasMonsterArrows(int type) {
-    return type == ITEM_OINTMENT || type == ITEM_GAUZE_SCRAPE || type == ITEM_GAUZE_SCRATCH ||
-           type == ITEM_GAUZE;
-}
-
-bool isCoverTool(int type) {
-    return type == ITEM_GAUZE_SCRAPE || type == ITEM_GAUZE_SCRATCH || type == ITEM_GAUZE ||
-           type == ITEM_BANDAID;
 }
 
 // A hidden picture appears from nothing over 1.5 s.
@@ -120,17 +104,7 @@ GameForm::GameForm() : Form(WND_GAME) {
     center->addObserver(this, &GameForm::onPopAdShow, notify::kNotPopAdShow);
 }
 
-GameForm::~GameForm() {
-    stopShakeWait();
-    auto* center = NotificationCenter::getInstance();
-    for (const char* name :
-         {notify::kItemTargetTrigger, notify::kItemTargetNormal, notify::kItemTargetBandAid,
-          notify::kSetBandAidImg, notify::kItemTargetShake, notify::kItemMoveUP, notify::kZoomFormOpen,
-          notify::kBacteriaFormOpen, notify::kItemTouchBeganHuaSa, notify::kChangeMonsterCaShang,
-          notify::kChangeMonsterZhuaShange, notify::kShowItemTips, notify::kHideItemTips,
-          notify::kItemTargetShaBu, notify::kSetShaBuImg, notify::kRemoveDingWei, notify::kNotPopAdShow})
-        center->removeObserver(this, name);
-}
+GameForm::~GameForm() { stopShakeWait(); }
 
 bool GameForm::init() {
     if (!Form::init()) return false;
@@ -139,7 +113,7 @@ bool GameForm::init() {
     auto* background = ui::ImageView::create("game_bg.png", ui::TextureResType::PLIST);
     background->setPosition(Vec2(winSize.width / 2, winSize.height / 2));
     background->setScale(SCALE_W, SCALE_H);
-    if (loadRootLayout(kLayoutFile)) {
+    if (loadRootLayout(kLayoutFile, "the treatment screen")) {
         reorderChild(rootLayout, 1);
     } else {
         // Without its layout the screen still shows the patient and its
@@ -155,11 +129,12 @@ bool GameForm::init() {
 
     // The tray stretches across a wider window, its slot marks and its tools with it.
     for (const char* name : {"Image_prop_bg", "Panel_First", "Panel_Second", "Panel_Third", "Panel_Four"})
-        if (ui::Widget* part = findWidget(name, false)) part->setScaleX(SCALE_W);
-    if ((tipImage = dynamic_cast<ui::ImageView*>(findWidget("Image_tips")))) tipImage->setVisible(false);
-    if ((nextButton = findWidget("Button_right")))
+        if (ui::Widget* part = findWidget(name, Stretch::kAcross)) part->setScaleX(SCALE_W);
+    if ((tipPicture = dynamic_cast<ui::ImageView*>(findWidget("Image_tips", Stretch::kBoth))))
+        tipPicture->setVisible(false);
+    if ((nextButton = findWidget("Button_right", Stretch::kBoth)))
         nextButton->addTouchEventListener(touchHandler(&GameForm::onNextButtonClicked));
-    if ((returnButton = findWidget("Button_left"))) {
+    if ((returnButton = findWidget("Button_left", Stretch::kBoth))) {
         returnButton->addTouchEventListener(touchHandler(&GameForm::onReturnButtonClicked));
         returnButton->setVisible(false);
     }
@@ -178,7 +153,7 @@ bool GameForm::init() {
     initMonsters();
     if (Player* p = player(); p && p->getMonsterList()) waterDrops = p->getMonsterList()->getVecMonsters();
     initTouchPanel();
-    steps.refresh(items);
+    steps.refresh(tools);
     schedule([this](float dt) { onHelpTick(dt); }, kHelpInterval, kHelpKey);
     return true;
 }
@@ -206,21 +181,6 @@ void GameForm::onExit() {
     Form::onExit();
 }
 
-ui::Widget* GameForm::findWidget(const char* name, bool scaleY) {
-    ui::Widget* widget = ui::Helper::seekWidgetByName(rootLayout, name);
-    if (!widget) {
-        log("%s: no widget \"%s\"; the treatment screen goes without it", kLayoutFile, name);
-        return nullptr;
-    }
-    widget->setPosition(Vec2(widget->getPositionX() * SCALE_W,
-                             scaleY ? widget->getPositionY() * SCALE_H : widget->getPositionY()));
-    return widget;
-}
-
-ItemWidget* GameForm::getItemWidget(int type) {
-    return isToolType(type) ? &items[static_cast<size_t>(type)] : nullptr;
-}
-
 // --- The tray ---
 
 void GameForm::initItem() {
@@ -239,7 +199,7 @@ void GameForm::initItem() {
             continue;
         }
         // One slot per tool type: a second picture would share the first one's slot.
-        if (items[static_cast<size_t>(id)].isSetUp()) {
+        if (tools[static_cast<size_t>(id)].isSetUp()) {
             log("%s: role %d: \"ItemID\" lists tool %d twice; the tray shows it once", kRoleFile, role->ID,
                 id);
             continue;
@@ -257,19 +217,10 @@ void GameForm::initNormalItem(const Item& item) {
             kRoleFile, role->ID, item.ID);
         return;
     }
-    auto* picture = ui::ImageView::create(item.Image, ui::TextureResType::PLIST);
-    rootLayout->addChild(picture, 2);
+    placeTool(rootLayout, item, role->InitPos[index], role->StarPos[index], MONSTER_SCENE_MAIN,
+              touchHandler(&GameForm::onItemImgTouch));
     trayCount += 1;
     if (trayCount % 3 == 0) pageCount += 1;
-    const Vec2& place = role->InitPos[index];
-    // Pages are a window width apart: on a window wider than 640 the places
-    // spread with it, or a page's first tool would slide half off the screen.
-    picture->setPosition(Vec2(place.x * SCALE_W, place.y + picture->getContentSize().height / 2));
-    picture->setTouchEnabled(true);
-    picture->addTouchEventListener(touchHandler(&GameForm::onItemImgTouch));
-    picture->setTag(item.ID);
-    items[static_cast<size_t>(item.ID)].init(picture, MONSTER_SCENE_MAIN, static_cast<EGameItemType>(item.ID),
-                                             role->StarPos[index]);
 }
 
 void GameForm::initMonsters() {
@@ -291,7 +242,7 @@ void GameForm::initMonsters() {
             if (!monster) continue;
             rootLayout->addChild(monster, z);
             monster->setPosition(origin + record->Pos);
-            items[static_cast<size_t>(type)].addMonsterWidget(monster);
+            tools[static_cast<size_t>(type)].addMonsterWidget(monster);
         }
     }
 }
@@ -317,34 +268,24 @@ void GameForm::initTouchPanel() {
 }
 
 void GameForm::onItemImgTouch(Ref* sender, TouchType type) {
-    auto* picture = dynamic_cast<Node*>(sender);
-    int tag = picture ? picture->getTag() : -1;
-    if (!isToolType(tag)) return;
-    ItemWidget& touched = items[static_cast<size_t>(tag)];
+    ItemWidget* touched = touchedTool(sender);
+    if (!touched) return;
     if (targeting == TARGETING_SHAKE) {
-        if (auto* widget = dynamic_cast<ui::Widget*>(sender); widget && currentItem == &touched)
+        if (auto* widget = dynamic_cast<ui::Widget*>(sender); widget && currentTool == touched)
             onShakerTouch(*widget, type);
         return;
     }
     if (targeting == TARGETING_TOOL) {
-        if (!currentItem || currentItem->getType() != tag) return;
-        if (type == TouchType::BEGAN)
-            currentItem->TargetBegin();
-        else if (type == TouchType::MOVED)
-            currentItem->TargetMove();
-        else
-            currentItem->TargetEnd();
+        if (currentTool == touched) routeTargetTouch(type);
         return;
     }
     if (targeting != TARGETING_FREE) return;
 
-    if (currentItem) currentItem->setZOrder(-10);
-    currentItem = &touched;
-    currentItem->setZOrder(10);
+    makeCurrent(*touched);
     if (type == TouchType::BEGAN) {
         showTips();
-        currentItem->TouchBegin();
-        if (const Item* item = currentItem->getItem(); item && patient) {
+        currentTool->TouchBegin();
+        if (const Item* item = currentTool->getItem(); item && patient) {
             if (!patient->hasExpression(item->RoleAniType))
                 log("Config/Item.json: tool %d: \"RoleAniType\" %d is no face of the patient; it keeps its "
                     "face",
@@ -352,10 +293,10 @@ void GameForm::onItemImgTouch(Ref* sender, TouchType type) {
             patient->setExpression(item->RoleAniType);
         }
     } else if (type == TouchType::MOVED) {
-        currentItem->TouchMove();
+        currentTool->TouchMove();
     } else {
         hideTips();
-        currentItem->TouchEnd();
+        currentTool->TouchEnd();
         if (patient) patient->stopRoleAnimation();
     }
 }
@@ -404,8 +345,8 @@ void GameForm::moveAllItem(bool left) {
     const float dx = left ? -winSize.width : winSize.width;
     // Each tool keeps to its own slot: one on its way home or away on a
     // monster while the page turns comes back to the slot on its page.
-    for (size_t i = 0; i < items.size(); ++i)
-        if (i != ITEM_MICROSCOPE) items[i].slideWithPage(dx, kPageSlide);
+    for (size_t i = 0; i < tools.size(); ++i)
+        if (!toolRow(static_cast<int>(i)).staysOnPageTurn) tools[i].slideWithPage(dx, kPageSlide);
     ui::Widget* next = nextButton;
     ui::Widget* back = returnButton;
     runAction(Sequence::create(DelayTime::create(kPageSlide), CallFunc::create([next, back] {
@@ -416,55 +357,29 @@ void GameForm::moveAllItem(bool left) {
 
 // --- Hints ---
 
-std::string GameForm::currentTips() const {
-    const Item* item = currentItem ? currentItem->getItem() : nullptr;
-    return item ? item->Tips : std::string();
-}
-
 bool GameForm::currentToolIs(EGameItemType type) const {
-    return currentItem && currentItem->getType() == type;
+    return currentTool && currentTool->getType() == type;
 }
 
 void GameForm::showTips() {
-    if (tipImage) {
-        std::string tips = currentTips();
-        if (!tips.empty()) tipImage->loadTexture(tips, ui::TextureResType::PLIST);
-        tipImage->setVisible(true);
-        tipImage->stopAllActions();
-        tipImage->runAction(RepeatForever::create(
-            Sequence::create(RotateTo::create(0.1f, 3.0f), RotateTo::create(0.1f, -3.0f))));
-    }
+    showTip();
     if (menu) menu->setVisible(false);
     if (nextButton) nextButton->setVisible(false);
     if (returnButton) returnButton->setVisible(false);
-    if (!currentItem) return;
-    switch (currentItem->getType()) {
-        case ITEM_OINTMENT:
-            if (isUsed(ITEM_MICROSCOPE)) currentItem->showMonsterArrow();
-            break;
-        case ITEM_GAUZE_SCRAPE:
-            if (isUsed(ITEM_POTION)) currentItem->showMonsterArrow();
-            break;
-        case ITEM_GAUZE_SCRATCH:
-            if (isUsed(ITEM_COTTON)) currentItem->showMonsterArrow();
-            break;
-        case ITEM_GAUZE:
-            currentItem->showMonsterArrow();
-            break;
-        default:
-            break;
-    }
+    if (!currentTool) return;
+    // The arrows point at the tool's monsters once the tool can work on them.
+    const ToolRow& tool = toolRow(currentTool->getType());
+    if (tool.monsterArrows &&
+        (tool.prerequisite < 0 || isUsed(static_cast<EGameItemType>(tool.prerequisite))))
+        currentTool->showMonsterArrow();
 }
 
 void GameForm::hideTips() {
-    if (tipImage) {
-        tipImage->setVisible(false);
-        tipImage->stopAllActions();
-    }
+    hideTip();
     if (menu) menu->setVisible(true);
     if (nextButton) nextButton->setVisible(true);
     if (returnButton) returnButton->setVisible(page != 1);
-    if (currentItem && hasMonsterArrows(currentItem->getType())) currentItem->hideMonsterArrow();
+    if (currentTool && toolRow(currentTool->getType()).monsterArrows) currentTool->hideMonsterArrow();
 }
 
 // --- Notifications ---
@@ -495,8 +410,8 @@ void GameForm::openChooser(Form* chooser, WINDOW_ID id) {
 
 void GameForm::bandAidCallback(Ref* /*object*/) {
     targeting = TARGETING_WAITING;
-    if (!currentItem) return;
-    currentItem->bandAidEnd();
+    if (!currentTool) return;
+    currentTool->bandAidEnd();
     if (patient) patient->stopRoleAnimation();
     showTimeAni();
 }
@@ -509,21 +424,21 @@ void GameForm::onItemShaBu(Ref* /*object*/) {
 
 void GameForm::shaBuCallback(Ref* /*object*/) {
     targeting = TARGETING_WAITING;
-    if (!currentItem) return;
-    currentItem->shaBuEnd();
+    if (!currentTool) return;
+    currentTool->shaBuEnd();
     if (patient) patient->stopRoleAnimation();
     showTimeAni();
 }
 
 void GameForm::moveUpCallback(Ref* /*object*/) {
     targeting = TARGETING_FREE;
-    if (!currentItem) return;
-    currentItem->moveUp();
+    if (!currentTool) return;
+    currentTool->moveUp();
     hideTips();
 }
 
 void GameForm::openZoomForm(Ref* /*object*/) {
-    int tool = currentItem ? currentItem->getType() : ITEM_MAGNIFIER;
+    int tool = currentTool ? currentTool->getType() : ITEM_MAGNIFIER;
     Scene* scene = runningScene();
     if (ZoomForm* zoom = UIFactory::getInstance()->showZoomForm(MONSTER_SCENE_ZOOM, tool); zoom && scene)
         scene->addChild(zoom);
@@ -540,29 +455,29 @@ void GameForm::openBacteriaForm(Ref* /*object*/) {
 }
 
 void GameForm::createMonsterWhenUseYaoShui(Ref* /*object*/) {
-    items[ITEM_GAUZE_SCRAPE].setAllMonsterVisible(true);
+    tools[ITEM_GAUZE_SCRAPE].setAllMonsterVisible(true);
 }
 
 void GameForm::createMonsterWhenUseMianHua(Ref* /*object*/) {
-    items[ITEM_GAUZE_SCRATCH].setAllMonsterVisible(true);
+    tools[ITEM_GAUZE_SCRATCH].setAllMonsterVisible(true);
 }
 
 void GameForm::showItemUserTip(Ref* /*object*/) {
     Player* p = player();
-    if (p && isToolType(p->tipItemIndex)) items[static_cast<size_t>(p->tipItemIndex)].showTips();
+    if (p && isToolType(p->tipItemIndex)) tools[static_cast<size_t>(p->tipItemIndex)].showTips();
 }
 
 void GameForm::hideItemUserTip(Ref* /*object*/) {
     Player* p = player();
     if (!p || !isToolType(p->tipItemIndex)) return;
-    ItemWidget& tool = items[static_cast<size_t>(p->tipItemIndex)];
+    ItemWidget& tool = tools[static_cast<size_t>(p->tipItemIndex)];
     // The tool the child needs first is on the other page: the tray turns
     // to it, and its arrow stays a while, so the child sees where to go.
     if (tool.getItemImg() && pageTowards(tool)) {
         const int type = p->tipItemIndex;
         tool.setTipPlaying(false);
         p->tipItemIndex = -1;
-        scheduleOnce([this, type](float) { items[static_cast<size_t>(type)].hideTips(); }, kTurnedTipSeconds,
+        scheduleOnce([this, type](float) { tools[static_cast<size_t>(type)].hideTips(); }, kTurnedTipSeconds,
                      kTurnedTipKey);
         return;
     }
@@ -571,7 +486,7 @@ void GameForm::hideItemUserTip(Ref* /*object*/) {
     p->tipItemIndex = -1;
 }
 
-void GameForm::removeXianWeiJingDingWei(Ref* /*object*/) { items[ITEM_MICROSCOPE].removeDingWei(); }
+void GameForm::removeXianWeiJingDingWei(Ref* /*object*/) { tools[ITEM_MICROSCOPE].removeDingWei(); }
 
 void GameForm::onPopAdShow(Ref* /*object*/) {
     if (Player* p = player()) p->popAdMissed = true;
@@ -581,7 +496,7 @@ void GameForm::onPopAdShow(Ref* /*object*/) {
 
 void GameForm::creatMonsterShuiWhenUseItemHuaSa(Ref* object) {
     const bool right = object != nullptr;
-    ItemWidget& wipe = items[ITEM_WIPE];
+    ItemWidget& wipe = tools[ITEM_WIPE];
     std::vector<MonsterWidget*> shown = wipe.getMonWidgets();
     std::vector<int> ids;
     for (MonsterWidget* drop : shown) {
@@ -610,7 +525,7 @@ void GameForm::saveMonsterShui() {
     MonsterList* monsters = p ? p->getMonsterList() : nullptr;
     if (!monsters) return;
     std::vector<int> ids;
-    for (MonsterWidget* drop : items[ITEM_WIPE].getMonWidgets()) ids.push_back(drop->getMonster().ID);
+    for (MonsterWidget* drop : tools[ITEM_WIPE].getMonWidgets()) ids.push_back(drop->getMonster().ID);
     std::vector<Monster> kept;
     if (monsters->gethasNewMonsterShui()) {
         for (const Monster& record : waterDrops)
@@ -676,8 +591,9 @@ void GameForm::onClockFrameEvent(const std::string& event) {
 }
 
 void GameForm::onClockMovement(MovementEventType type) {
-    if (type != MovementEventType::COMPLETE || !currentItem) return;
-    if (isCoverTool(currentItem->getType())) {
+    if (type != MovementEventType::COMPLETE || !currentTool) return;
+    // A chooser's tool is done waiting when the clock is: the tray is free again.
+    if (toolRow(currentTool->getType()).action == ToolAction::Chooser) {
         targeting = TARGETING_FREE;
         hideTips();
         if (clock) {
@@ -693,7 +609,7 @@ void GameForm::onItemShakeDevice(Ref* /*object*/) {
     // earlier wait must not count as the start of this shake.
     stopShakeWait();
     Device::setAccelerometerEnabled(true);
-    ui::ImageView* tool = currentItem ? currentItem->getItemImg() : nullptr;
+    ui::ImageView* tool = currentTool ? currentTool->getItemImg() : nullptr;
     if (Device::hasAccelerometer()) {
         if (!shakeHint) {
             shakeHint = createArmature(kShakeAni);
@@ -732,8 +648,8 @@ void GameForm::showWiggleHint() {
     const Size& visible = Director::getInstance()->getVisibleSize();
     const Size size = wiggleHint->getContentSize();
     Vec2 at(visible.width / 2, visible.height / 2);
-    if (currentItem && currentItem->getItemImg())
-        at = currentItem->getItemImg()->convertToWorldSpaceAR(Vec2::ZERO) + Vec2(0, size.height);
+    if (currentTool && currentTool->getItemImg())
+        at = currentTool->getItemImg()->convertToWorldSpaceAR(Vec2::ZERO) + Vec2(0, size.height);
     at.x = std::clamp(at.x, size.width / 2, std::max(size.width / 2, visible.width - size.width / 2));
     at.y = std::clamp(at.y, size.height / 2, std::max(size.height / 2, visible.height - size.height / 2));
     wiggleHint->setPosition(at);
@@ -772,7 +688,7 @@ void GameForm::onShaken() {
         wiggleHint->stopAllActions();
         wiggleHint->setVisible(false);
     }
-    if (currentItem) currentItem->TargetBegin();
+    if (currentTool) currentTool->TargetBegin();
 }
 
 void GameForm::stopShakeWait() {
@@ -801,10 +717,10 @@ ItemWidget* GameForm::nextUsefulTool(MonsterWidget** blemish) {
     if (!role) return nullptr;
     for (int id : role->ItemID) {
         if (!isToolType(id) || isUsed(static_cast<EGameItemType>(id))) continue;
-        ItemWidget& tool = items[static_cast<size_t>(id)];
+        ItemWidget& tool = tools[static_cast<size_t>(id)];
         if (!tool.isSetUp() || !tool.getItemImg()->isVisible()) continue;
         const int first = ItemWidget::prerequisiteOf(tool.getType());
-        if (first >= 0 && items[static_cast<size_t>(first)].isSetUp() &&
+        if (first >= 0 && tools[static_cast<size_t>(first)].isSetUp() &&
             !isUsed(static_cast<EGameItemType>(first)))
             continue;
         for (MonsterWidget* monster : tool.monsters()) {
@@ -825,9 +741,9 @@ void GameForm::onAnyTouch() {
 }
 
 void GameForm::onHelpTick(float dt) {
-    steps.refresh(items);
+    steps.refresh(tools);
     updateTapFinger();
-    const bool held = currentItem && currentItem->getState() != ItemWidget::STATE_IDLE;
+    const bool held = currentTool && currentTool->getState() != ItemWidget::STATE_IDLE;
     if (targeting != TARGETING_FREE || held || isCovered()) {
         idleSeconds = 0;
         ghost.stop();
@@ -849,9 +765,9 @@ void GameForm::onHelpTick(float dt) {
 
 void GameForm::updateTapFinger() {
     // A tool sitting on its blemish between taps.
-    ui::ImageView* tool = currentItem ? currentItem->getItemImg() : nullptr;
+    ui::ImageView* tool = currentTool ? currentTool->getItemImg() : nullptr;
     const bool waiting =
-        targeting == TARGETING_TOOL && tool && currentItem->getState() != ItemWidget::STATE_TAPPED;
+        targeting == TARGETING_TOOL && tool && currentTool->getState() != ItemWidget::STATE_TAPPED;
     if (!waiting) {
         if (tapFinger && tapFinger->isVisible()) {
             tapFinger->stopAllActions();

@@ -13,6 +13,7 @@
 #include "Classes/GUI/Game/ItemWidget.h"
 #include "Classes/GUI/Game/ShakeGesture.h"
 #include "Classes/GUI/Game/StepPictures.h"
+#include "Classes/GUI/Game/ToolTray.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/Size.h"
 
@@ -35,7 +36,7 @@ class MenuControl;
 class MonsterWidget;
 class PlayerControl;
 
-class GameForm : public Form {
+class GameForm : public Form, public ToolTray {
 public:
     /// How touches on the tray are routed.
     enum Targeting {
@@ -46,7 +47,7 @@ public:
     };
 
     GameForm();
-    /// Removes the observers and calls off a shake wait.
+    /// Calls off a shake wait.
     ~GameForm() override;
 
     bool init() override;
@@ -95,6 +96,7 @@ public:
     void showTimeAni();
     /// Keeps the water drops still on the hand for the decoration stage.
     void saveMonsterShui();
+    void keepForDecoration() override { saveMonsterShui(); }
     /// Replaces this form by the perfect screen.
     void showPerfectForm(float dt);
     /// Shows or hides the tray's furniture for the photo.
@@ -105,13 +107,10 @@ public:
     int getPage() const { return page; }
     int getPageCount() const { return pageCount; }
     int getTrayCount() const { return trayCount; }
-    ItemWidget* getItemWidget(int type);
-    ItemWidget* getCurrentItem() const { return currentItem; }
     PlayerControl* getPatient() const { return patient.get(); }
     MenuControl* getMenu() const { return menu; }
     engine::ui::Widget* getNextButton() const { return nextButton; }
     engine::ui::Widget* getReturnButton() const { return returnButton; }
-    engine::ui::ImageView* getTipImage() const { return tipImage; }
     engine::armature::Armature* getClock() const { return clock; }
     /// The phone being shaken, shown on a device with an accelerometer.
     engine::armature::Armature* getShakeHint() const { return shakeHint; }
@@ -132,10 +131,6 @@ private:
     void initNormalItem(const Item& item);
     void initMonsters();
     void initTouchPanel();
-    /// The layout widget `name` with its position scaled; null (logged) when absent.
-    engine::ui::Widget* findWidget(const char* name, bool scaleY = true);
-    /// Item "Tips" of the current tool, or "".
-    std::string currentTips() const;
     bool currentToolIs(EGameItemType type) const;
     void onAcceleration(engine::Acceleration* sample);
     /// Touches on the waiting shaker: a wiggle of it is the shake.
@@ -162,13 +157,10 @@ private:
     void openChooser(Form* chooser, WINDOW_ID id);
 
     MenuControl* menu = nullptr;  // not owned: a child of this form
-    std::array<ItemWidget, ITEM_TYPE_COUNT> items;
-    ItemWidget* currentItem = nullptr;  // not owned: one of items
     int targeting = TARGETING_FREE;
     engine::RefPtr<PlayerControl> patient;
     engine::ui::Widget* nextButton = nullptr;         // not owned: widget of rootLayout
     engine::ui::Widget* returnButton = nullptr;       // not owned: widget of rootLayout
-    engine::ui::ImageView* tipImage = nullptr;        // not owned: widget of rootLayout
     engine::armature::Armature* clock = nullptr;      // not owned: a child of this form
     engine::armature::Armature* shakeHint = nullptr;  // not owned: a child of this form
     engine::ui::ImageView* wiggleHint = nullptr;      // not owned: a child of this form

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Classes/Entity/EntityMgr.h"
+#include "Classes/Entity/ToolTable.h"
 #include "Classes/GUI/Game/MonsterWidget.h"
 #include "Classes/GUI/Game/PlayerControl.h"
 #include "Classes/Mendora.h"
@@ -61,79 +62,16 @@ int soundOf(const Item* item, EItemSoundType type) {
     return id >= 0 && id < SOUND_COUNT ? id : -1;
 }
 
-}  // namespace
-
-int ItemWidget::prerequisiteOf(EGameItemType type) {
-    switch (type) {
-        case ITEM_WIPE:
-            return ITEM_SHOWER;
-        case ITEM_GAUZE_SCRAPE:
-            return ITEM_POTION;
-        case ITEM_GAUZE_SCRATCH:
-            return ITEM_COTTON;
-        case ITEM_OINTMENT:
-            return ITEM_MICROSCOPE;
-        default:
-            return -1;
-    }
-}
-
-namespace {
-
-// Where an aimed tool sits on its monster, beyond its configured offset.
-Vec2 placedOffset(EGameItemType type) {
-    switch (type) {
-        case ITEM_LIGHT:
-            return {0, 160};
-        case ITEM_SPRAY:
-            return {80, 120};
-        case ITEM_POTION:
-            return {-90, -90};
-        case ITEM_13:
-            return {0, 100};
-        default:
-            return {};
-    }
-}
-
-struct HitParticle {
-    const char* file;
-    int tag;
-    Vec2 position;  // in the picture, from its size
-    bool mirrored;
-};
-
-// The particles a hit sprays from the tool picture, or none (file null).
-HitParticle hitParticleOf(EGameItemType type, const Size& size) {
-    const float w = size.width;
-    const float h = size.height;
-    switch (type) {
-        case ITEM_SMOKE:
-        case ITEM_ZOOM_SMOKE:
-            return {"Particles/smoke.plist", 100016, {w / 2, h + 110}, false};
-        case ITEM_SPRAY:
-            return {"Particles/penwu.plist", 100015, {w / 2 - 60, h / 2 + 75}, false};
-        case ITEM_POTION:
-            return {"Particles/penwu.plist", 100017, {w / 2 + 70, h - 50}, true};
-        case ITEM_QUICK_SPRAY:
-            return {"Particles/penwu.plist", 100019, {w / 2 - 50, h / 2 + 90}, false};
-        case ITEM_ZOOM_SPRAY:
-            return {"Particles/penwu.plist", 100018, {w / 2 - 70, h - 60}, false};
-        default:
-            return {nullptr, 0, {}, false};
-    }
-}
-
 PlayerControl* patient() { return PlayerControl::peekInstance(); }
 
 }  // namespace
+
+int ItemWidget::prerequisiteOf(EGameItemType type) { return toolRow(type).prerequisite; }
 
 ItemWidget::ItemWidget() = default;
 
 ItemWidget::~ItemWidget() {
     stopOwnSounds();
-    for (MonsterWidget* monster : monsters_) monster->forgetItem(this);
-    if (hitMonster_) hitMonster_->forgetItem(this);
     // The pictures may outlive this slot for a moment; nothing they run may call back.
     if (picture_) picture_->stopAllActions();
     if (armature_) {
@@ -164,7 +102,7 @@ void ItemWidget::init(ui::ImageView* picture, EGameMonsterScene scene, EGameItem
     if (arrow_) {
         arrow_->setRotation(-135);
         arrow_->setVisible(false);
-        if (type == ITEM_PRESS) {
+        if (toolRow(type).tapArrow) {
             arrow_->setRotation(0);
             arrow_->getRenderer()->setFlippedY(true);
             arrow_->setCascadeOpacityEnabled(false);
@@ -196,23 +134,20 @@ Armature* ItemWidget::buildArmature() {
     return built;
 }
 
+std::vector<MonsterWidget*> ItemWidget::getMonWidgets() const { return {monsters_.begin(), monsters_.end()}; }
+
 void ItemWidget::setMonWidgets(const std::vector<MonsterWidget*>& monsters) {
-    for (MonsterWidget* old : monsters_)
-        if (std::find(monsters.begin(), monsters.end(), old) == monsters.end()) old->forgetItem(this);
-    monsters_ = monsters;
-    for (MonsterWidget* monster : monsters_) monster->attachTo(this);
+    monsters_.assign(monsters.begin(), monsters.end());
     if (hitMonster_ && std::find(monsters_.begin(), monsters_.end(), hitMonster_) == monsters_.end())
         hitMonster_ = nullptr;
 }
 
 void ItemWidget::addMonsterWidget(MonsterWidget* monster) {
-    if (!monster) return;
-    monsters_.push_back(monster);
-    monster->attachTo(this);
+    if (monster) monsters_.emplace_back(monster);
 }
 
-void ItemWidget::forgetMonster(MonsterWidget* monster) {
-    std::erase(monsters_, monster);
+void ItemWidget::dropMonster(MonsterWidget* monster) {
+    std::erase_if(monsters_, [monster](const RefPtr<MonsterWidget>& m) { return m.get() == monster; });
     if (hitMonster_ == monster) hitMonster_ = nullptr;
 }
 
@@ -237,41 +172,34 @@ void ItemWidget::TouchBegin() {
     tipPlaying_ = false;
     Player* p = player();
     if (!p) return;
-    switch (type_) {
-        case ITEM_SHOWER:
-            p->tipItemIndex = ITEM_SHOWER;
-            if (MonsterList* list = monsterList()) list->setusedItemHuaSa(true);
-            playOwnSound(showerSound_, SOUND_HUASA, true);
-            break;
-        case ITEM_WIPE:
-        case ITEM_GAUZE_SCRAPE:
-        case ITEM_GAUZE_SCRATCH:
-        case ITEM_OINTMENT: {
-            int needed = prerequisiteOf(type_);
-            if (p->getItemUse(needed) != ITEM_USE_DONE) {
-                p->tipItemIndex = needed;
-                post(notify::kShowItemTips);
-                tipPlaying_ = true;
-            }
-            break;
+    const ToolRow& tool = toolRow(type_);
+    if (tool.prerequisite >= 0) {
+        // Until its prerequisite is done the tool stays on the tray and only
+        // the prerequisite's arrow bounces.
+        if (p->getItemUse(tool.prerequisite) != ITEM_USE_DONE) {
+            p->tipItemIndex = tool.prerequisite;
+            post(notify::kShowItemTips);
+            tipPlaying_ = true;
         }
-        case ITEM_MAGNIFIER:
-        case ITEM_MICROSCOPE: {
-            p->tipItemIndex = type_;
-            picture_->setScale(1.2f);
-            if (isFinished()) break;
-            MonsterList* list = monsterList();
-            for (MonsterWidget* monster : monsters_) {
-                auto* view =
-                    list ? list->getMonsterType(static_cast<EGameMonsterScene>(monster->getMonster().Flag))
-                         : nullptr;
-                if (view && !view->empty()) monster->runAnimation(true);
-            }
-            break;
-        }
-        default:
-            p->tipItemIndex = type_;
-            break;
+        return;
+    }
+    p->tipItemIndex = type_;
+    if (tool.waters) {
+        if (MonsterList* list = monsterList()) list->setusedItemHuaSa(true);
+        playOwnSound(showerSound_, SOUND_HUASA, true);
+    } else if (tool.action == ToolAction::OpenView) {
+        picture_->setScale(1.2f);
+        if (!isFinished()) showMarkers();
+    }
+}
+
+void ItemWidget::showMarkers() {
+    // A marker animates only while its view still has monsters to find.
+    MonsterList* list = monsterList();
+    for (MonsterWidget* monster : monsters_) {
+        auto* view =
+            list ? list->getMonsterType(static_cast<EGameMonsterScene>(monster->getMonster().Flag)) : nullptr;
+        if (view && !view->empty()) monster->runAnimation(true);
     }
 }
 
@@ -284,7 +212,7 @@ void ItemWidget::onItemTouch() {
         playMovement(ITEM_ANI_NORMAL);
     }
     int touch = soundOf(item_, ITEM_SOUND_TOUCH);
-    if (touch >= 0) playOwnSound(touchSound_, touch, type_ == ITEM_SMOKE);
+    if (touch >= 0) playOwnSound(touchSound_, touch, toolRow(type_).loopsTouchSound);
 }
 
 void ItemWidget::TouchMove() {
@@ -324,7 +252,8 @@ bool ItemWidget::CheckTrigger() {
     // Acting on a monster may change the list (notifications attach new
     // monsters), so the walk ends as soon as it has acted.
     for (MonsterWidget* monster : monsters_) {
-        if (!area.containsPoint(monster->convertToWorldSpace(Vec2::ZERO))) continue;
+        // One taken off the screen is no longer there to be touched.
+        if (!monster->getParent() || !area.containsPoint(monster->convertToWorldSpace(Vec2::ZERO))) continue;
         hitMonster_ = monster;
         if (monster->getRemaining() >= 1) return onTriggerMomster();
     }
@@ -332,90 +261,71 @@ bool ItemWidget::CheckTrigger() {
 }
 
 bool ItemWidget::onTriggerMomster() {
-    if (type_ >= ITEM_TYPE_COUNT || type_ < 0 || !hitMonster_) return true;
-    Player* p = player();
-    const bool pictureShown = hitMonster_->getImg() && hitMonster_->getImg()->isVisible();
-    switch (type_) {
-        case ITEM_LIGHT:
-        case ITEM_PRESS:
-        case ITEM_SPRAY:
-        case ITEM_POTION:
-        case ITEM_13: {
-            state_ = STATE_PLACED;
-            post(notify::kItemTargetTrigger);
-            Vec2 world =
-                hitMonster_->convertToWorldSpaceAR(Vec2::ZERO) + item_->ConfigPos + placedOffset(type_);
-            Vec2 target = picture_->getParent() ? picture_->getParent()->convertToNodeSpace(world) : world;
-            picture_->stopAllActions();
-            picture_->runAction(EaseExponentialOut::create(MoveTo::create(0.5f, target)));
-            if (armature_) {
-                armature_->stopAllActions();
-                armature_->runAction(EaseExponentialOut::create(MoveTo::create(0.5f, target)));
-            }
-            onItemTrigger();
+    if (!isToolType(type_) || !hitMonster_) return true;
+    const ToolRow& tool = toolRow(type_);
+    if (tool.needsShownMonster && !(hitMonster_->getImg() && hitMonster_->getImg()->isVisible())) return true;
+    switch (tool.action) {
+        case ToolAction::Place:
+            placeOnMonster(tool);
             return false;
-        }
-        case ITEM_BANDAID:
-            state_ = STATE_IDLE;
-            post(notify::kItemTargetBandAid);
-            MoveTarget(nullptr);
-            onItemTrigger();
-            return true;
-        case ITEM_SHOWER: {
-            state_ = STATE_RUBBING;
-            const float x = hitMonster_->convertToWorldSpace(Vec2::ZERO).x;
-            post(notify::kItemTouchBeganHuaSa,
-                 x >= Director::getInstance()->getWinSize().width / 2 ? hitMonster_ : nullptr);
-            onItemHit();
-            return true;
-        }
-        case ITEM_WIPE:
-            if (!pictureShown) return true;
-            state_ = STATE_RUBBING;
-            onItemHit();
-            return true;
-        case ITEM_SHAKE:
+        case ToolAction::Shake:
             state_ = STATE_PLACED;
             post(notify::kItemTargetShake);
             MoveTarget(nullptr);
             onItemTrigger();
             return false;
-        case ITEM_GAUZE_SCRAPE:
-        case ITEM_GAUZE_SCRATCH:
-            if (!pictureShown) return true;
-            if (p) p->tipItemIndex = type_ == ITEM_GAUZE_SCRAPE ? ITEM_POTION : ITEM_COTTON;
-            state_ = STATE_IDLE;
-            post(notify::kItemTargetShaBu);
-            MoveTarget(nullptr);
-            onItemTrigger();
+        case ToolAction::Chooser:
+            waitForChooser(tool);
             return true;
-        case ITEM_GAUZE:
-            if (!pictureShown) return true;
-            if (p) p->tipItemIndex = ITEM_POTION;
-            state_ = STATE_IDLE;
-            post(notify::kItemTargetShaBu);
-            onItemTrigger();
-            MoveTarget(nullptr);
-            return true;
-        case ITEM_MAGNIFIER:
-        case ITEM_MICROSCOPE:
+        case ToolAction::OpenView:
             state_ = STATE_IDLE;
             MoveTarget(&ItemWidget::zoomMoveCallback);
-            if (p && hitMonster_) p->bacteriaScene = hitMonster_->getMonster().Flag;
-            post(type_ == ITEM_MAGNIFIER ? notify::kZoomFormOpen : notify::kBacteriaFormOpen);
+            if (Player* p = player()) p->bacteriaScene = hitMonster_->getMonster().Flag;
+            post(tool.screen == ToolScreen::ZoomView ? notify::kZoomFormOpen : notify::kBacteriaFormOpen);
             return true;
-        default:
-            state_ = STATE_RUBBING;
-            onItemHit();
-            return true;
+        case ToolAction::Rub:
+            break;
     }
+    state_ = STATE_RUBBING;
+    if (tool.waters) {
+        // The water drops come on the side of the hand the shower touched.
+        const float x = hitMonster_->convertToWorldSpace(Vec2::ZERO).x;
+        post(notify::kItemTouchBeganHuaSa,
+             x >= Director::getInstance()->getWinSize().width / 2 ? hitMonster_.get() : nullptr);
+    }
+    onItemHit();
+    return true;
+}
+
+void ItemWidget::placeOnMonster(const ToolRow& tool) {
+    state_ = STATE_PLACED;
+    post(notify::kItemTargetTrigger);
+    Vec2 world =
+        hitMonster_->convertToWorldSpaceAR(Vec2::ZERO) + item_->ConfigPos + Vec2(tool.placedX, tool.placedY);
+    Vec2 target = picture_->getParent() ? picture_->getParent()->convertToNodeSpace(world) : world;
+    picture_->stopAllActions();
+    picture_->runAction(EaseExponentialOut::create(MoveTo::create(0.5f, target)));
+    if (armature_) {
+        armature_->stopAllActions();
+        armature_->runAction(EaseExponentialOut::create(MoveTo::create(0.5f, target)));
+    }
+    onItemTrigger();
+}
+
+void ItemWidget::waitForChooser(const ToolRow& tool) {
+    if (tool.chooserTip >= 0)
+        if (Player* p = player()) p->tipItemIndex = tool.chooserTip;
+    state_ = STATE_IDLE;
+    post(tool.screen == ToolScreen::BandAidChooser ? notify::kItemTargetBandAid : notify::kItemTargetShaBu);
+    MoveTarget(nullptr);
+    onItemTrigger();
 }
 
 void ItemWidget::MoveTarget(void (ItemWidget::*callback)()) {
     if (!hitMonster_) return;
     Vec2 target = hitMonster_->convertToWorldSpaceAR(Vec2::ZERO);
     ui::ImageView* img = hitMonster_->getImg();
-    if (type_ == ITEM_SHAKE && img) {
+    if (toolRow(type_).action == ToolAction::Shake && img) {
         // The hair bends towards the shaker, which sits at its tip.
         const Size size = img->getContentSize();
         const Vec2 m = hitMonster_->convertToWorldSpace(Vec2::ZERO);
@@ -438,9 +348,7 @@ void ItemWidget::MoveTarget(void (ItemWidget::*callback)()) {
         }
     }
     if (item_) target += item_->ConfigPos;
-    if (type_ == ITEM_OINTMENT || type_ == ITEM_GAUZE_SCRAPE || type_ == ITEM_GAUZE_SCRATCH ||
-        type_ == ITEM_GAUZE)
-        hideMonsterArrow();
+    if (toolRow(type_).monsterArrows) hideMonsterArrow();
     TurnPos(picture_->getParent() ? picture_->getParent()->convertToNodeSpace(target) : target, callback);
 }
 
@@ -477,50 +385,52 @@ void ItemWidget::onItemHit() {
         showPictureOnly();
         return;
     }
+    const ToolRow& tool = toolRow(type_);
     if (animationPlaying()) {
-        if (type_ != ITEM_SMOKE) return;
+        if (!tool.rehitsWhilePlaying) return;
         // A rub that goes on keeps the hit movement going: the smoke scores
         // at the end of each loop, so starting it again would never score.
         if (armature_->getAnimation()->getCurrentMovementID() == movementOf(item_, ITEM_ANI_HIT)) return;
     }
-    if (type_ == ITEM_LIGHT) {
-        // The light's beam starts from a fresh armature every time.
-        Armature* fresh = buildArmature();
-        if (fresh) {
-            Node* parent = armature_->getParent() ? armature_->getParent() : picture_->getParent();
-            Vec2 at = armature_->getPosition();
-            bool shown = armature_->isVisible();
-            armature_->getAnimation()->setMovementEventListener(nullptr);
-            armature_->removeFromParent(true);
-            armature_ = fresh;
-            if (parent) parent->addChild(fresh, 10);
-            fresh->setPosition(at);
-            fresh->setVisible(shown);
-        }
-    }
+    // The light's beam starts from a fresh armature every time.
+    if (tool.effect == ToolHitEffect::Beam) replaceArmature();
     playMovement(ITEM_ANI_HIT);
     int sound = soundOf(item_, ITEM_SOUND_HIT);
-    if (type_ != ITEM_LIGHT && sound >= 0)
+    if (tool.effect != ToolHitEffect::Beam && sound >= 0)
         SoundManage::getInstance()->playSound(static_cast<RES_SOUND_ID>(sound), false, false);
     ui::ImageView* target = hitMonster_ ? hitMonster_->getImg() : nullptr;
-    if (type_ == ITEM_LIGHT) {
+    if (tool.effect == ToolHitEffect::Beam) {
         playOwnSound(lightSound_, SOUND_GUANGZHAO, true);
         if (target) target->runAction(FadeOut::create(5.0f));
-    } else if (type_ == ITEM_PRESS && target) {
+    } else if (tool.effect == ToolHitEffect::Squash && target) {
         target->runAction(ScaleTo::create(0.2f, 0.0f));
     }
     addHitParticle();
-    if (type_ == ITEM_QUICK_SPRAY && hitMonster_ && item_)
-        hitMonster_->onHitStart(this, item_->ProcessId, false);
+    if (tool.hitsAtOnce && hitMonster_ && item_) hitMonster_->onHitStart(this, item_->ProcessId, false);
+}
+
+void ItemWidget::replaceArmature() {
+    Armature* fresh = buildArmature();
+    if (!fresh) return;
+    Node* parent = armature_->getParent() ? armature_->getParent() : picture_->getParent();
+    Vec2 at = armature_->getPosition();
+    bool shown = armature_->isVisible();
+    armature_->getAnimation()->setMovementEventListener(nullptr);
+    armature_->removeFromParent(true);
+    armature_ = fresh;
+    if (parent) parent->addChild(fresh, 10);
+    fresh->setPosition(at);
+    fresh->setVisible(shown);
 }
 
 void ItemWidget::addHitParticle() {
-    HitParticle burst = hitParticleOf(type_, picture_->getContentSize());
+    const ToolParticle& burst = toolRow(type_).particle;
     if (!burst.file) return;
+    const Size size = picture_->getContentSize();
     picture_->removeChildByTag(burst.tag, true);
     ParticleSystemQuad* particles = ParticleSystemQuad::create(burst.file);
     if (!particles) return;
-    particles->setPosition(burst.position);
+    particles->setPosition(Vec2(size.width * burst.fx + burst.dx, size.height * burst.fy + burst.dy));
     if (burst.mirrored) particles->setScaleX(-1);
     picture_->addChild(particles, 0, burst.tag);
 }
@@ -528,8 +438,9 @@ void ItemWidget::addHitParticle() {
 void ItemWidget::onMovementEvent(Armature* source, MovementEventType type) {
     if (source != armature_.get() || !item_) return;
     const int process = item_->ProcessId;
+    const ToolRow& tool = toolRow(type_);
     if (type == MovementEventType::LOOP_COMPLETE) {
-        if ((type_ == ITEM_SMOKE || type_ == ITEM_ZOOM_LOOP) && state_ == STATE_RUBBING) {
+        if (tool.scoresAtLoopEnd && state_ == STATE_RUBBING) {
             if (hitMonster_) hitMonster_->onHitStart(this, process, false);
             state_ = STATE_RUBBED;
         }
@@ -542,7 +453,7 @@ void ItemWidget::onMovementEvent(Armature* source, MovementEventType type) {
             if (monster) monster->onHitStart(this, process, true);
             if (!monster || monster->getRemaining() <= 0) {
                 post(notify::kItemTargetNormal);
-            } else if (type_ == ITEM_LIGHT) {
+            } else if (tool.effect == ToolHitEffect::Beam) {
                 // The beam is over and the tool waits for the next tap.
                 stopOwnSound(lightSound_);
             }
@@ -550,10 +461,10 @@ void ItemWidget::onMovementEvent(Armature* source, MovementEventType type) {
             break;
         }
         case STATE_PLACED:
-            if (type_ == ITEM_PRESS) runTipAnimation(true);
+            if (tool.tapArrow) runTipAnimation(true);
             break;
         case STATE_RUBBING:
-            if (hitMonster_ && type_ != ITEM_QUICK_SPRAY) hitMonster_->onHitStart(this, process, false);
+            if (hitMonster_ && !tool.hitsAtOnce) hitMonster_->onHitStart(this, process, false);
             state_ = STATE_RUBBED;
             break;
         default:
@@ -565,27 +476,25 @@ void ItemWidget::onMovementEvent(Armature* source, MovementEventType type) {
 
 void ItemWidget::TargetBegin() {
     if (!picture_) return;
-    if (type_ == ITEM_PRESS && arrow_) {
+    const ToolRow& tool = toolRow(type_);
+    if (tool.tapArrow && arrow_) {
         arrow_->stopAllActions();
         arrow_->setVisible(false);
     }
-    if (armature_ && animationPlaying()) {
-        bool stop = true;
-        bool handled = false;
-        if (type_ == ITEM_SPRAY || type_ == ITEM_POTION || type_ == ITEM_13) {
-            if (hitMonster_ && hitMonster_->getRemaining() >= 2) {
-                hitMonster_->setRemaining(hitMonster_->getRemaining() - 1);
-                handled = true;
-            } else if (type_ == ITEM_13) {
-                stop = false;
-                handled = true;
-            }
-        }
-        if (!handled && state_ == STATE_TAPPED && (type_ == ITEM_LIGHT || type_ == ITEM_PRESS)) stop = false;
-        if (stop) armature_->getAnimation()->stop();
-    }
+    if (armature_ && animationPlaying() && !keepsPlayingOnTap(tool.tap)) armature_->getAnimation()->stop();
     state_ = STATE_TAPPED;
     onItemHit();
+}
+
+bool ItemWidget::keepsPlayingOnTap(ToolTap tap) {
+    const bool freeHit = tap == ToolTap::FreeHitElseRestart || tap == ToolTap::FreeHitElseKeep;
+    if (freeHit && hitMonster_ && hitMonster_->getRemaining() >= 2) {
+        // A tap during a running hit is a hit of its own, without an animation.
+        hitMonster_->setRemaining(hitMonster_->getRemaining() - 1);
+        return false;
+    }
+    if (tap == ToolTap::FreeHitElseKeep) return true;
+    return tap == ToolTap::KeepIfTapped && state_ == STATE_TAPPED;
 }
 
 void ItemWidget::TargetMove() {}
@@ -620,11 +529,12 @@ void ItemWidget::onTargetHome() {
 void ItemWidget::TouchEnd() {
     if (!picture_ || (state_ != STATE_HELD && state_ != STATE_RUBBING && state_ != STATE_RUBBED)) return;
     state_ = STATE_IDLE;
-    if (type_ == ITEM_MAGNIFIER || type_ == ITEM_MICROSCOPE) {
+    const ToolRow& tool = toolRow(type_);
+    if (tool.action == ToolAction::OpenView) {
         picture_->setScale(1.0f);
         for (MonsterWidget* monster : monsters_) monster->runAnimation(false);
     }
-    if (type_ == ITEM_SHOWER) stopOwnSound(showerSound_);
+    if (tool.waters) stopOwnSound(showerSound_);
     onItemRelease();
     showPictureOnly();
     TurnPos(home_, &ItemWidget::onReleaseHome);
@@ -639,7 +549,7 @@ void ItemWidget::onReleaseHome() {
             setUserComplete();
         return;
     }
-    post(type_ < ITEM_ZOOM_SMOKE ? notify::kHideItemTips : notify::kHideItemTipsZoom);
+    post(toolRow(type_).inZoomView ? notify::kHideItemTipsZoom : notify::kHideItemTips);
 }
 
 void ItemWidget::onItemRelease() {
@@ -658,10 +568,9 @@ void ItemWidget::removeHitMonster(MonsterWidget* monster) {
     if (MonsterList* list = monsterList())
         list->removeMonster(static_cast<EGameMonsterScene>(record.SceneID),
                             static_cast<EGameMonsterType>(record.Type), record.ID);
-    monster->forgetItem(this);
     monster->removeFromParent(true);
-    forgetMonster(monster);
-    if (type_ == ITEM_SHOWER) {
+    dropMonster(monster);
+    if (toolRow(type_).waters) {
         Player* p = player();
         bool female = p && roleHasFemaleVoice(p->currentRole);
         SoundManage::getInstance()->playSound(female ? SOUND_EFFECT_KAIXIN_WOMAN : SOUND_EFFECT_KAIXIN_MAN,
@@ -678,7 +587,7 @@ void ItemWidget::removeHitMonster(MonsterWidget* monster) {
 void ItemWidget::setUserComplete() {
     inPlace_ = false;
     if (!picture_ || !star_ || star_->isVisible() || !isFinished()) return;
-    if (type_ == ITEM_MICROSCOPE) {
+    if (toolRow(type_).hidesWhenFinished) {
         picture_->setVisible(false);
         if (armature_) armature_->setVisible(false);
         return;
@@ -740,9 +649,8 @@ void ItemWidget::removeDingWei() {
     if (MonsterList* list = monsterList())
         list->removeMonster(static_cast<EGameMonsterScene>(record.SceneID),
                             static_cast<EGameMonsterType>(record.Type), record.ID);
-    marker->forgetItem(this);
     marker->removeFromParent(true);
-    forgetMonster(marker);
+    dropMonster(marker);
     hitMonster_ = nullptr;
     if (monsters_.empty()) {
         markFinished();
@@ -768,7 +676,7 @@ void ItemWidget::slideWithPage(float dx, float seconds) {
 void ItemWidget::placeArrowAtRest() {
     if (!arrow_ || !picture_) return;
     const Size size = picture_->getContentSize();
-    if (type_ == ITEM_PRESS)
+    if (toolRow(type_).tapArrow)
         arrow_->setPosition(Vec2(0, size.height / 2));
     else
         arrow_->setPosition(Vec2(size.width * 1.2f, size.height * 1.5f));
@@ -790,7 +698,7 @@ void ItemWidget::showTips() {
     // The arrow points down at the tool from its top right, or from its top
     // left when the right would be off the window (the tray's last slot).
     float side = 1;
-    if (type_ != ITEM_PRESS && arrowPastRightEdge()) {
+    if (!toolRow(type_).tapArrow && arrowPastRightEdge()) {
         side = -1;
         const Size size = picture_->getContentSize();
         arrow_->setPosition(Vec2(-size.width * 0.2f, size.height * 1.5f));
@@ -808,7 +716,7 @@ void ItemWidget::hideTips() {
     arrow_->setVisible(false);
     arrow_->stopAllActions();
     arrow_->setScale(1.0f);
-    if (type_ != ITEM_PRESS) arrow_->setRotation(-135);
+    if (!toolRow(type_).tapArrow) arrow_->setRotation(-135);
     placeArrowAtRest();
 }
 

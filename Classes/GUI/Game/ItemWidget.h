@@ -24,6 +24,8 @@ class ImageView;
 
 class Item;
 class MonsterWidget;
+struct ToolRow;
+enum class ToolTap : uint8_t;
 
 class ItemWidget : public engine::Ref {
 public:
@@ -49,7 +51,7 @@ public:
     static int prerequisiteOf(EGameItemType type);
 
     ItemWidget();
-    /// Stops what the tool still plays and forgets its monsters' back-pointers.
+    /// Stops what the tool still plays.
     ~ItemWidget() override;
     ItemWidget(const ItemWidget&) = delete;
     ItemWidget& operator=(const ItemWidget&) = delete;
@@ -63,10 +65,10 @@ public:
 
     virtual bool getTipPlaying() const { return tipPlaying_; }
     virtual void setTipPlaying(bool playing) { tipPlaying_ = playing; }
-    virtual std::vector<MonsterWidget*> getMonWidgets() const { return monsters_; }
+    virtual std::vector<MonsterWidget*> getMonWidgets() const;
     virtual void setMonWidgets(const std::vector<MonsterWidget*>& monsters);
     /// The monsters without a copy, for walks on every frame.
-    const std::vector<MonsterWidget*>& monsters() const { return monsters_; }
+    const std::vector<engine::RefPtr<MonsterWidget>>& monsters() const { return monsters_; }
 
     /// Attaches a monster to this tool (kept in attachment order).
     void addMonsterWidget(MonsterWidget* monster);
@@ -120,7 +122,7 @@ public:
     EGameItemType getType() const { return type_; }
     EGameMonsterScene getScene() const { return scene_; }
     const Item* getItem() const { return item_; }
-    MonsterWidget* getHitMonster() const { return hitMonster_; }
+    MonsterWidget* getHitMonster() const { return hitMonster_.get(); }
     int getState() const { return state_; }
     int getUseState() const { return useState_; }
     bool isReturning() const { return returning_; }
@@ -132,16 +134,26 @@ public:
     unsigned int getTouchSound() const { return touchSound_; }
     unsigned int getShowerSound() const { return showerSound_; }
     unsigned int getLightSound() const { return lightSound_; }
-    /// A monster is going away on its own: this tool stops pointing at it.
-    void forgetMonster(MonsterWidget* monster);
 
 private:
     void onItemTouch();
+    /// `monster` leaves the list (and is no longer the hit monster).
+    void dropMonster(MonsterWidget* monster);
     /// The hint arrow at its rest place would reach past the window's right edge.
     bool arrowPastRightEdge() const;
     bool CheckTrigger();
     engine::Vec2 CheckItemMoveRange(const engine::Vec2& p) const;
     bool onTriggerMomster();
+    /// A placed tool's flight onto its monster, to wait for taps there.
+    void placeOnMonster(const ToolRow& tool);
+    /// At the monster, the chooser of a band-aid or gauze opens.
+    void waitForChooser(const ToolRow& tool);
+    /// The magnifier's and microscope's markers show where their views have monsters left.
+    void showMarkers();
+    /// Whether a tap lets the running hit animation go on (a free hit is taken here).
+    bool keepsPlayingOnTap(ToolTap tap);
+    /// A fresh armature of the normal animation in the old one's place.
+    void replaceArmature();
     void MoveTarget(void (ItemWidget::*callback)());
     void TurnPos(const engine::Vec2& target, void (ItemWidget::*callback)());
     void onItemTrigger();
@@ -178,8 +190,10 @@ private:
     engine::ui::ImageView* arrow_ = nullptr;  // not owned: a child of the picture
     EGameItemType type_ = ITEM_LIGHT;
     EGameMonsterScene scene_ = MONSTER_SCENE_MAIN;
-    const Item* item_ = nullptr;           // not owned: the player's item list
-    MonsterWidget* hitMonster_ = nullptr;  // not owned: one of monsters_, or null
+    const Item* item_ = nullptr;  // not owned: the player's item list
+    // One of monsters_, or null. The tool holds its monsters: one the screen
+    // lets go of stays whole until the tool drops it.
+    engine::RefPtr<MonsterWidget> hitMonster_;
     int state_ = STATE_IDLE;
     int useState_ = 0;
     bool dragged_ = false;
@@ -188,7 +202,7 @@ private:
     // Where the last TurnPos flies and what it calls on arrival.
     engine::Vec2 flightTarget_;
     void (ItemWidget::*flightCallback_)() = nullptr;
-    std::vector<MonsterWidget*> monsters_;  // not owned: children of the form's layout
+    std::vector<engine::RefPtr<MonsterWidget>> monsters_;  // children of the form's layout
     // Sounds this tool started and stops itself (0 = none).
     unsigned int touchSound_ = 0;
     unsigned int showerSound_ = 0;

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "Classes/Entity/EntityMgr.h"
 #include "Classes/Entity/Player.h"
 #include "Classes/GUI/Form.h"
 #include "Classes/GUI/Game/PhotoForm.h"
@@ -33,8 +32,6 @@ constexpr float kFadeTime = 0.6f;
 constexpr float kOpenTime = 0.3f + kFadeTime;
 constexpr int kPressTag = 1;
 constexpr const char* kIdleKey = "MenuControl.idle";
-
-void playSound(RES_SOUND_ID id) { SoundManage::getInstance()->playSound(id, false, false); }
 
 // The grow-and-settle of a button that has just arrived.
 FiniteTimeAction* openPulse() {
@@ -129,14 +126,14 @@ void MenuControl::setNextBtnVisible(bool visible) {
 void MenuControl::onOpenButtonClicked(Ref*, TouchType type) {
     if (type != TouchType::ENDED || !isIdle) return;
     isIdle = false;
-    playSound(SOUND_BUTTON);
+    Form::playSound(SOUND_BUTTON);
     MenuOpen(0);
 }
 
 void MenuControl::onCloseButtonClicked(Ref*, TouchType type) {
     if (type != TouchType::ENDED || !isIdle) return;
     isIdle = false;
-    playSound(SOUND_BUTTON);
+    Form::playSound(SOUND_BUTTON);
     MenuClose(kMoveTime);
 }
 
@@ -196,8 +193,8 @@ void MenuControl::MenuCloseCallback() { isIdle = true; }
 
 void MenuControl::onHomeButtonClicked(Ref* sender, TouchType type) {
     if (!released(this, sender, type)) return;
-    playSound(SOUND_BUTTON);
-    if (Player* player = EntityMgr::getInstance()->getPlayer()) player->popAdPending = true;
+    Form::playSound(SOUND_BUTTON);
+    if (Player* player = Form::player()) player->popAdPending = true;
     // Its own wording: the menu's way home says the patient will wait.
     showMessageBoxID("Item3", AlertHandler::of<MenuControl>(this, &MenuControl::onHomeBtnCallBack), MT_YESNO);
 }
@@ -243,7 +240,7 @@ void MenuControl::onCameraButtonClicked(Ref* sender, TouchType type) {
         if (cameraButton) cameraButton->setEnabled(true);
         return;
     }
-    playSound(SOUND_CAMERA);
+    Form::playSound(SOUND_CAMERA);
     const Size win = Director::getInstance()->getWinSize();
     auto* flash = LayerColor::create(Color4B(255, 255, 255, 255), win.width, win.height);
     flash->setPosition(Vec2::ZERO);
@@ -266,7 +263,7 @@ void MenuControl::onCameraCallback() {
 
 void MenuControl::onNextButtonClicked(Ref* sender, TouchType type) {
     if (!released(this, sender, type)) return;
-    playSound(SOUND_BUTTON);
+    Form::playSound(SOUND_BUTTON);
     Scene* scene = Director::getInstance()->getRunningScene();
     if (WellDoneForm* form = UIFactory::getInstance()->showWellDoneForm(); form && scene)
         scene->addChild(form, 100);
@@ -274,7 +271,7 @@ void MenuControl::onNextButtonClicked(Ref* sender, TouchType type) {
 
 void MenuControl::onDevButtonClicked(Ref*, TouchType type) {
     if (type == TouchType::BEGAN) {
-        playSound(SOUND_BUTTON);
+        Form::playSound(SOUND_BUTTON);
     } else if (type == TouchType::ENDED && LumJni::getInstance()->HaveDevAd()) {
         LumJni::getInstance()->ClickDevAd();
     }

@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "Classes/Entity/EntityMgr.h"
+#include "Classes/Entity/ToolTable.h"
 #include "Classes/GUI/Form.h"
-#include "Classes/GUI/Game/ItemWidget.h"
+#include "Classes/GUI/Game/ToolSlots.h"
 #include "Classes/Notifications.h"
 #include "Classes/SoundManage.h"
 #include "engine/actions/Actions.h"
@@ -49,21 +50,32 @@ struct Cover {
     bool fades = false;  // the ointment itself soaks in
 };
 
-Cover coverFor(const ItemWidget* item) {
+Cover coverFor(const ToolRow& tool) {
     Player* player = EntityMgr::getInstance()->getPlayer();
-    switch (item ? item->getType() : -1) {
-        case ITEM_BANDAID:
+    switch (tool.cover) {
+        case ToolCover::BandAid:
             return {player ? player->getBandAidImg() : "", 0.65f, Vec2::ZERO, false};
-        case ITEM_OINTMENT:
-        case ITEM_ZOOM_OINTMENT:
+        case ToolCover::Ointment:
             return {"Ani_item_yaogao_02.png", 1.0f, Vec2(0, 7), true};
-        case ITEM_GAUZE_SCRAPE:
-        case ITEM_GAUZE_SCRATCH:
-        case ITEM_GAUZE:
+        case ToolCover::Gauze:
             return {player ? player->getShaBuImg() : "", 0.8f, Vec2::ZERO, false};
-        default:
-            return {};
+        case ToolCover::None:
+            break;
     }
+    return {};
+}
+
+// The cover slides in from below right, turning and shrinking onto the monster.
+void layCover(ui::ImageView* monster, const Cover& cover, const Vec2& centre) {
+    ui::ImageView* picture = overlayPicture(cover.frame);
+    if (!picture) return;
+    picture->setPosition(Vec2(50, -50));
+    picture->setScale(1.2f);
+    picture->setRotation(-90);
+    monster->addChild(picture);
+    FiniteTimeAction* lay = Spawn::create(MoveTo::create(0.3f, centre + cover.offset),
+                                          ScaleTo::create(0.3f, cover.scale), RotateBy::create(0.3f, 90));
+    picture->runAction(cover.fades ? Sequence::create(lay, FadeOut::create(6.0f)) : lay);
 }
 
 // The nearest form above `node`, or null.
@@ -98,10 +110,7 @@ MonsterWidget::MonsterWidget(const Monster& record)
       total_(record.DoneNum),
       mid_(record.ID) {}
 
-MonsterWidget::~MonsterWidget() {
-    if (hitItem_) hitItem_->forgetMonster(this);
-    if (owner_ && owner_ != hitItem_) owner_->forgetMonster(this);
-}
+MonsterWidget::~MonsterWidget() = default;
 
 bool MonsterWidget::init() {
     if (!BaseControl::init()) return false;
@@ -133,10 +142,7 @@ bool MonsterWidget::init() {
     return true;
 }
 
-void MonsterWidget::forgetItem(const ItemWidget* item) {
-    if (hitItem_ == item) hitItem_ = nullptr;
-    if (owner_ == item) owner_ = nullptr;
-}
+ToolSlots* MonsterWidget::hitTray() const { return hitSlot_ >= 0 ? ToolSlots::above(this) : nullptr; }
 
 void MonsterWidget::runAnimation(bool on) {
     if (!armature_) return;
@@ -154,7 +160,9 @@ void MonsterWidget::runAnimation(bool on) {
 
 void MonsterWidget::onHitStart(ItemWidget* item, int process, bool endTarget) {
     if (!img_) return;
-    hitItem_ = item;
+    ToolSlots* tray = item ? ToolSlots::above(this) : nullptr;
+    hitSlot_ = tray ? tray->slotOf(item) : -1;
+    hitType_ = hitSlot_ >= 0 ? tray->typeInSlot(hitSlot_) : ITEM_TYPE_COUNT;
     endTarget_ = endTarget;
     animating_ = true;
 
@@ -175,105 +183,104 @@ void MonsterWidget::onHitStart(ItemWidget* item, int process, bool endTarget) {
     runProcess(process);
 }
 
-void MonsterWidget::runProcess(int process) {
-    const int r = remaining_;
-    const float done = static_cast<float>(record_.DoneNum);
-    const float total = static_cast<float>(total_);
-    const Size size = img_->getContentSize();
-    const Vec2 centre(size.width / 2, size.height / 2);
-    const EGameItemType itemType = hitItem_ ? hitItem_->getType() : ITEM_TYPE_COUNT;
-    auto complete = [this] { return CallFunc::create([this] { onHitComplete(); }); };
+FiniteTimeAction* MonsterWidget::completion() {
+    return CallFunc::create([this] { onHitComplete(); });
+}
 
+void MonsterWidget::runProcess(int process) {
+    const float done = static_cast<float>(record_.DoneNum);
     switch (process) {
         case HIT_INSTANT:
-            img_->runAction(complete());
+            img_->runAction(completion());
             break;
         case HIT_SHRINK:
-            img_->runAction(tagged(Sequence::create(ScaleTo::create(0.5f, r / done), complete())));
+            img_->runAction(tagged(Sequence::create(ScaleTo::create(0.5f, remaining_ / done), completion())));
             break;
         case HIT_FADE_SHAKE:
-            if (r > 0) {
-                auto* shake =
-                    Sequence::create(MoveBy::create(0.1f, Vec2(10, 0)), MoveBy::create(0.2f, Vec2(-20, 0)),
-                                     MoveBy::create(0.1f, Vec2(10, 0)));
-                img_->runAction(tagged(Sequence::create(
-                    Spawn::create(FadeTo::create(0.4f, opacityOf(r / total)), shake), complete())));
-            } else {
-                img_->runAction(tagged(Sequence::create(FadeOut::create(0.5f), complete())));
-            }
+            runFadeShake();
             break;
-        case HIT_FADE: {
-            float f = r / total;
-            float a = lastOpacity_ < 0 ? f : lastOpacity_ / 100.0f + (100 - lastOpacity_) * f / 100.0f;
-            float duration = itemType == ITEM_LIGHT ? 6.0f : 0.5f;
-            FiniteTimeAction* fade = FadeTo::create(duration, opacityOf(a));
-            if (itemType == ITEM_SHOWER) {
-                auto* wiggle = Sequence::create(RotateBy::create(0.05f, -30), RotateBy::create(0.1f, 60),
-                                                RotateBy::create(0.1f, -60), RotateBy::create(0.05f, 30));
-                fade = Spawn::create(fade, wiggle);
-            }
-            Node* target = itemType == ITEM_ZOOM_SPRAY && armature_ ? static_cast<Node*>(armature_) : img_;
-            target->runAction(tagged(Sequence::create(fade, complete())));
+        case HIT_FADE:
+            runFade();
             break;
-        }
-        case HIT_OINTMENT: {
-            ui::ImageView* ointment = overlayPicture("yaogao.png");
-            if (ointment) {
+        case HIT_DROP:
+            img_->runAction(tagged(Sequence::create(
+                EaseExponentialIn::create(MoveBy::create(0.5f, Vec2(0, -150))), completion())));
+            break;
+        case HIT_FADE_ANIMATION:
+            if (armature_) armature_->runAction(tagged(FadeTo::create(0.5f, opacityOf(remaining_ / done))));
+            break;
+        default:
+            runOverlay(process);
+            break;
+    }
+}
+
+void MonsterWidget::runFadeShake() {
+    const int r = remaining_;
+    if (r <= 0) {
+        img_->runAction(tagged(Sequence::create(FadeOut::create(0.5f), completion())));
+        return;
+    }
+    auto* shake = Sequence::create(MoveBy::create(0.1f, Vec2(10, 0)), MoveBy::create(0.2f, Vec2(-20, 0)),
+                                   MoveBy::create(0.1f, Vec2(10, 0)));
+    img_->runAction(tagged(Sequence::create(
+        Spawn::create(FadeTo::create(0.4f, opacityOf(r / static_cast<float>(total_))), shake),
+        completion())));
+}
+
+void MonsterWidget::runFade() {
+    const ToolRow& tool = toolRow(hitType_);
+    float f = remaining_ / static_cast<float>(total_);
+    float a = lastOpacity_ < 0 ? f : lastOpacity_ / 100.0f + (100 - lastOpacity_) * f / 100.0f;
+    FiniteTimeAction* fade = FadeTo::create(tool.fadeSeconds, opacityOf(a));
+    if (tool.wiggleOnFade) {
+        auto* wiggle = Sequence::create(RotateBy::create(0.05f, -30), RotateBy::create(0.1f, 60),
+                                        RotateBy::create(0.1f, -60), RotateBy::create(0.05f, 30));
+        fade = Spawn::create(fade, wiggle);
+    }
+    Node* target = tool.killsGerms && armature_ ? static_cast<Node*>(armature_) : img_;
+    target->runAction(tagged(Sequence::create(fade, completion())));
+}
+
+void MonsterWidget::runOverlay(int process) {
+    const int r = remaining_;
+    const Size size = img_->getContentSize();
+    const Vec2 centre(size.width / 2, size.height / 2);
+    switch (process) {
+        case HIT_OINTMENT:
+            if (ui::ImageView* ointment = overlayPicture("yaogao.png")) {
                 ointment->setPosition(centre);
                 ointment->setScale(0);
                 img_->addChild(ointment);
                 ointment->runAction(EaseExponentialIn::create(ScaleTo::create(0.5f, 1.0f)));
             }
             img_->runAction(
-                tagged(Sequence::create(DelayTime::create(4.0f), FadeOut::create(1.0f), complete())));
+                tagged(Sequence::create(DelayTime::create(4.0f), FadeOut::create(1.0f), completion())));
             break;
-        }
-        case HIT_COVER: {
-            Cover cover = coverFor(hitItem_);
-            ui::ImageView* picture = overlayPicture(cover.frame);
-            if (picture) {
-                picture->setPosition(Vec2(50, -50));
-                picture->setScale(1.2f);
-                picture->setRotation(-90);
-                img_->addChild(picture);
-                FiniteTimeAction* lay =
-                    Spawn::create(MoveTo::create(0.3f, centre + cover.offset),
-                                  ScaleTo::create(0.3f, cover.scale), RotateBy::create(0.3f, 90));
-                picture->runAction(cover.fades ? Sequence::create(lay, FadeOut::create(6.0f)) : lay);
-            }
-            img_->runAction(tagged(Sequence::create(FadeOut::create(6.0f), complete())));
+        case HIT_COVER:
+            layCover(img_, coverFor(toolRow(hitType_)), centre);
+            img_->runAction(tagged(Sequence::create(FadeOut::create(6.0f), completion())));
             break;
-        }
-        case HIT_DROP:
-            img_->runAction(tagged(Sequence::create(
-                EaseExponentialIn::create(MoveBy::create(0.5f, Vec2(0, -150))), complete())));
-            break;
-        case HIT_NAIL: {
-            ui::ImageView* nail = overlayPicture("zhijia.png");
-            if (nail) {
+        case HIT_NAIL:
+            if (ui::ImageView* nail = overlayPicture("zhijia.png")) {
                 nail->setPosition(Vec2(size.width / 2, size.height * 0.48f));
                 img_->addChild(nail);
                 nail->runAction(MoveBy::create(1.0f, Vec2(0, -250)));
             }
-            img_->runAction(Sequence::create(FadeOut::create(0.2f), complete()));
-            break;
-        }
-        case HIT_FADE_ANIMATION:
-            if (armature_) armature_->runAction(tagged(FadeTo::create(0.5f, opacityOf(r / done))));
+            img_->runAction(Sequence::create(FadeOut::create(0.2f), completion()));
             break;
         case HIT_SMEAR:
-        case HIT_DISINFECT: {
-            ui::ImageView* layer = overlayPicture(process == HIT_SMEAR ? smearFrame(r) : disinfectFrame(r));
-            if (layer) {
+        case HIT_DISINFECT:
+            if (ui::ImageView* layer =
+                    overlayPicture(process == HIT_SMEAR ? smearFrame(r) : disinfectFrame(r))) {
                 layer->setPosition(centre);
                 layer->setScale(2);
                 layer->setOpacity(0);
                 img_->addChild(layer);
                 layer->runAction(FadeIn::create(1.5f));
             }
-            img_->runAction(tagged(Sequence::create(DelayTime::create(1.0f), complete())));
+            img_->runAction(tagged(Sequence::create(DelayTime::create(1.0f), completion())));
             break;
-        }
         default:
             break;
     }
@@ -281,9 +288,8 @@ void MonsterWidget::runProcess(int process) {
 
 void MonsterWidget::onHitComplete() {
     if (remaining_ > 0 || !img_) return;
-    SoundManage::getInstance()->playSound(
-        hitItem_ && hitItem_->getType() == ITEM_ZOOM_SPRAY ? SOUND_SIWANG : SOUND_ITEM_COMPLETE, false,
-        false);
+    SoundManage::getInstance()->playSound(toolRow(hitType_).killsGerms ? SOUND_SIWANG : SOUND_ITEM_COMPLETE,
+                                          false, false);
     if (Form* form = owningForm(this))
         form->addMonsterCompletePart(form->convertToNodeSpace(convertToWorldSpace(Vec2::ZERO)));
     img_->setVisible(false);
@@ -293,12 +299,15 @@ void MonsterWidget::onHitComplete() {
     // Finishing a monster may send the tool home and post, both of which can
     // remove widgets: keep this one alive until the step is over.
     RefPtr<MonsterWidget> self(this);
-    ItemWidget* item = hitItem_;
-    if (endTarget_ && item) item->TargetEnd();
-    if (remaining_ == 0 && item) {
-        if (item->getType() == ITEM_COTTON)
+    const int slot = hitSlot_;
+    const ToolRow& tool = toolRow(hitType_);
+    ToolSlots* tray = hitTray();
+    if (endTarget_ && tray) tray->endTarget(slot);
+    if (remaining_ == 0 && tray) {
+        const ToolReveals reveals = tool.reveals;
+        if (reveals == ToolReveals::Scratches)
             NotificationCenter::getInstance()->postNotification(notify::kChangeMonsterZhuaShange);
-        else if (item->getType() == ITEM_POTION)
+        else if (reveals == ToolReveals::Scrapes)
             NotificationCenter::getInstance()->postNotification(notify::kChangeMonsterCaShang);
     }
 }
@@ -306,8 +315,8 @@ void MonsterWidget::onHitComplete() {
 void MonsterWidget::onHitCompleteCallback(float) {
     animating_ = false;
     RefPtr<MonsterWidget> self(this);
-    if (hitItem_) {
-        hitItem_->removeHitMonster(this);
+    if (ToolSlots* tray = hitTray()) {
+        tray->removeMonster(hitSlot_, this);
     } else {
         // No tool takes this monster away: one run is all it needs.
         unschedule(kCompleteKey);

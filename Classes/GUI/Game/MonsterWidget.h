@@ -8,6 +8,7 @@
 #include "engine/base/RefPtr.h"
 
 namespace engine {
+class FiniteTimeAction;
 namespace armature {
 class Armature;
 }
@@ -17,6 +18,7 @@ class ImageView;
 }  // namespace engine
 
 class ItemWidget;
+class ToolSlots;
 
 class MonsterWidget : public BaseControl {
 public:
@@ -53,24 +55,31 @@ public:
     void setRemaining(int remaining) { remaining_ = remaining; }
     const Monster& getMonster() const { return record_; }
     engine::armature::Armature* getArmature() const { return armature_; }
-    ItemWidget* getHitItem() const { return hitItem_; }
-    /// The tool slot this monster is attached to (ItemWidget::addMonsterWidget).
-    void attachTo(ItemWidget* owner) { owner_ = owner; }
-    ItemWidget* getOwner() const { return owner_; }
-    /// The tool is going away or lets the monster go: the monster stops calling it.
-    void forgetItem(const ItemWidget* item);
+    /// The tray slot of the tool of the last hit, -1 for none (ToolSlots).
+    int getHitSlot() const { return hitSlot_; }
 
 private:
     explicit MonsterWidget(const Monster& record);
     ~MonsterWidget() override;
 
+    /// The tray of the form above, when the last hit came from one of its tools.
+    ToolSlots* hitTray() const;
     /// The animation of one counted hit, with r = remaining_.
     void runProcess(int process);
+    void runFadeShake();
+    void runFade();
+    /// The processes that lay a picture over the monster (ointment, cover, nail, smear).
+    void runOverlay(int process);
+    /// The step that ends a process animation: onHitComplete().
+    engine::FiniteTimeAction* completion();
 
     engine::RefPtr<engine::armature::Armature> armature_;
-    ItemWidget* hitItem_ = nullptr;  // not owned: the tool of the last hit, told when either goes away
-    ItemWidget* owner_ = nullptr;    // not owned: the slot holding this monster, likewise
-    Monster record_;                 // a copy: the monster list deletes its records on removal
+    // The tool of the last hit: its slot on the tray of the form above, and
+    // its type (ITEM_TYPE_COUNT for none). The tool itself is looked up
+    // through the form each time it is called.
+    int hitSlot_ = -1;
+    int hitType_ = ITEM_TYPE_COUNT;
+    Monster record_;  // a copy: the monster list deletes its records on removal
     int remaining_ = 0;
     bool endTarget_ = false;
     bool animating_ = false;

@@ -1,7 +1,7 @@
 #include "Classes/GUI/Game/NativeAdForm.h"
 
 #include "Classes/GUI/Game/CaseForm.h"
-#include "Classes/GUI/Game/GameForm.h"
+#include "Classes/GameScene.h"
 #include "Classes/LumJni.h"
 #include "Classes/Mendora.h"
 #include "Classes/Notifications.h"
@@ -36,6 +36,7 @@ NativeAdForm::~NativeAdForm() { LumJni::getInstance()->HideNativeAd(); }
 
 bool NativeAdForm::init() {
     if (!Form::init()) return false;
+    GameScene::enterStage(GameScene::Stage::Loading);
     const Size win = Director::getInstance()->getWinSize();
     LumJni* host = LumJni::getInstance();
 
@@ -84,15 +85,10 @@ void NativeAdForm::updateComplete(float /*dt*/) {
     RefPtr<NativeAdForm> self(this);
     removeFromParent(true);
 
-    GameForm* game = UIFactory::getInstance()->showGameForm();
+    GameScene::enterStage(GameScene::Stage::Treatment);
+    Form* game = UIFactory::getInstance()->showFormByID(WND_GAME);
     if (!game) return;
-    auto* card = new CaseForm();
-    if (card->init()) {
-        card->autorelease();
-    } else {
-        card->release();
-        card = nullptr;
-    }
+    CaseForm* card = Form::make<CaseForm>();
     if (Scene* scene = Mendora::getInstance()->currentScene) {
         scene->addChild(game);
         if (card) scene->addChild(card);

@@ -1,10 +1,9 @@
 #include "Classes/GUI/Game/PerfectForm.h"
 
-#include "Classes/Entity/EntityMgr.h"
+#include "Classes/Entity/Player.h"
 #include "Classes/GUI/Game/DrawForm.h"
 #include "Classes/LumJni.h"
 #include "Classes/Mendora.h"
-#include "Classes/SoundManage.h"
 #include "Classes/UIFactory.h"
 #include "engine/armature/Armature.h"
 #include "engine/base/Log.h"
@@ -62,22 +61,22 @@ bool PerfectForm::init() {
     }
     next->addTouchEventListener(touchHandler(&PerfectForm::btnNextCallBack));
 
-    Player* player = EntityMgr::getInstance()->getPlayer();
-    Role* role = player ? player->getCurrRole() : nullptr;
+    Player* owner = player();
+    Role* role = owner ? owner->getCurrRole() : nullptr;
     auto* picture = dynamic_cast<ui::ImageView*>(ui::Helper::seekWidgetByName(panel, "Image_role"));
     if (picture && role) picture->loadTexture(role->PerfectImg, ui::TextureResType::PLIST);
 
-    if (armature::Armature* celebration = player ? player->getAnimationArmature(kCelebrationAni) : nullptr) {
+    if (armature::Armature* celebration = owner ? owner->getAnimationArmature(kCelebrationAni) : nullptr) {
         celebration->setPosition(panel->getPosition());
         addChild(celebration, 10);
-        celebration->getAnimation()->play(player->getAnimationName(kCelebrationAni), -1, -1);
+        celebration->getAnimation()->play(owner->getAnimationName(kCelebrationAni), -1, -1);
     }
-    SoundManage::getInstance()->playSound(SOUND_HUANHU, false, false);
+    playSound(SOUND_HUANHU);
     return true;
 }
 
 void PerfectForm::btnNextCallBack(Ref*, TouchType type) {
-    if (type == TouchType::BEGAN) SoundManage::getInstance()->playSound(SOUND_BUTTON, false, false);
+    if (type == TouchType::BEGAN) playSound(SOUND_BUTTON);
     if (type != TouchType::ENDED) return;
     LumJni::getInstance()->HideNativeAd();
     showDrawForm(0);

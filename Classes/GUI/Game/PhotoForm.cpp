@@ -1,12 +1,10 @@
 #include "Classes/GUI/Game/PhotoForm.h"
 
-#include "Classes/Entity/EntityMgr.h"
 #include "Classes/Entity/Player.h"
 #include "Classes/GUI/GateForm.h"
 #include "Classes/LumJni.h"
 #include "Classes/Mendora.h"
 #include "Classes/Notifications.h"
-#include "Classes/SoundManage.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -24,8 +22,6 @@ namespace {
 constexpr const char* kLayoutFile = "UI_Camera.json";
 constexpr const char* kLogoFrame = "photos_logo.png";
 constexpr const char* kWatchKey = "PhotoForm.watchSource";
-
-void playSound(RES_SOUND_ID id) { SoundManage::getInstance()->playSound(id, false, false); }
 
 Size windowSize() { return Director::getInstance()->getWinSize(); }
 
@@ -47,7 +43,7 @@ PhotoForm::PhotoForm(Form* source) : Form(WND_PHOTO), ownerForm(source) {
 bool PhotoForm::init() {
     if (!Form::init()) return false;
     showPlayPopAD(0.5f, false);
-    if (!loadRootLayout(kLayoutFile)) return false;
+    if (!loadRootLayout(kLayoutFile, "the photo screen")) return false;
     reorderChild(rootLayout, 1);
     coverWindow();
     addBannerStrip();
@@ -68,10 +64,8 @@ bool PhotoForm::init() {
     for (const Handler& h : {Handler{"Button_facebook", &PhotoForm::onFaceButtonClicked},
                              Handler{"Button_photos", &PhotoForm::onPhotoButtonClicked},
                              Handler{"Button_close", &PhotoForm::onCloseButtonClicked}}) {
-        if (ui::Widget* button = ui::Helper::seekWidgetByName(cameraBg, h.name))
+        if (ui::Widget* button = findWidgetIn(cameraBg, h.name))
             button->addTouchEventListener(touchHandler(h.method));
-        else
-            log("%s: no button \"%s\"; the photo screen goes without it", kLayoutFile, h.name);
     }
 
     previewTexture = windowTexture();
@@ -182,7 +176,7 @@ void PhotoForm::onPhotoButtonClicked(Ref*, TouchType type) {
     if (type != TouchType::ENDED || closing_ || !LumJni::getInstance()->isrequestEmail()) return;
     playSound(SOUND_BUTTON);
     if (!saveCapturePicture(nullptr)) return;
-    if (Player* player = EntityMgr::getInstance()->getPlayer()) player->popAdPending = true;
+    if (Player* owner = player()) owner->popAdPending = true;
     // "It is in the album" only once the host says the copy is there.
     if (!photoFlushed)
         albumNoticeWanted = true;

@@ -1,11 +1,10 @@
 #include "Classes/GUI/Game/VideoForm.h"
 
-#include "Classes/Entity/EntityMgr.h"
-#include "Classes/GUI/Game/ChooserForm.h"
+#include "Classes/Entity/Player.h"
+#include "Classes/GUI/Game/VideoOfferOwner.h"
 #include "Classes/GUI/MessageBox.h"
 #include "Classes/LumJni.h"
 #include "Classes/Mendora.h"
-#include "Classes/SoundManage.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/ui/Button.h"
@@ -19,8 +18,6 @@ namespace {
 
 constexpr const char* kLayoutFile = "UI_Video.json";
 constexpr const char* kButtonImage = "btn_free_1.png";
-
-void playButtonSound() { SoundManage::getInstance()->playSound(SOUND_BUTTON, false, false); }
 
 }  // namespace
 
@@ -66,26 +63,26 @@ bool VideoForm::init() {
 }
 
 void VideoForm::dismissOffer() {
-    if (auto* chooser = dynamic_cast<ChooserForm*>(getParent())) chooser->onOfferDismissed();
+    if (auto* owner = dynamic_cast<VideoOfferOwner*>(getParent())) owner->onOfferDismissed();
 }
 
 void VideoForm::onCloseButtonClicked(Ref*, TouchType type) {
-    if (type == TouchType::BEGAN) playButtonSound();
+    if (type == TouchType::BEGAN) playSound(SOUND_BUTTON);
     if (type != TouchType::ENDED) return;
     dismissOffer();
     removeFromParent(true);
 }
 
 void VideoForm::onVidoeButtonClicked(Ref*, TouchType type) {
-    if (type == TouchType::BEGAN) playButtonSound();
+    if (type == TouchType::BEGAN) playSound(SOUND_BUTTON);
     if (type != TouchType::ENDED) return;
     LumJni* host = LumJni::getInstance();
     if (host->canPlayVideo()) {
         // Before the call: a host may report the video watched inside it.
-        if (auto* chooser = dynamic_cast<ChooserForm*>(getParent())) chooser->onOfferVideoStarting();
+        if (auto* owner = dynamic_cast<VideoOfferOwner*>(getParent())) owner->onOfferVideoStarting();
         host->playVideo();
     } else {
-        if (Player* player = EntityMgr::getInstance()->getPlayer()) player->popAdPending = false;
+        if (Player* owner = player()) owner->popAdPending = false;
         showMessageBoxID("Item4");
         dismissOffer();
     }

@@ -22,7 +22,7 @@ public:
     engine::ui::ImageView* getBgImage() const { return bgImage; }
 
 private:
-    /// Tells the chooser underneath, if any, that the offer closes without a video.
+    /// Tells the screen underneath (a VideoOfferOwner), if any, that the offer closes without a video.
     void dismissOffer();
 
     engine::ui::ImageView* bgImage = nullptr;  // not owned: in the layout

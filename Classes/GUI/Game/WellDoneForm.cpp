@@ -19,10 +19,6 @@ namespace {
 
 constexpr const char* kLayoutFile = "UI_WellDone.json";
 
-Player* player() { return EntityMgr::getInstance()->getPlayer(); }
-
-void playButtonSound() { SoundManage::getInstance()->playSound(SOUND_BUTTON, false, false); }
-
 }  // namespace
 
 WellDoneForm::WellDoneForm() : Form(WND_WELLDONE) {}
@@ -94,7 +90,7 @@ bool WellDoneForm::init() {
 }
 
 void WellDoneForm::onResetButtonClicked(Ref*, TouchType type) {
-    if (type == TouchType::BEGAN) playButtonSound();
+    if (type == TouchType::BEGAN) playSound(SOUND_BUTTON);
     if (type != TouchType::ENDED) return;
     // One way out: neither button works while the panel goes.
     for (ui::Widget* button : {resetButton, nextButton})
@@ -126,7 +122,7 @@ void WellDoneForm::replay() {
 }
 
 void WellDoneForm::onNextButtonClicked(Ref*, TouchType type) {
-    if (type == TouchType::BEGAN) playButtonSound();
+    if (type == TouchType::BEGAN) playSound(SOUND_BUTTON);
     if (type != TouchType::ENDED) return;
     SoundManage* sound = SoundManage::getInstance();
     sound->stopMusic();

@@ -6,8 +6,8 @@
 #include "Classes/Entity/EntityMgr.h"
 #include "Classes/Entity/Item.h"
 #include "Classes/Entity/Role.h"
+#include "Classes/Entity/ToolTable.h"
 #include "Classes/GUI/Game/DrawForm.h"
-#include "Classes/GUI/Game/GameForm.h"
 #include "Classes/GUI/Game/MagnifiedView.h"
 #include "Classes/GUI/Game/MonsterWidget.h"
 #include "Classes/GUI/Game/PerfectForm.h"
@@ -24,7 +24,6 @@
 #include "engine/nodes/ClippingNode.h"
 #include "engine/nodes/DrawNode.h"
 #include "engine/nodes/ParticleSystemQuad.h"
-#include "engine/ui/Helper.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
 
@@ -34,14 +33,9 @@ namespace {
 
 constexpr const char* kLayoutFile = "UI_Zoom.json";
 constexpr const char* kRoleFile = "Config/Role.json";
-constexpr int kTipWiggleTag = 4101;
-
-Player* player() { return EntityMgr::getInstance()->getPlayer(); }
-
-void playSound(RES_SOUND_ID id) { SoundManage::getInstance()->playSound(id, false, false); }
 
 int currentRoleId() {
-    Player* owner = player();
+    Player* owner = Form::player();
     return owner ? owner->currentRole : 0;
 }
 
@@ -55,7 +49,7 @@ ZoomForm::ZoomForm(int scene, int itemType)
                                                    notify::kHideItemTipsZoom);
 }
 
-ZoomForm::~ZoomForm() { NotificationCenter::getInstance()->removeObserver(this, notify::kHideItemTipsZoom); }
+ZoomForm::~ZoomForm() = default;
 
 Vec2 ZoomForm::randomOffset() {
     int x = static_cast<int>(engine::Random::next() % 100) - 50;
@@ -65,45 +59,29 @@ Vec2 ZoomForm::randomOffset() {
 
 Vec2 ZoomForm::facePoint(const Vec2& viewPoint) { return viewPoint / SCALE_W; }
 
-ui::Widget* ZoomForm::findWidget(const char* name) const {
-    ui::Widget* widget = ui::Helper::seekWidgetByName(rootLayout, name);
-    if (!widget && rootLayout) log("%s: no widget \"%s\"; the zoom view goes without it", kLayoutFile, name);
-    return widget;
-}
-
 bool ZoomForm::init() {
     if (!Form::init()) return false;
     windowSize = Director::getInstance()->getWinSize();
-    if (!loadRootLayout(kLayoutFile)) return false;
+    if (!loadRootLayout(kLayoutFile, "the zoom view")) return false;
     reorderChild(rootLayout, 1);
     // The close-up of the skin ends at 640 units: its outer colour fills the rest.
     coverWindow(Color4B(235, 198, 167, 255));
 
     addBannerStrip();
 
-    if ((returnButton = findWidget("Button_return"))) {
+    if ((returnButton = findWidget("Button_return", Stretch::kBoth)))
         returnButton->addTouchEventListener(touchHandler(&ZoomForm::onReturnButtonClicked));
-        returnButton->setPosition(
-            Vec2(returnButton->getPositionX() * SCALE_W, returnButton->getPositionY() * SCALE_H));
-    }
-    if ((nextButton = findWidget("Button_Next"))) {
+    if ((nextButton = findWidget("Button_Next", Stretch::kBoth)))
         nextButton->addTouchEventListener(touchHandler(&ZoomForm::onNextButtonClicked));
-        nextButton->setPosition(
-            Vec2(nextButton->getPositionX() * SCALE_W, nextButton->getPositionY() * SCALE_H));
-    }
     if ((tipPicture = dynamic_cast<ui::ImageView*>(findWidget("Image_tips")))) {
         tipPicture->setVisible(false);
         tipPicture->setPositionY(tipPicture->getPositionY() * SCALE_H);
     }
-    if ((lens = dynamic_cast<ui::ImageView*>(findWidget("Image_zoom"))))
-        lens->setPositionX(lens->getPositionX() * SCALE_W);
-    ui::Widget* panel = findWidget("Panel_geceng");
-    if (panel) panel->setPositionX(panel->getPositionX() * SCALE_W);
+    lens = dynamic_cast<ui::ImageView*>(findWidget("Image_zoom", Stretch::kAcross));
+    ui::Widget* panel = findWidget("Panel_geceng", Stretch::kAcross);
     // The tray spans a wider window, its tools spread with it as on the treatment screen.
-    if (ui::Widget* tray = findWidget("Image_tray")) {
-        tray->setPositionX(tray->getPositionX() * SCALE_W);
+    if (ui::Widget* tray = findWidget("Image_tray", Stretch::kAcross))
         tray->setScaleX(tray->getScaleX() * SCALE_W);
-    }
 
     initItem();
 
@@ -114,9 +92,11 @@ bool ZoomForm::init() {
 
     placeMonsters();
 
-    if (itemType == ITEM_MAGNIFIER)
+    // The magnifier looks through its lens; the microscope brings no lens along.
+    const ToolScreen opener = toolRow(itemType).screen;
+    if (opener == ToolScreen::ZoomView)
         buildLens(panel);
-    else if (itemType == ITEM_MICROSCOPE && lens)
+    else if (opener == ToolScreen::BacteriaView && lens)
         lens->setVisible(false);
     return true;
 }
@@ -142,12 +122,10 @@ void ZoomForm::initItem() {
 void ZoomForm::initNormalItem(const Item* item, int) {
     Role* role = player() ? player()->getCurrRole() : nullptr;
     if (!item || !role) return;
-    if (item->ID < 0 || item->ID >= ITEM_TYPE_COUNT) {
+    if (!isToolType(item->ID)) {
         log("Config/Item.json: tool %d is no tool type (0..22); the zoom tray leaves it out", item->ID);
         return;
     }
-    auto* picture = ui::ImageView::create(item->Image, ui::TextureResType::PLIST);
-    rootLayout->addChild(picture, 2);
     ++trayCount;
     auto slot = static_cast<size_t>(trayCount - 1);
     // A missing place would put the tool off the tray; it gets the next
@@ -164,12 +142,7 @@ void ZoomForm::initNormalItem(const Item* item, int) {
     else
         log("%s: role %d: \"ZoomStarPos\" has no entry %zu for tool %d; its star sits at its corner",
             kRoleFile, role->ID, slot + 1, item->ID);
-    picture->setPosition(Vec2(place.x * SCALE_W, place.y + picture->getContentSize().height / 2));
-    picture->setTouchEnabled(true);
-    picture->addTouchEventListener(touchHandler(&ZoomForm::onItemTouchListener));
-    picture->setTag(item->ID);
-    tools[static_cast<size_t>(item->ID)].init(picture, monsterScene, static_cast<EGameItemType>(item->ID),
-                                              star);
+    placeTool(rootLayout, *item, place, star, monsterScene, touchHandler(&ZoomForm::onItemTouchListener));
 }
 
 void ZoomForm::placeMonsters() {
@@ -186,12 +159,13 @@ void ZoomForm::addMonster(const Monster& record) {
     if (!monster) return;
     rootLayout->addChild(monster, 0);
     monster->setPosition(facePoint(Vec2(windowSize.width / 2, windowSize.height / 2) + record.Pos + offset));
-    if (record.Type >= 0 && record.Type < ITEM_TYPE_COUNT)
+    if (isToolType(record.Type))
         tools[static_cast<size_t>(record.Type)].addMonsterWidget(monster);
     else
         log("%s: monster %d of the zoom view has type %d, which no tool treats",
             ConfigDataCenter::monsterPath(currentRoleId()).c_str(), record.ID, record.Type);
-    if (record.Type != ITEM_ZOOM_SPRAY) return;
+    // The germs of the zoom spray wander, shown only by their animation.
+    if (!toolRow(record.Type).killsGerms) return;
 
     if (const MagnifiedView::MovePath* path = MagnifiedView::movePath(record.Flag)) {
         auto* cycle = Sequence::create(MoveBy::create(kWanderMoveSeconds, (*path)[0]),
@@ -231,40 +205,23 @@ void ZoomForm::onFangdaqiClicked(Ref*, TouchType type) {
 }
 
 void ZoomForm::onItemTouchListener(Ref* sender, TouchType type) {
-    auto* picture = dynamic_cast<ui::Widget*>(sender);
-    if (!picture) return;
-    int tag = picture->getTag();
-    if (tag < 0 || tag >= ITEM_TYPE_COUNT || !tools[static_cast<size_t>(tag)].isSetUp()) return;
-    ItemWidget& tool = tools[static_cast<size_t>(tag)];
-    if (currentTool) currentTool->setZOrder(-10);
-    currentTool = &tool;
-    tool.setZOrder(10);
-
+    ItemWidget* tool = touchedTool(sender);
+    if (!tool) return;
+    makeCurrent(*tool);
     switch (type) {
         case TouchType::BEGAN:
-            if (tipPicture && tool.getItem()) {
-                tipPicture->loadTexture(tool.getItem()->Tips, ui::TextureResType::PLIST);
-                tipPicture->setVisible(true);
-                tipPicture->stopActionByTag(kTipWiggleTag);
-                auto* wiggle = RepeatForever::create(
-                    Sequence::create(RotateTo::create(0.1f, 3.0f), RotateTo::create(0.1f, -3.0f)));
-                wiggle->setTag(kTipWiggleTag);
-                tipPicture->runAction(wiggle);
-            }
+            showTip();
             if (returnButton) returnButton->setVisible(false);
-            tool.TouchBegin();
+            tool->TouchBegin();
             break;
         case TouchType::MOVED:
-            tool.TouchMove();
+            tool->TouchMove();
             break;
         case TouchType::ENDED:
         case TouchType::CANCELED:
-            if (tipPicture) {
-                tipPicture->stopActionByTag(kTipWiggleTag);
-                tipPicture->setVisible(false);
-            }
+            hideTip();
             if (returnButton) returnButton->setVisible(true);
-            tool.TouchEnd();
+            tool->TouchEnd();
             break;
     }
 }
@@ -273,7 +230,7 @@ void ZoomForm::hideItemUserTipZoom(Ref*) {
     Player* owner = player();
     if (!owner) return;
     int i = owner->tipItemIndex;
-    if (i < 0 || i >= ITEM_TYPE_COUNT) return;
+    if (!isToolType(i)) return;
     ItemWidget& tool = tools[static_cast<size_t>(i)];
     if (tool.isSetUp()) tool.hideTips();
     tool.setTipPlaying(false);
@@ -335,16 +292,16 @@ void ZoomForm::returnToTreatment(float) {
     // The hand's last tool was used meanwhile: the perfect screen follows instead.
     if (owner && owner->getAllItemUse()) return;
     // The magnifier shows its star on the tray, and the child finishes the hand.
-    if (auto* game = dynamic_cast<GameForm*>(UIManager::getInstance()->findForm(WND_GAME)))
-        if (ItemWidget* magnifier = game->getItemWidget(ITEM_MAGNIFIER)) magnifier->setUserComplete();
+    if (auto* hand = dynamic_cast<ToolTray*>(UIManager::getInstance()->findForm(WND_GAME)))
+        if (ItemWidget* magnifier = hand->getTool(ITEM_MAGNIFIER)) magnifier->setUserComplete();
     removeFromParent(true);
 }
 
 void ZoomForm::openDrawForm() {
     // As the treatment form's own way to the decoration stage: the water
     // drops still on the hand go along.
-    if (auto* game = dynamic_cast<GameForm*>(UIManager::getInstance()->findForm(WND_GAME)))
-        game->saveMonsterShui();
+    if (auto* hand = dynamic_cast<ToolTray*>(UIManager::getInstance()->findForm(WND_GAME)))
+        hand->keepForDecoration();
     DrawForm* draw = UIFactory::getInstance()->showDrawForm();
     if (!draw) {
         // Nothing to hand over to: the child must be able to go back.

@@ -10,6 +10,7 @@
 #include "Classes/Entity/GameEnums.h"
 #include "Classes/GUI/Form.h"
 #include "Classes/GUI/Game/ItemWidget.h"
+#include "Classes/GUI/Game/ToolTray.h"
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
 
@@ -29,7 +30,7 @@ class Item;
 class Monster;
 class MonsterWidget;
 
-class ZoomForm : public Form {
+class ZoomForm : public Form, public ToolTray {
 public:
     /// Seconds each move of a wandering zoom monster takes.
     static constexpr float kWanderMoveSeconds = 3.0f;
@@ -69,13 +70,10 @@ public:
     void showPerfectForm(float dt);
 
     // For tests.
-    ItemWidget& getTool(int type) { return tools.at(static_cast<size_t>(type)); }
-    ItemWidget* getCurrentTool() const { return currentTool; }
     EGameMonsterScene getMonsterScene() const { return monsterScene; }
     bool isCompleted() const { return completed; }
     engine::ui::Widget* getReturnButton() const { return returnButton; }
     engine::ui::Widget* getNextButton() const { return nextButton; }
-    engine::ui::ImageView* getTipPicture() const { return tipPicture; }
     engine::ui::ImageView* getLens() const { return lens; }
     engine::DrawNode* getLensStencil() const { return lensStencil; }
     engine::ClippingNode* getDarkOverlay() const { return darkOverlay; }
@@ -83,8 +81,6 @@ public:
     int getTrayCount() const { return trayCount; }
 
 private:
-    /// Layout widget by name, logged when missing.
-    engine::ui::Widget* findWidget(const char* name) const;
     /// Where a point of the magnified picture lands: the face and its
     /// monsters go through this one mapping so they stay together.
     static engine::Vec2 facePoint(const engine::Vec2& viewPoint);
@@ -100,8 +96,6 @@ private:
     void handOver(Form* next);
     void disableReturn();
 
-    std::array<ItemWidget, ITEM_TYPE_COUNT> tools;
-    ItemWidget* currentTool = nullptr;  // not owned: one of tools
     EGameItemType itemType;
     engine::DrawNode* lensStencil = nullptr;      // not owned: held by the dark overlay
     engine::ClippingNode* darkOverlay = nullptr;  // not owned: a child of "Panel_geceng"
@@ -109,7 +103,6 @@ private:
     // Widgets are not owned: nodes of this form's layout.
     engine::ui::Widget* returnButton = nullptr;
     engine::ui::Widget* nextButton = nullptr;
-    engine::ui::ImageView* tipPicture = nullptr;
     engine::ui::ImageView* lens = nullptr;
     engine::ui::ImageView* face = nullptr;
     engine::Vec2 lensGrabOffset;

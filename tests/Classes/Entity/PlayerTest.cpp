@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
+#include "Classes/ContentTestEnv.h"
 #include "Classes/Entity/EntityMgr.h"
 #include "Classes/GUI/Form.h"
 #include "Classes/GameTestEnv.h"
@@ -19,6 +21,18 @@ public:
     void playCompleteAction() override { ++completions; }
     int completions = 0;
 };
+
+// How many monsters each view holds: enough to tell two roles' files apart.
+std::vector<size_t> viewSizes(MonsterList& list) {
+    std::vector<size_t> sizes;
+    for (int scene = 0; scene < MONSTER_SCENE_COUNT; ++scene) {
+        size_t count = 0;
+        if (MonsterList::TypeMap* types = list.getMonsterType(static_cast<EGameMonsterScene>(scene)))
+            for (const auto& entry : *types) count += entry.second.size();
+        sizes.push_back(count);
+    }
+    return sizes;
+}
 
 engine::Acceleration sampleY(double y, double t) {
     engine::Acceleration a;
@@ -185,4 +199,25 @@ TEST_F(PlayerTest, SaveManageDefaultsAndStoresBySaveId) {
     EXPECT_FALSE(SaveManage::getInstance()->getBoolSave(SAVE_SOUND_ON, true));
     EXPECT_STREQ(SaveMapping::getSaveKey(SAVE_SOUND_ON), "IS_SOUND_ON");
     SaveManage::destroyInstance();
+}
+
+// On the real content pack, where every role has a monster file of its own.
+class PlayerContentTest : public ContentTest {};
+
+TEST_F(PlayerContentTest, TheMonsterListIsBuiltForItsPlayersCurrentRole) {
+    Player* player = EntityMgr::getInstance()->createPlayer();
+    ASSERT_NE(player, nullptr);
+    std::vector<std::vector<size_t>> seen;
+    for (int role : {0, 3}) {
+        SCOPED_TRACE(role);
+        player->currentRole = role;
+        player->releaseMonsterList();
+        player->getMonsterList()->initMonsterList();
+        auto fromFile = RefPtr<MonsterList>::adopt(new MonsterList());
+        fromFile->initMonsterList(ConfigDataCenter::getInstance()->monster(role));
+        EXPECT_EQ(viewSizes(*player->getMonsterList()), viewSizes(*fromFile));
+        seen.push_back(viewSizes(*fromFile));
+    }
+    EXPECT_NE(seen[0], seen[1])
+        << "the two roles' monster files must differ for this test to tell them apart";
 }

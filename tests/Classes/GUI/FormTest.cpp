@@ -9,8 +9,10 @@
 #include "Classes/Mendora.h"
 #include "Classes/UIFactory.h"
 #include "Classes/UIManager.h"
+#include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Scene.h"
+#include "engine/events/NotificationCenter.h"
 #include "engine/nodes/ParticleSystemQuad.h"
 #include "engine/ui/Widget.h"
 #include "support/HeadlessDirector.h"
@@ -27,6 +29,20 @@ public:
     ProbeForm() : Form(WND_GAME) {}
     void onDone() { ++calls; }
     int calls = 0;
+};
+
+// A form on a real layout, its lookup open to the test.
+class LayoutProbeForm : public Form {
+public:
+    LayoutProbeForm(const char* file, const char* screen) : Form(WND_CASE), file_(file), screen_(screen) {}
+    bool init() override { return Form::init() && loadRootLayout(file_, screen_); }
+    using Form::findWidget;
+    using Form::findWidgetIn;
+    using Form::Stretch;
+
+private:
+    const char* file_;
+    const char* screen_;
 };
 
 struct Sample {
@@ -229,4 +245,115 @@ TEST_F(FormSparkleTest, EachTreatedMonsterAddsASparkleThatGoesWhenItEnds) {
     EXPECT_EQ(form->getChildrenCount(), 2u) << "nothing else may remove a sparkle";
     clock_.stepSeconds(2);
     EXPECT_EQ(form->getChildrenCount(), 0u) << "a finished sparkle removes itself";
+}
+
+TEST_F(FormTest, MakeGivesAnAutoreleasedFormOrNullWhenItsCreationStepFails) {
+    struct FailingForm : public Form {
+        FailingForm() : Form(WND_GAME) {}
+        bool init() override {
+            Form::init();
+            return false;
+        }
+    };
+    EXPECT_EQ(Form::make<FailingForm>(), nullptr);
+    EXPECT_EQ(UIManager::getInstance()->findForm(WND_GAME), nullptr)
+        << "the failed form is gone, its slot free";
+
+    ProbeForm* form = Form::make<ProbeForm>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(UIManager::getInstance()->findForm(WND_GAME), form);
+    // Unlike the show pattern, making a form directly does not ask the slot.
+    RefPtr<ProbeForm> held(form);
+    ProbeForm* second = Form::make<ProbeForm>();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(UIManager::getInstance()->findForm(WND_GAME), second);
+}
+
+TEST_F(FormTest, AGoneFormHearsNoMoreNotifications) {
+    auto* center = engine::NotificationCenter::getInstance();
+    int heard = 0;
+    {
+        RefPtr<ProbeForm> form = RefPtr<ProbeForm>::adopt(new ProbeForm());
+        center->addObserver(
+            form.get(), [&](engine::Ref*) { ++heard; }, "form-test-a");
+        center->addObserver(
+            form.get(), [&](engine::Ref*) { ++heard; }, "form-test-b");
+        center->postNotification("form-test-a");
+        EXPECT_EQ(heard, 1);
+    }
+    EXPECT_EQ(center->observerCount("form-test-a"), 0);
+    EXPECT_EQ(center->observerCount("form-test-b"), 0);
+    center->postNotification("form-test-a");
+    center->postNotification("form-test-b");
+    EXPECT_EQ(heard, 1);
+}
+
+class FormLookupTest : public ContentTest {
+protected:
+    void SetUp() override {
+        ContentTest::SetUp();
+        if (IsSkipped()) return;
+        // Only the lookup's lines: the test runs without the sprite sheets the layout names.
+        previousSink_ = engine::setLogSink([this](const std::string& line) {
+            if (line.find("no widget") != std::string::npos) logged_.push_back(line);
+        });
+        savedScale_ = {SCALE_W, SCALE_H};
+        SCALE_W = 1.5f;
+        SCALE_H = 2.0f;
+    }
+    void TearDown() override {
+        if (!IsSkipped()) {
+            engine::setLogSink(previousSink_);
+            SCALE_W = savedScale_.x;
+            SCALE_H = savedScale_.y;
+        }
+        ContentTest::TearDown();
+    }
+    std::vector<std::string> logged_;
+    engine::LogSink previousSink_;
+    Vec2 savedScale_;
+};
+
+// "Image_bg" stands at (320, 500) in the layout; the window is 1.5 times
+// wider and twice as tall as the design.
+TEST_F(FormLookupTest, AFoundWidgetMovesAsItsStretchSays) {
+    using Stretch = LayoutProbeForm::Stretch;
+    const struct {
+        Stretch stretch;
+        Vec2 position;
+    } cases[] = {
+        {Stretch::kNone, Vec2(320, 500)},
+        {Stretch::kAcross, Vec2(480, 500)},
+        {Stretch::kBoth, Vec2(480, 1000)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.stretch));
+        RefPtr<LayoutProbeForm> form(Form::make<LayoutProbeForm>("UI_Case.json", "the case card"));
+        ASSERT_NE(form, nullptr);
+        engine::ui::Widget* panel = form->findWidget("Image_bg", c.stretch);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->getPosition(), c.position);
+        EXPECT_EQ(form->findWidgetIn(panel, "Button_close"), panel->getChildByName("Button_close"));
+    }
+    EXPECT_TRUE(logged_.empty()) << ::testing::PrintToString(logged_);
+}
+
+TEST_F(FormLookupTest, AMissingWidgetIsLoggedOnceWithItsLayoutAndScreen) {
+    RefPtr<LayoutProbeForm> form(Form::make<LayoutProbeForm>("UI_Case.json", "the case card"));
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->findWidget("Image_nowhere", LayoutProbeForm::Stretch::kBoth), nullptr);
+    EXPECT_EQ(form->findWidgetIn(nullptr, "Button_close"), nullptr) << "a missing parent finds nothing";
+    // "Image_Case" lives under the panel, not under the close button.
+    EXPECT_EQ(form->findWidgetIn(form->findWidget("Button_close"), "Image_Case"), nullptr);
+    EXPECT_EQ(logged_, (std::vector<std::string>{
+                           "UI_Case.json: no widget \"Image_nowhere\"; the case card goes without it",
+                           "UI_Case.json: no widget \"Image_Case\"; the case card goes without it",
+                       }));
+
+    logged_.clear();
+    RefPtr<LayoutProbeForm> unnamed(Form::make<LayoutProbeForm>("UI_Case.json", nullptr));
+    ASSERT_NE(unnamed, nullptr);
+    EXPECT_EQ(unnamed->findWidget("Image_nowhere"), nullptr);
+    EXPECT_EQ(logged_, (std::vector<std::string>{"UI_Case.json: no widget \"Image_nowhere\"; " +
+                                                 std::string(unnamed->className()) + " goes without it"}));
 }

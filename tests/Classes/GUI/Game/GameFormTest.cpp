@@ -54,7 +54,7 @@ class GameFormTest : public TreatmentTest {
 protected:
     // The tray picture of tool `type` as the form routes it.
     static void touchTool(GameForm* form, int type, TouchType phase) {
-        ItemWidget* tool = form->getItemWidget(type);
+        ItemWidget* tool = form->getTool(type);
         ASSERT_NE(tool, nullptr);
         ASSERT_NE(tool->getItemImg(), nullptr) << "tool " << type << " is not on this tray";
         form->onItemImgTouch(tool->getItemImg(), phase);
@@ -81,7 +81,7 @@ protected:
     // The water-drop slot's monsters by "ID", with their picture shown or not.
     static std::set<int> dropIds(GameForm* form, bool shownOnly) {
         std::set<int> ids;
-        for (MonsterWidget* drop : form->getItemWidget(ITEM_WIPE)->getMonWidgets())
+        for (MonsterWidget* drop : form->getTool(ITEM_WIPE)->getMonWidgets())
             if (!shownOnly || (drop->getImg() && drop->getImg()->isVisible()))
                 ids.insert(drop->getMonster().ID);
         return ids;
@@ -108,20 +108,21 @@ TEST_F(GameFormTest, TrayTouchesFollowTheTargetingState) {
         GameForm* form = openGame(ROLE_BOY);  // tray {5,6,4,3,0,1}
         ASSERT_NE(form, nullptr);
         pickAndPutDown(form, ITEM_WIPE);
-        ASSERT_EQ(form->getCurrentItem(), form->getItemWidget(ITEM_WIPE));
+        ASSERT_EQ(form->getCurrentTool(), form->getTool(ITEM_WIPE));
         if (c.notification) post(c.notification);
         EXPECT_EQ(form->getTargeting(), c.targeting);
 
         touchTool(form, ITEM_SPRAY, TouchType::BEGAN);
-        EXPECT_EQ(form->getCurrentItem(), form->getItemWidget(c.picksUp ? ITEM_SPRAY : ITEM_WIPE));
-        EXPECT_EQ(form->getTipImage()->isVisible(), c.picksUp) << "the hint shows only for a tool picked up";
+        EXPECT_EQ(form->getCurrentTool(), form->getTool(c.picksUp ? ITEM_SPRAY : ITEM_WIPE));
+        EXPECT_EQ(form->getTipPicture()->isVisible(), c.picksUp)
+            << "the hint shows only for a tool picked up";
         touchTool(form, ITEM_SPRAY, TouchType::ENDED);
-        EXPECT_FALSE(form->getTipImage()->isVisible());
+        EXPECT_FALSE(form->getTipPicture()->isVisible());
 
         // While targeting, the held tool's own picture goes to its target
         // handlers: no pick-up, so no hint either.
         touchTool(form, ITEM_WIPE, TouchType::BEGAN);
-        EXPECT_EQ(form->getTipImage()->isVisible(), c.picksUp);
+        EXPECT_EQ(form->getTipPicture()->isVisible(), c.picksUp);
         touchTool(form, ITEM_WIPE, TouchType::ENDED);
 
         clock_.scene()->removeAllChildrenWithCleanup(true);  // the form and the chooser it opened
@@ -177,18 +178,18 @@ TEST_F(GameFormTest, HeldToolShowsItsHintAndArrowsOnceItsPrerequisiteIsUsed) {
         GameForm* form = openGame(c.role);
         ASSERT_NE(form, nullptr);
         if (c.needsUsed) player()->setItemUse(c.needs, ITEM_USE_DONE);
-        ItemWidget* tool = form->getItemWidget(c.tool);
+        ItemWidget* tool = form->getTool(c.tool);
         ASSERT_FALSE(tool->getMonWidgets().empty());
 
         touchTool(form, c.tool, TouchType::BEGAN);
-        EXPECT_TRUE(form->getTipImage()->isVisible());
-        EXPECT_GT(form->getTipImage()->getNumberOfRunningActions(), 0u) << "the hint wiggles";
+        EXPECT_TRUE(form->getTipPicture()->isVisible());
+        EXPECT_GT(form->getTipPicture()->getNumberOfRunningActions(), 0u) << "the hint wiggles";
         EXPECT_FALSE(form->getNextButton()->isVisible());
         EXPECT_FALSE(form->getMenu()->isVisible());
         EXPECT_EQ(arrowsShown(tool), c.arrows ? static_cast<int>(tool->getMonWidgets().size()) : 0);
 
         touchTool(form, c.tool, TouchType::ENDED);
-        EXPECT_FALSE(form->getTipImage()->isVisible());
+        EXPECT_FALSE(form->getTipPicture()->isVisible());
         EXPECT_TRUE(form->getNextButton()->isVisible());
         EXPECT_TRUE(form->getMenu()->isVisible());
         EXPECT_EQ(arrowsShown(tool), 0);
@@ -250,14 +251,14 @@ TEST_F(GameFormTest, ToolNoticesOpenTheirSideScreensOnTheScene) {
         ASSERT_NE(form, nullptr);
         player()->bacteriaScene = MONSTER_SCENE_BACTERIA_A;
         touchTool(form, c.tool, TouchType::BEGAN);
-        ASSERT_EQ(form->getCurrentItem(), form->getItemWidget(c.tool));
+        ASSERT_EQ(form->getCurrentTool(), form->getTool(c.tool));
         post(c.notification);
         Form* opened = UIManager::getInstance()->findForm(c.opens);
         ASSERT_NE(opened, nullptr);
         EXPECT_EQ(opened->getParent(), clock_.scene());
         EXPECT_EQ(form->getTargeting(), c.targeting);
         // The views take the hint away; a chooser leaves it up until its pick.
-        EXPECT_EQ(form->getTipImage()->isVisible(), c.targeting == GameForm::TARGETING_WAITING);
+        EXPECT_EQ(form->getTipPicture()->isVisible(), c.targeting == GameForm::TARGETING_WAITING);
         clock_.scene()->removeAllChildrenWithCleanup(true);
         clock_.step();
         ASSERT_EQ(UIManager::getInstance()->findForm(c.opens), nullptr);
@@ -323,8 +324,8 @@ TEST_F(GameFormTest, PageCountFollowsTheToolsAndTheZoomViewsTools) {
 TEST_F(GameFormTest, PagingSlidesTheTrayAWindowWidthButLeavesTheMicroscope) {
     GameForm* form = openGame(ROLE_DARK_SKINNED);  // tray {1,11,18,3,2,0}
     ASSERT_NE(form, nullptr);
-    engine::ui::ImageView* smoke = form->getItemWidget(ITEM_SMOKE)->getItemImg();
-    engine::ui::ImageView* microscope = form->getItemWidget(ITEM_MICROSCOPE)->getItemImg();
+    engine::ui::ImageView* smoke = form->getTool(ITEM_SMOKE)->getItemImg();
+    engine::ui::ImageView* microscope = form->getTool(ITEM_MICROSCOPE)->getItemImg();
     const float smokeX = smoke->getPositionX(), microscopeX = microscope->getPositionX();
     EXPECT_FALSE(form->getReturnButton()->isVisible());
 
@@ -349,8 +350,8 @@ TEST_F(GameFormTest, PagingSlidesTheTrayAWindowWidthButLeavesTheMicroscope) {
 TEST_F(GameFormTest, AToolAwayWhileTheTrayPagesComesBackToItsOwnSlotOnItsOwnPage) {
     GameForm* form = openGame(0);  // tray {5,6,4,3,0,1}: the light on page 2 where the wipe is on page 1
     ASSERT_NE(form, nullptr);
-    ItemWidget* light = form->getItemWidget(ITEM_LIGHT);
-    ItemWidget* wipe = form->getItemWidget(ITEM_WIPE);
+    ItemWidget* light = form->getTool(ITEM_LIGHT);
+    ItemWidget* wipe = form->getTool(ITEM_WIPE);
     auto* bruise = dynamic_cast<MonsterWidget*>(engine::ui::Helper::seekWidgetByName(form, "monster-0-8"));
     ASSERT_NE(bruise, nullptr);
     const float wipeX = wipe->getItemImg()->getPositionX();
@@ -389,9 +390,9 @@ TEST_F(GameFormTest, TrayEntriesTheConfigurationCannotBackAreLeftOutAndLogged) {
     clock_.scene()->addChild(form);
     clock_.step();
     EXPECT_EQ(form->getTrayCount(), 3) << "tools 5, 6 and 4; 99 is no tool, 5 comes twice, 3 has no place";
-    EXPECT_FLOAT_EQ(form->getItemWidget(ITEM_SPRAY)->getItemImg()->getPositionX(), role()->InitPos[2].x);
-    EXPECT_TRUE(form->getItemWidget(ITEM_SPRAY)->isSetUp());
-    EXPECT_FALSE(form->getItemWidget(ITEM_BANDAID)->isSetUp());
+    EXPECT_FLOAT_EQ(form->getTool(ITEM_SPRAY)->getItemImg()->getPositionX(), role()->InitPos[2].x);
+    EXPECT_TRUE(form->getTool(ITEM_SPRAY)->isSetUp());
+    EXPECT_FALSE(form->getTool(ITEM_BANDAID)->isSetUp());
     EXPECT_TRUE(log.has({"Config/Role.json", "99"})) << log.all();
     EXPECT_TRUE(log.has({"Config/Role.json", "InitPos"})) << log.all();
     EXPECT_TRUE(log.has({"Config/Role.json", "twice"})) << log.all();
@@ -401,7 +402,7 @@ TEST_F(GameFormTest, TrayEntriesTheConfigurationCannotBackAreLeftOutAndLogged) {
     EXPECT_TRUE(log.has({"Config/Item.json", "RoleAniType"})) << log.all();
     EXPECT_EQ(form->getPatient()->getExpression(), EXPRESSION_NORMAL);
     form->onItemImgTouch(nullptr, TouchType::BEGAN);  // no sender: nothing to route
-    EXPECT_EQ(form->getCurrentItem(), form->getItemWidget(ITEM_SHOWER));
+    EXPECT_EQ(form->getCurrentTool(), form->getTool(ITEM_SHOWER));
 }
 
 TEST_F(GameFormTest, UnreadableLayoutStillGivesAPatientWithItsMonsters) {
@@ -412,7 +413,7 @@ TEST_F(GameFormTest, UnreadableLayoutStillGivesAPatientWithItsMonsters) {
     EXPECT_TRUE(log.has({"UI_Game.json"})) << log.all();
     ASSERT_NE(form->getPatient(), nullptr);
     EXPECT_EQ(form->getPatient()->getParent(), form->getRootLayout());
-    EXPECT_FALSE(form->getItemWidget(ITEM_WIPE)->getMonWidgets().empty());
+    EXPECT_FALSE(form->getTool(ITEM_WIPE)->getMonWidgets().empty());
     EXPECT_EQ(form->getNextButton(), nullptr);
     form->onNextButtonClicked(nullptr, TouchType::ENDED);  // nothing to page, nothing to break
     form->showTips();
@@ -441,7 +442,7 @@ TEST_F(GameFormTest, ShowerMakesTheWaterDropsOfItsSideAppear) {
         SCOPED_TRACE(c.label);
         GameForm* form = openGame(ROLE_BOY);
         ASSERT_NE(form, nullptr);
-        ItemWidget* wipe = form->getItemWidget(ITEM_WIPE);
+        ItemWidget* wipe = form->getTool(ITEM_WIPE);
         ASSERT_EQ(dropIds(form, false), (std::set<int>{3, 4, 5}));
         ASSERT_TRUE(dropIds(form, true).empty()) << "drops start hidden";
         std::vector<MonsterWidget*> kept;
@@ -477,7 +478,7 @@ TEST_F(GameFormTest, DropsStillOnTheHandGoToTheDecorationStage) {
     };
     GameForm* form = openGame(ROLE_BOY);
     ASSERT_NE(form, nullptr);
-    ItemWidget* wipe = form->getItemWidget(ITEM_WIPE);
+    ItemWidget* wipe = form->getTool(ITEM_WIPE);
     form->saveMonsterShui();
     EXPECT_TRUE(player()->getMonsterList()->getVecMonsters().empty())
         << "no new water: nothing to carry over";
@@ -486,7 +487,7 @@ TEST_F(GameFormTest, DropsStillOnTheHandGoToTheDecorationStage) {
 
     form = openGame(ROLE_BOY);
     ASSERT_NE(form, nullptr);
-    wipe = form->getItemWidget(ITEM_WIPE);
+    wipe = form->getTool(ITEM_WIPE);
     std::vector<MonsterWidget*> kept;
     for (MonsterWidget* drop : wipe->getMonWidgets())
         if (drop->getMonster().ID == 3) kept.push_back(drop);
@@ -691,7 +692,7 @@ TEST_F(GameFormTest, WithoutAnAccelerometerAWiggleOfTheShakerIsTheShakeAndItsHin
         EXPECT_EQ(phoneShown, c.accelerometer);
         EXPECT_EQ(wiggleShown, !c.accelerometer);
 
-        ItemWidget* shaker = form->getItemWidget(ITEM_SHAKE);
+        ItemWidget* shaker = form->getTool(ITEM_SHAKE);
         const engine::Vec2 at = shaker->getItemImg()->convertToWorldSpaceAR(engine::Vec2::ZERO);
         down(at);
         for (int i = 1; i <= 6; ++i) {
@@ -744,7 +745,7 @@ TEST_F(GameFormTest, ABlemishThatNeedsTwoToolsShowsTheStepsItStillNeeds) {
     ASSERT_NE(form, nullptr);
     auto stepsOf = [form](int tool) {
         std::vector<Steps> out;
-        for (MonsterWidget* monster : form->getItemWidget(tool)->getMonWidgets())
+        for (MonsterWidget* monster : form->getTool(tool)->getMonWidgets())
             out.push_back(StepPictures::shownBeside(*monster));
         return out;
     };
@@ -820,7 +821,7 @@ TEST_F(GameFormTest, TheGhostHandTakesTheToolThatCanWorkNowOrShowsTheWayToItsPag
         SCOPED_TRACE("the wipe waits for the shower, whose dirt is out of sight");
         GameForm* form = openGame(ROLE_BOY);
         ASSERT_NE(form, nullptr);
-        form->getItemWidget(ITEM_SHOWER)->setAllMonsterVisible(false);
+        form->getTool(ITEM_SHOWER)->setAllMonsterVisible(false);
         clock_.stepSeconds(6.5);
         EXPECT_EQ(form->getGhostHand().getToolType(), ITEM_SPRAY);
         clock_.scene()->removeAllChildrenWithCleanup(true);
@@ -866,7 +867,7 @@ TEST_F(GameFormTest, AToolWaitingForTapsShowsATappingFingerUntilItIsTapped) {
     clock_.stepSeconds(0.3);
     ASSERT_NE(form->getTapFinger(), nullptr);
     EXPECT_TRUE(form->getTapFinger()->isVisible());
-    form->getItemWidget(ITEM_SPRAY)->TargetBegin();  // a tap: the spray works
+    form->getTool(ITEM_SPRAY)->TargetBegin();  // a tap: the spray works
     clock_.stepSeconds(0.3);
     EXPECT_FALSE(form->getTapFinger()->isVisible());
     post(notify::kItemTargetNormal);  // done: back to the tray

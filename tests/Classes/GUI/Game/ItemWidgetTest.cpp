@@ -611,3 +611,40 @@ TEST_F(ItemWidgetTest, TheShakerSitsAtTheTipOfTheHairAndBendsIt) {
         tools_.clear();
     }
 }
+
+// A tool and its monsters keep no pointers to each other that must be put
+// right by hand: whichever side goes first, the other is safe to drive.
+TEST_F(ItemWidgetTest, AMonsterTakenOffTheScreenNeitherIsTouchedNorReachesItsTool) {
+    ItemWidget* cotton = makeTool(ITEM_COTTON, {320, 150});
+    const Vec2 at(300, 600);
+    engine::RefPtr<MonsterWidget> gone(makeMonster(record(ITEM_COTTON, 1, 2), at, cotton));
+    engine::RefPtr<MonsterWidget> stays(makeMonster(record(ITEM_COTTON, 2, 2), at, cotton));
+    gone->onHitStart(cotton, HIT_INSTANT, true);
+    gone->removeFromParent(true);
+    // The tap hit it took ends off the screen: no tool hears of it.
+    gone->onHitComplete();
+    gone->onHitCompleteCallback(0.5f);
+    EXPECT_EQ(cotton->monsters().size(), 2u);
+    EXPECT_NE(player()->getItemUse(ITEM_COTTON), ITEM_USE_DONE);
+    // The tool passes over where it was and rubs the one still there.
+    dragOnto(cotton, at);
+    EXPECT_EQ(cotton->getHitMonster(), stays.get());
+    EXPECT_EQ(gone->getRemaining(), 1);
+    cotton->setAllMonsterVisible(true);
+    cotton->showMonsterArrow();
+    cotton->hideMonsterArrow();
+    up(at);
+    clock_.stepSeconds(0.6);
+}
+
+TEST_F(ItemWidgetTest, AMonsterWhoseToolIsGoneFinishesWithoutIt) {
+    ItemWidget* spray = makeTool(ITEM_SPRAY, {320, 150});
+    engine::RefPtr<MonsterWidget> monster(makeMonster(record(ITEM_SPRAY, 1, 1), {300, 600}, spray));
+    monster->onHitStart(spray, HIT_INSTANT, true);
+    spray->getItemImg()->removeFromParent(true);
+    tools_.clear();
+    clock_.stepSeconds(1.0);
+    EXPECT_FALSE(monster->getImg()->isVisible()) << "finished";
+    EXPECT_NE(monster->getParent(), nullptr) << "no tool was there to take it away";
+    EXPECT_NE(player()->getItemUse(ITEM_SPRAY), ITEM_USE_DONE);
+}

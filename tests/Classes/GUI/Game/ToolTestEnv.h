@@ -15,10 +15,42 @@
 #include "Classes/GUI/Game/GameScreenTestEnv.h"
 #include "Classes/GUI/Game/ItemWidget.h"
 #include "Classes/GUI/Game/MonsterWidget.h"
+#include "Classes/GUI/Game/ToolSlots.h"
 #include "Classes/Notifications.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
+
+// A bare form whose slots are the fixture's tools, in the order they were made.
+class SlotsForm : public Form, public ToolSlots {
+public:
+    explicit SlotsForm(const std::vector<engine::RefPtr<ItemWidget>>& tools)
+        : Form(WND_CASE), tools_(tools) {}
+    int slotOf(const ItemWidget* tool) const override {
+        for (size_t i = 0; i < tools_.size(); ++i)
+            if (tools_[i].get() == tool) return static_cast<int>(i);
+        return -1;
+    }
+    int typeInSlot(int slot) const override {
+        ItemWidget* tool = at(slot);
+        return tool ? tool->getType() : ITEM_TYPE_COUNT;
+    }
+    void endTarget(int slot) override {
+        if (ItemWidget* tool = at(slot)) tool->TargetEnd();
+    }
+    void removeMonster(int slot, MonsterWidget* monster) override {
+        if (ItemWidget* tool = at(slot)) tool->removeHitMonster(monster);
+    }
+
+private:
+    // A test may let its tools go before the monsters: their slots are then empty.
+    ItemWidget* at(int slot) const {
+        return slot >= 0 && static_cast<size_t>(slot) < tools_.size()
+                   ? tools_[static_cast<size_t>(slot)].get()
+                   : nullptr;
+    }
+    const std::vector<engine::RefPtr<ItemWidget>>& tools_;
+};
 
 class ToolTest : public GameScreenTest {
 protected:
@@ -28,7 +60,7 @@ protected:
         player()->currentRole = ROLE_BOY;
         player()->initUseArr(ITEM_USE_NONE);
         // A bare form around the layer, so finished monsters find one for their sparkle.
-        form_ = engine::RefPtr<Form>::adopt(new Form(WND_CASE));
+        form_ = engine::RefPtr<SlotsForm>::adopt(new SlotsForm(tools_));
         ASSERT_TRUE(form_->init());
         clock_.scene()->addChild(form_);
         layer_ = engine::ui::Layout::create();
@@ -114,7 +146,7 @@ protected:
         return tool->getItemImg()->convertToWorldSpaceAR(engine::Vec2(0, 0));
     }
 
-    engine::RefPtr<Form> form_;
+    engine::RefPtr<SlotsForm> form_;
     engine::RefPtr<engine::ui::Layout> layer_;
     std::vector<engine::RefPtr<ItemWidget>> tools_;
     int targeting_ = 0;

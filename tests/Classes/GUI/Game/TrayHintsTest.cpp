@@ -81,8 +81,8 @@ TEST_P(TrayHintsTest, EveryToolTouchedBeforeTheOneItNeedsPointsAtItOnTheWindow) 
             ++cases;
             GameForm* form = openGame(roleId);
             ASSERT_NE(form, nullptr);
-            ItemWidget* tool = form->getItemWidget(need.tool);
-            ItemWidget* needed = form->getItemWidget(need.needed);
+            ItemWidget* tool = form->getTool(need.tool);
+            ItemWidget* needed = form->getTool(need.needed);
             pageTo(form, tool);
             form->onItemImgTouch(tool->getItemImg(), TouchType::BEGAN);
             clock_.step();

@@ -46,7 +46,7 @@ TEST_P(WaitClockTest, TheClockStandsBesideThePatientsHeadOnTheWindow) {
             SCOPED_TRACE("role " + std::to_string(roleId) + " tool " + std::to_string(cover.tool));
             GameForm* form = openGame(roleId);
             ASSERT_NE(form, nullptr);
-            ItemWidget* tool = form->getItemWidget(cover.tool);
+            ItemWidget* tool = form->getTool(cover.tool);
             if (!tool || !tool->getItemImg()) {
                 clock_.director()->getRunningScene()->removeAllChildrenWithCleanup(true);
                 clock_.step();

@@ -243,7 +243,7 @@ TEST_F(ZoomFormTest, TheTrayHoldsTheRolesZoomToolsEachRaisedByHalfItsHeight) {
     for (size_t i = 0; i < role->InsideItemID.size(); ++i) {
         int id = role->InsideItemID[i];
         SCOPED_TRACE(id);
-        ItemWidget& tool = zoom->getTool(id);
+        ItemWidget& tool = *zoom->getTool(id);
         ASSERT_TRUE(tool.isSetUp());
         EXPECT_EQ(tool.getScene(), MONSTER_SCENE_ZOOM);
         engine::ui::ImageView* picture = tool.getItemImg();
@@ -254,11 +254,11 @@ TEST_F(ZoomFormTest, TheTrayHoldsTheRolesZoomToolsEachRaisedByHalfItsHeight) {
     }
     // Every monster is attached to the slot of its type.
     for (const Monster& record : zoomRecords()) {
-        auto monsters = zoom->getTool(record.Type).getMonWidgets();
+        auto monsters = zoom->getTool(record.Type)->getMonWidgets();
         EXPECT_TRUE(std::find(monsters.begin(), monsters.end(), monsterOf(zoom, record)) != monsters.end());
     }
     // Main-tray tools have no slot here.
-    for (int id : role->ItemID) EXPECT_FALSE(zoom->getTool(id).isSetUp());
+    for (int id : role->ItemID) EXPECT_FALSE(zoom->getTool(id)->isSetUp());
 }
 
 TEST_F(ZoomFormTest, AShortPlaceListIsLoggedAndTheToolStillStandsOnTheTray) {
@@ -272,7 +272,7 @@ TEST_F(ZoomFormTest, AShortPlaceListIsLoggedAndTheToolStillStandsOnTheTray) {
     EXPECT_TRUE(logs.has({"Config/Role.json", "ZoomStarPos", "2"})) << logs.all();
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     for (int id : role->InsideItemID) {
-        engine::ui::ImageView* picture = zoom->getTool(id).getItemImg();
+        engine::ui::ImageView* picture = zoom->getTool(id)->getItemImg();
         ASSERT_NE(picture, nullptr) << id;
         EXPECT_GT(picture->getPositionX(), 0) << id;
         EXPECT_LT(picture->getPositionX(), win.width) << id;
@@ -282,7 +282,7 @@ TEST_F(ZoomFormTest, AShortPlaceListIsLoggedAndTheToolStillStandsOnTheTray) {
 TEST_F(ZoomFormTest, HoldingAToolShowsItsWigglingHintAndHidesReturnUntilLifted) {
     ZoomForm* zoom = openZoom();
     ASSERT_NE(zoom, nullptr);
-    ItemWidget& tool = zoom->getTool(player()->getCurrRole()->InsideItemID.front());
+    ItemWidget& tool = *zoom->getTool(player()->getCurrRole()->InsideItemID.front());
     engine::ui::ImageView* picture = tool.getItemImg();
     Vec2 at = picture->convertToWorldSpaceAR(Vec2(0, 0));
     auto* input = engine::EventDispatcher::getInstance();
@@ -360,7 +360,7 @@ TEST_F(ZoomFormTest, ClearedWithTheHandStillToTreatItReturnsToTheTreatmentAfterO
     ZoomForm* zoom = openZoom();
     ASSERT_NE(zoom, nullptr);
     ASSERT_NE(game, nullptr);
-    ItemWidget* magnifier = game->getItemWidget(ITEM_MAGNIFIER);
+    ItemWidget* magnifier = game->getTool(ITEM_MAGNIFIER);
     ASSERT_NE(magnifier->getStar(), nullptr);
     trace_.clear();
     removeAllZoomMonsters();
@@ -483,7 +483,7 @@ TEST_F(ZoomFormTest, TheZoomHintNoticeHidesTheNamedToolsArrowOnly) {
     ZoomForm* zoom = openZoom();
     ASSERT_NE(zoom, nullptr);
     const int id = player()->getCurrRole()->InsideItemID.front();
-    ItemWidget& tool = zoom->getTool(id);
+    ItemWidget& tool = *zoom->getTool(id);
     tool.showTips();
     tool.setTipPlaying(true);
     player()->tipItemIndex = id;
@@ -509,7 +509,7 @@ TEST_F(ZoomFormTest, AfterTheHandOverNoTouchOnThePerfectScreenReachesATreatmentT
     ASSERT_NE(game, nullptr);
     tap(game->getNextButton());  // the second page: the magnifier
     clock_.stepSeconds(1);
-    ItemWidget* magnifier = game->getItemWidget(ITEM_MAGNIFIER);
+    ItemWidget* magnifier = game->getTool(ITEM_MAGNIFIER);
     ASSERT_NE(magnifier, nullptr);
     const Vec2 tray = magnifier->getItemImg()->convertToWorldSpaceAR(Vec2(0, 0));
     auto* marker = dynamic_cast<MonsterWidget*>(engine::ui::Helper::seekWidgetByName(game, "monster-17-7"));
@@ -545,8 +545,8 @@ TEST_F(ZoomFormTest, AfterTheHandOverNoTouchOnThePerfectScreenReachesATreatmentT
 TEST_F(ZoomFormTest, BackFromTheViewTheMagnifierRestsInItsOwnSlotAndThePressUnderItsPlaceCanBePicked) {
     GameForm* game = openGame();
     ASSERT_NE(game, nullptr);
-    ItemWidget* magnifier = game->getItemWidget(ITEM_MAGNIFIER);
-    ItemWidget* press = game->getItemWidget(ITEM_PRESS);
+    ItemWidget* magnifier = game->getTool(ITEM_MAGNIFIER);
+    ItemWidget* press = game->getTool(ITEM_PRESS);
     ASSERT_NE(magnifier->getItemImg(), nullptr);
     ASSERT_NE(press->getItemImg(), nullptr);
     const Vec2 pressPlace = press->getItemImg()->convertToWorldSpaceAR(Vec2(0, 0));
@@ -571,7 +571,7 @@ TEST_F(ZoomFormTest, BackFromTheViewTheMagnifierRestsInItsOwnSlotAndThePressUnde
     EXPECT_GT(magnifier->getItemImg()->convertToWorldSpaceAR(Vec2(0, 0)).x, DEFAULT_W)
         << "the magnifier went with its page";
     down(pressPlace);
-    ASSERT_NE(game->getCurrentItem(), nullptr);
-    EXPECT_EQ(game->getCurrentItem()->getType(), ITEM_PRESS);
+    ASSERT_NE(game->getCurrentTool(), nullptr);
+    EXPECT_EQ(game->getCurrentTool()->getType(), ITEM_PRESS);
     up(pressPlace);
 }
