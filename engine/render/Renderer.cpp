@@ -31,6 +31,9 @@ constexpr size_t kMaxBatchVertices = 65536;
 // triangles (4k, 4k+1, 4k+2) and (4k+1, 4k+3, 4k+2).
 constexpr size_t kMaxQuads = kMaxBatchVertices / 4;
 constexpr uint16_t kQuadCorners[6] = {0, 1, 2, 1, 3, 2};
+
+// Vertices to add after `queued` ones so the next one starts a quad.
+constexpr size_t padToQuad(size_t queued) { return (4 - queued % 4) % 4; }
 // On a software rasterizer: a batch this large is sent and started at once.
 constexpr size_t kSoftwareBatchVertices = 8192;
 // Room kept from the start, so ordinary frames never grow the storage.
@@ -320,7 +323,11 @@ void Renderer::drawQuads(const Quad* quads, size_t count, const Mat4& transform,
     while (done < count) {
         const size_t room = batchLimit_ / 4;
         const size_t n = count - done < room ? count - done : room;
-        makeRoom(n * 4);
+        // Quads start at a whole quad of the queue, where the fixed quad
+        // indices begin: after triangles that end between quads, up to three
+        // unused vertices close the triangles' batch.
+        makeRoom(n * 4 + padToQuad(vertices_.size()));
+        vertices_.resize(vertices_.size() + padToQuad(vertices_.size()));
         // The corners are transformed once, into the queue, and checked there.
         const size_t base = vertices_.size();
         vertices_.resize(base + n * 4);
@@ -452,19 +459,12 @@ void Renderer::uploadQueue(const std::vector<Vertex>& vertices, const std::vecto
     glEnableVertexAttribArray(ShaderProgram::kAttribPosition);
     glEnableVertexAttribArray(ShaderProgram::kAttribColor);
     glEnableVertexAttribArray(ShaderProgram::kAttribTexCoord);
-    attributesAt_ = SIZE_MAX;
-}
-
-void Renderer::pointAttributes(size_t firstVertex) {
-    if (firstVertex == attributesAt_) return;
-    attributesAt_ = firstVertex;
-    const size_t at = firstVertex * sizeof(Vertex);
     glVertexAttribPointer(ShaderProgram::kAttribPosition, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<const void*>(at + offsetof(Vertex, x)));
+                          reinterpret_cast<const void*>(offsetof(Vertex, x)));
     glVertexAttribPointer(ShaderProgram::kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                          reinterpret_cast<const void*>(at + offsetof(Vertex, color)));
+                          reinterpret_cast<const void*>(offsetof(Vertex, color)));
     glVertexAttribPointer(ShaderProgram::kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<const void*>(at + offsetof(Vertex, u)));
+                          reinterpret_cast<const void*>(offsetof(Vertex, u)));
 }
 
 void Renderer::bindIndexBuffer(uint32_t buffer) {
@@ -474,19 +474,15 @@ void Renderer::bindIndexBuffer(uint32_t buffer) {
 }
 
 void Renderer::drawElements(const Batch& batch) {
-    // Quad batches draw through the fixed quad indices from a whole quad of
-    // the buffer; one that starts one to three vertices past that (after
-    // triangles) has the attributes pointed that far in. Triangle batches
-    // draw through their own indices, which count from the buffer's start.
     if (batch.quadsOnly) {
-        const uint32_t skew = batch.firstVertex % 4;
-        pointAttributes(skew);
+        // Quad runs start at a whole quad (see drawQuads), also in the queue
+        // the occlusion cut rebuilds: it keeps every run's length but for
+        // whole quads.
         bindIndexBuffer(quadIndexBuffer_);
-        const size_t firstQuad = (batch.firstVertex - skew) / 4;
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.vertexCount / 4 * 6), GL_UNSIGNED_SHORT,
-                       reinterpret_cast<const void*>(firstQuad * 6 * sizeof(uint16_t)));
+        glDrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(batch.vertexCount / 4 * 6), GL_UNSIGNED_SHORT,
+            reinterpret_cast<const void*>(static_cast<size_t>(batch.firstVertex) / 4 * 6 * sizeof(uint16_t)));
     } else {
-        pointAttributes(0);
         bindIndexBuffer(indexBuffer_);
         glDrawElements(
             GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_SHORT,

@@ -232,8 +232,6 @@ private:
     // Puts the queue to draw (`vertices`, and the triangles' `indices`) in
     // the GL buffers.
     void uploadQueue(const std::vector<Vertex>& vertices, const std::vector<uint16_t>& indices);
-    // Points the vertex attributes at vertex `firstVertex` of the buffer.
-    void pointAttributes(size_t firstVertex);
     void bindIndexBuffer(uint32_t buffer);
     // The draw call of one batch of the uploaded queue.
     void drawElements(const Batch& batch);
@@ -283,8 +281,7 @@ private:
     uint32_t vertexBuffer_ = 0;
     uint32_t indexBuffer_ = 0;
     uint32_t quadIndexBuffer_ = 0;
-    // What the uploaded queue's draws have bound so far.
-    size_t attributesAt_ = SIZE_MAX;
+    // The index buffer the uploaded queue's draws have bound so far.
     uint32_t boundIndexBuffer_ = 0;
     uint32_t contextGeneration_ = 0;
     // The blend as last set, to skip redundant calls.

@@ -62,12 +62,8 @@ DrawForm::DrawForm() : Form(WND_DRAW) {
 }
 
 DrawForm::~DrawForm() {
-    NotificationCenter* centre = NotificationCenter::getInstance();
-    centre->removeObserver(this, notify::kSetBrushColor);
-    centre->removeObserver(this, notify::kSetPictureImg);
-    centre->removeObserver(this, notify::kSetAdornImg);
-    centre->removeObserver(this, notify::kSetDrawFormBtnVisible);
-    // The patient may outlive the stage; its touches must not call back here.
+    // Form's destructor removes the observers. The patient may outlive the stage; its touches must not call
+    // back here.
     if (patient && patient == PlayerControl::peekInstance()) {
         patient->setTouchEnabled(false);
         patient->addTouchEventListener(nullptr);
@@ -75,12 +71,8 @@ DrawForm::~DrawForm() {
 }
 
 ui::Widget* DrawForm::panelButton(const char* name) {
-    ui::Widget* button = brushPanel ? ui::Helper::seekWidgetByName(brushPanel, name) : nullptr;
-    if (!button) {
-        if (rootLayout)
-            log("%s: no widget \"%s\" in the tool panel; drawing goes without it", kLayoutFile, name);
-        return nullptr;
-    }
+    ui::Widget* button = findWidgetIn(brushPanel, name);
+    if (!button) return nullptr;
     // The panel is stretched to the screen's width, which spreads its buttons
     // already; scaling their places too would push the last ones off a wide
     // screen. They keep their round shape against the stretch.
@@ -88,21 +80,11 @@ ui::Widget* DrawForm::panelButton(const char* name) {
     return button;
 }
 
-ui::Widget* DrawForm::scaledWidget(const char* name) {
-    ui::Widget* widget = rootLayout ? ui::Helper::seekWidgetByName(rootLayout, name) : nullptr;
-    if (!widget) {
-        if (rootLayout) log("%s: no widget \"%s\"; the decoration stage goes without it", kLayoutFile, name);
-        return nullptr;
-    }
-    widget->setPosition(Vec2(widget->getPositionX() * SCALE_W, widget->getPositionY() * SCALE_H));
-    return widget;
-}
-
 bool DrawForm::init() {
     if (!Form::init()) return false;
     // The treatment's pictures that nothing here shows go after this frame.
     GameScene::enterStage(GameScene::Stage::Decoration);
-    if (!loadRootLayout(kLayoutFile)) return false;
+    if (!loadRootLayout(kLayoutFile, "the decoration stage")) return false;
     reorderChild(rootLayout, 1);
 
     const Size win = winSize();
@@ -113,7 +95,31 @@ bool DrawForm::init() {
     background->setScale(SCALE_W, SCALE_H);
     rootLayout->addChild(background, -1);
 
-    if ((drawButton = scaledWidget("Button_draw"))) {
+    initStageButtons();
+    initToolPanel();
+    initBoard(win);
+    refreshHistoryButtons();
+    showPenColour(Color3B(boardColor.r, boardColor.g, boardColor.b));
+
+    initPatient(win);
+
+    addMonsters(patient->getPosition());
+    addParticle();
+
+    if ((menu = MenuControl::create())) {
+        addChild(menu, 4);
+        menu->setNextBtnVisible(true);
+    }
+
+    if (Player* owner = player(); owner && owner->getAllItemUse()) {
+        patient->setExpression(EXPRESSION_HAPPY);
+        owner->openLockNextRole();
+    }
+    return true;
+}
+
+void DrawForm::initStageButtons() {
+    if ((drawButton = findWidget("Button_draw", Stretch::kBoth))) {
         drawButton->addTouchEventListener(touchHandler(&DrawForm::onDrawButtonClicked));
         drawButtonPos = drawButton->getPosition();
     }
@@ -121,17 +127,19 @@ bool DrawForm::init() {
         propBg->setPositionX(propBg->getPositionX() * SCALE_W);
         propBg->setScaleX(SCALE_W);
     }
-    if ((adornButton = scaledWidget("Button_ornament"))) {
+    if ((adornButton = findWidget("Button_ornament", Stretch::kBoth))) {
         adornButton->addTouchEventListener(touchHandler(&DrawForm::onAdornButtonClicked));
         adornButtonPos = adornButton->getPosition();
     }
-    if ((cameraButton = scaledWidget("Button_xiangji"))) {
+    if ((cameraButton = findWidget("Button_xiangji", Stretch::kBoth))) {
         cameraButton->addTouchEventListener(touchHandler(&DrawForm::onCameraButtonClicked));
         cameraButtonPos = cameraButton->getPosition();
     }
     runCameraAction();
+}
 
-    if ((brushPanel = scaledWidget("Panel_brush_bg"))) brushPanel->setScaleX(SCALE_W);
+void DrawForm::initToolPanel() {
+    if ((brushPanel = findWidget("Panel_brush_bg", Stretch::kBoth))) brushPanel->setScaleX(SCALE_W);
     if ((brushesButton = panelButton("Button_brushes"))) {
         brushesButton->addTouchEventListener(touchHandler(&DrawForm::onBrushButtonClicked));
         // The pen's colour, on the button that changes it.
@@ -149,12 +157,14 @@ bool DrawForm::init() {
         undoButton->addTouchEventListener(touchHandler(&DrawForm::onUndoButtonClicked));
     if ((redoButton = panelButton("Button_redo")))
         redoButton->addTouchEventListener(touchHandler(&DrawForm::onRedoButtonClicked));
-    if ((returnButton = scaledWidget("Button_return"))) {
+    if ((returnButton = findWidget("Button_return", Stretch::kBoth))) {
         returnButton->addTouchEventListener(touchHandler(&DrawForm::onReturnButtonClicked));
         returnButton->setVisible(false);
     }
+}
 
-    Player* owner = player();
+void DrawForm::initBoard(const Size& win) {
+    const Player* owner = player();
     if ((drawPanel = ui::Helper::seekWidgetByName(rootLayout, "Panel_draw_sth"))) {
         drawPanel->setLocalZOrder(3);
         // A stroke may start anywhere on the window, not only on the layout's 640 x 960.
@@ -175,9 +185,9 @@ bool DrawForm::init() {
         }
         drawPanel->addTouchEventListener(touchHandler(&DrawForm::onDrawSthListener));
     }
-    refreshHistoryButtons();
-    showPenColour(Color3B(boardColor.r, boardColor.g, boardColor.b));
+}
 
+void DrawForm::initPatient(const Size& win) {
     patient = PlayerControl::getInstance();
     patient->removeFromParent(false);
     rootLayout->addChild(patient, 1);
@@ -192,20 +202,6 @@ bool DrawForm::init() {
     adornImage->setTouchEnabled(true);
     adornImage->addTouchEventListener(touchHandler(&DrawForm::onAdronImgListener));
     rootLayout->addChild(adornImage, 2);
-
-    addMonsters(patient->getPosition());
-    addParticle();
-
-    if ((menu = MenuControl::create())) {
-        addChild(menu, 4);
-        menu->setNextBtnVisible(true);
-    }
-
-    if (owner && owner->getAllItemUse()) {
-        patient->setExpression(EXPRESSION_HAPPY);
-        owner->openLockNextRole();
-    }
-    return true;
 }
 
 void DrawForm::addMonsters(const Vec2& hand) {

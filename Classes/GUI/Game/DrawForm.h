@@ -110,9 +110,11 @@ public:
     engine::Sprite* getColourDot() const { return colourDot; }
 
 private:
-    /// Finds a widget by name and multiplies its position by the scale
-    /// factors; null (logged) when the layout lacks it.
-    engine::ui::Widget* scaledWidget(const char* name);
+    // The parts of init, in the order they are built.
+    void initStageButtons();
+    void initToolPanel();
+    void initBoard(const engine::Size& win);
+    void initPatient(const engine::Size& win);
     /// A button of the tool panel, by name; null (logged) when the panel lacks it.
     engine::ui::Widget* panelButton(const char* name);
     /// The remaining monsters and water drops around the hand at `hand`.

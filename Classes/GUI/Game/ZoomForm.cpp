@@ -92,9 +92,11 @@ bool ZoomForm::init() {
 
     placeMonsters();
 
-    if (itemType == ITEM_MAGNIFIER)
+    // The magnifier looks through its lens; the microscope brings no lens along.
+    const ToolScreen opener = toolRow(itemType).screen;
+    if (opener == ToolScreen::ZoomView)
         buildLens(panel);
-    else if (itemType == ITEM_MICROSCOPE && lens)
+    else if (opener == ToolScreen::BacteriaView && lens)
         lens->setVisible(false);
     return true;
 }

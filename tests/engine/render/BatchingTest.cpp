@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BatchingTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<BatchCase>& info) { return info.param.name; });
 
 // Quads are drawn through one fixed index list, triangles through their own
-// indices; a quad run may start at any vertex after triangles, join a
+// indices; a quad run may follow triangles that end between quads, join a
 // triangle batch of the same state, or be joined by one. Every shape must
 // still land in its own cell: a shape off by a vertex shows the wrong colour
 // or none.
@@ -161,7 +161,8 @@ TEST(BatchingQuadIndices, MixedRunsOfQuadsAndTrianglesLandWhereDrawn) {
 }
 
 // An opaque backdrop cut around a later opaque quad, with a triangle queued
-// between them: the rebuilt queue puts the later quads at an odd vertex.
+// between them: in the rebuilt queue the backdrop's pieces and the triangle
+// come before the later quad, which must still start on a whole quad.
 TEST(BatchingQuadIndices, CutQueueWithTrianglesDrawsEveryPiece) {
     GLTestContext gl;
     ASSERT_TRUE(gl.ok());
