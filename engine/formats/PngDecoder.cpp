@@ -558,4 +558,10 @@ bool decodePng(const uint8_t* data, size_t size, PngPixels& out, std::string& er
     return true;
 }
 
+void releasePngScratch() {
+    ThreadScratch& scratch = threadScratch();
+    scratch.inflated = std::vector<uint8_t>();
+    scratch.zeroRow = std::vector<uint8_t>();
+}
+
 }  // namespace engine

@@ -40,4 +40,9 @@ bool readPngSize(const uint8_t* data, size_t size, int& width, int& height, std:
 /// says 512x256", or readPngSize's error). Any thread.
 std::string pngSizeProblem(const uint8_t* data, size_t size, int width, int height);
 
+/// Frees the calling thread's decode buffers. A thread keeps them between
+/// pictures so that a run of pictures reuses one allocation; once the run is
+/// over they are only memory held. The next picture makes them again.
+void releasePngScratch();
+
 }  // namespace engine

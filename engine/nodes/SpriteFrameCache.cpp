@@ -175,6 +175,9 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) {
 
 void SpriteFrameCache::useSheetsFor(Node* scene, const std::vector<std::string>& plists) {
     for (const std::string& plist : plists) addSpriteFramesWithFile(plist);
+    // The scene's pictures are in; the decoder's buffers kept for a next one
+    // would only be memory held through the scene.
+    releasePngScratch();
     if (!scene) return;
     scene->scheduleOnce([plists](float) { SpriteFrameCache::getInstance()->keepOnlySheets(plists); }, 0,
                         "SpriteFrameCache.keepOnlySheets");

@@ -188,7 +188,9 @@ TEST(ImageDecodeTest, PicturesLibpngWroteComeBackTexelForTexel) {
             Image source;
             ASSERT_TRUE(source.initWithRawData(texels.data(), side, 53, false));
             const Bytes file = source.encodePNG(alpha);
-            for (int pass = 0; pass < 2; ++pass) {  // the second reuses the thread's buffers
+            // The second pass reuses the thread's buffers; the third makes them again.
+            for (int pass = 0; pass < 3; ++pass) {
+                if (pass == 2) releasePngScratch();
                 PngPixels decoded;
                 std::string error;
                 ASSERT_TRUE(decodePng(file.data(), file.size(), decoded, error)) << error;
