@@ -1,5 +1,9 @@
 #include "engine/nodes/SpriteFrameCache.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/core/Node.h"
@@ -222,6 +226,12 @@ void SpriteFrameCache::keepOnlySheets(const std::vector<std::string>& plists) {
         if (texture && texture->getReferenceCount() == 1 &&
             cache->getTextureForKey(texture->getPath()) == texture)
             cache->removeTexture(texture);
+#ifdef __GLIBC__
+    // The freed pictures and their decode buffers leave holes in the heap
+    // that the process keeps; hand them back while the screen is new (a few
+    // milliseconds, once a scene or stage), not in the middle of play.
+    malloc_trim(0);
+#endif
 }
 
 void SpriteFrameCache::setKeepingEverySheet(bool keep) { gKeepEverySheet = keep; }
