@@ -209,6 +209,14 @@ ui::Widget* Form::findWidgetIn(ui::Widget* parent, const char* name, Stretch str
     return widget;
 }
 
+ui::Widget* Form::findRequiredWidget(const char* name) const {
+    ui::Widget* widget = rootLayout ? ui::Helper::seekWidgetByName(rootLayout, name) : nullptr;
+    if (!widget && rootLayout)
+        log("%s: no widget \"%s\"; %s cannot be shown", layoutFile_.c_str(), name,
+            screen_.empty() ? className() : screen_.c_str());
+    return widget;
+}
+
 Player* Form::player() { return EntityMgr::getInstance()->getPlayer(); }
 
 void Form::playSound(RES_SOUND_ID id) { SoundManage::getInstance()->playSound(id, false, false); }

@@ -144,6 +144,10 @@ protected:
     /// log line (its own absence was logged).
     engine::ui::Widget* findWidgetIn(engine::ui::Widget* parent, const char* name,
                                      Stretch stretch = Stretch::kNone) const;
+    /// A widget the screen cannot go without (its panel): null, logged as
+    /// "<layout>: no widget "<name>"; <screen> cannot be shown", when the
+    /// layout lacks it, and the form's init then fails.
+    engine::ui::Widget* findRequiredWidget(const char* name) const;
     /// A widget touch callback that calls `method` on this form (F is the form's own class).
     template <class F>
     engine::ui::Widget::TouchCallback touchHandler(void (F::*method)(engine::Ref*, TouchType)) {

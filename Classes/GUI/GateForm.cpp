@@ -76,13 +76,10 @@ std::string GateForm::getQuestion() const {
 
 bool GateForm::init() {
     if (!Form::init()) return false;
-    if (!loadRootLayout(kLayoutFile)) return false;
+    if (!loadRootLayout(kLayoutFile, "the gate")) return false;
     coverWindow();
-    auto* panel = ui::Helper::seekWidgetByName(rootLayout, "Image_bg");
-    if (!panel) {
-        log("%s: no image \"Image_bg\"; the gate cannot be shown", kLayoutFile);
-        return false;
-    }
+    auto* panel = findRequiredWidget("Image_bg");
+    if (!panel) return false;
     const Size win = Director::getInstance()->getWinSize();
     panel->setPosition(Vec2(win.width / 2, win.height / 2));
 

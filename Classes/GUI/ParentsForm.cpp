@@ -38,11 +38,8 @@ bool ParentsForm::init() {
     if (!Form::init()) return false;
     if (!loadRootLayout(kLayoutFile, "the parents' page")) return false;
     coverWindow();
-    auto* panel = ui::Helper::seekWidgetByName(rootLayout, "Image_bg");
-    if (!panel) {
-        log("%s: no image \"Image_bg\"; the parents' page cannot be shown", kLayoutFile);
-        return false;
-    }
+    auto* panel = findRequiredWidget("Image_bg");
+    if (!panel) return false;
     const Size win = Director::getInstance()->getWinSize();
     panel->setPosition(Vec2(win.width / 2, win.height / 2));
 

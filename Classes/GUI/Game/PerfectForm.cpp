@@ -30,7 +30,7 @@ PerfectForm::~PerfectForm() { LumJni::getInstance()->HideNativeAd(); }
 
 bool PerfectForm::init() {
     if (!Form::init()) return false;
-    if (!loadRootLayout(kLayoutFile)) return false;
+    if (!loadRootLayout(kLayoutFile, "the perfect screen")) return false;
     reorderChild(rootLayout, 1);
 
     const Size win = Director::getInstance()->getWinSize();
@@ -44,11 +44,8 @@ bool PerfectForm::init() {
 
     addBannerStrip();
 
-    ui::Widget* panel = ui::Helper::seekWidgetByName(rootLayout, "Image_bg");
-    if (!panel) {
-        log("%s: no \"Image_bg\"; the perfect screen cannot be shown", kLayoutFile);
-        return false;
-    }
+    ui::Widget* panel = findRequiredWidget("Image_bg");
+    if (!panel) return false;
     panel->setScale(SCALE_W, SCALE_H);
     panel->setPosition(Vec2(panel->getPositionX() * SCALE_W, panel->getPositionY() * SCALE_H));
 

@@ -25,14 +25,15 @@ VideoForm::VideoForm() : Form(WND_VIDEO) {}
 
 bool VideoForm::init() {
     if (!Form::init()) return false;
-    if (!loadRootLayout(kLayoutFile)) return false;
+    if (!loadRootLayout(kLayoutFile, "the video offer")) return false;
 
     coverWindow();
     addBannerStrip();
 
-    bgImage = dynamic_cast<ui::ImageView*>(ui::Helper::seekWidgetByName(rootLayout, "Image_bg"));
+    ui::Widget* panel = findRequiredWidget("Image_bg");
+    bgImage = dynamic_cast<ui::ImageView*>(panel);
     if (!bgImage) {
-        log("%s: no image \"Image_bg\"; the video offer cannot be shown", kLayoutFile);
+        if (panel) log("%s: \"Image_bg\" is not an image; the video offer cannot be shown", kLayoutFile);
         return false;
     }
     bgImage->setPositionY(bgImage->getPositionY() * SCALE_H);

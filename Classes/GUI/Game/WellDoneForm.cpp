@@ -32,14 +32,10 @@ WellDoneForm::~WellDoneForm() {
 bool WellDoneForm::init() {
     if (!Form::init()) return false;
     const Size win = Director::getInstance()->getWinSize();
-    if (!loadRootLayout(kLayoutFile)) return false;
+    if (!loadRootLayout(kLayoutFile, "the well-done screen")) return false;
     coverWindow();
 
-    panel = ui::Helper::seekWidgetByName(rootLayout, "Image_bg");
-    if (!panel) {
-        log("%s: no \"Image_bg\"; the well-done screen cannot be shown", kLayoutFile);
-        return false;
-    }
+    if (!(panel = findRequiredWidget("Image_bg"))) return false;
     if ((glow = ui::Helper::seekWidgetByName(panel, "Image_Guang"))) glow->setVisible(false);
 
     LumJni* host = LumJni::getInstance();

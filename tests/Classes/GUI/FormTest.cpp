@@ -36,6 +36,7 @@ class LayoutProbeForm : public Form {
 public:
     LayoutProbeForm(const char* file, const char* screen) : Form(WND_CASE), file_(file), screen_(screen) {}
     bool init() override { return Form::init() && loadRootLayout(file_, screen_); }
+    using Form::findRequiredWidget;
     using Form::findWidget;
     using Form::findWidgetIn;
     using Form::Stretch;
@@ -349,6 +350,13 @@ TEST_F(FormLookupTest, AMissingWidgetIsLoggedOnceWithItsLayoutAndScreen) {
                            "UI_Case.json: no widget \"Image_nowhere\"; the case card goes without it",
                            "UI_Case.json: no widget \"Image_Case\"; the case card goes without it",
                        }));
+
+    // A widget the screen needs says the screen is not shown, not that it goes without.
+    logged_.clear();
+    EXPECT_NE(form->findRequiredWidget("Image_bg"), nullptr);
+    EXPECT_EQ(form->findRequiredWidget("Image_nowhere"), nullptr);
+    EXPECT_EQ(logged_, (std::vector<std::string>{
+                           "UI_Case.json: no widget \"Image_nowhere\"; the case card cannot be shown"}));
 
     logged_.clear();
     RefPtr<LayoutProbeForm> unnamed(Form::make<LayoutProbeForm>("UI_Case.json", nullptr));
